@@ -82,6 +82,12 @@ void KTextureAnim::ComputeTotalTime() {
     m_dTotalTime = total;
 }
 
+void KTextureFrame::CopyFrom(const KTextureFrame& other) {
+    m_strTextureFrameResNameProp = other.m_strTextureFrameResNameProp;
+    m_fKeyTime = other.m_fKeyTime;
+    GetTextureFrameByPkgName();
+}
+
 KTextureAnim* KTextureAnim::CopyAnimation(const KBasicString& name, int32_t repeat) {
     auto* property = static_cast<KMaterialProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KMaterialProperity)));
     if (!property) return nullptr;
@@ -96,9 +102,7 @@ KTextureAnim* KTextureAnim::CopyAnimation(const KBasicString& name, int32_t repe
             if (!frame) continue;
             auto* own = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
             if (!own) continue;
-            own->m_strTextureFrameResNameProp = frame->m_strTextureFrameResNameProp;
-            own->m_fKeyTime = frame->m_fKeyTime;
-            own->GetTextureFrameByPkgName();
+            own->CopyFrom(*frame);
             copy->m_vcepTextureAnim.PushBack(own);
         }
     }

@@ -35,6 +35,9 @@ public:
     void GetTextureFrameByPkgName();
     // The change callback of m_strTextureFrameResNameProp.
     static void CallBackFunction(KObject* frame);
+    // Takes the other frame's resource name and duration and finds its own
+    // texture by that name: the other frame's texture record stays with it.
+    void CopyFrom(const KTextureFrame& other);
 
     KBasicString m_strTextureFrameResNameProp;  // PACKAGE.OBJECT of the frame's texture
     KMaterialProperity* m_pTextureProp = nullptr;  // owned

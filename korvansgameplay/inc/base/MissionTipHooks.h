@@ -14,6 +14,15 @@
 
 #include "core/KBasicString.h"
 
+// The kind of a mission-tip change sent to the game server (56/22,
+// missions/MissionMessages.h SMissionTipPacket).
+enum EMissionTipPacketKind : uint8_t {
+    eMissionTipPacket_AddBack = 1,   // a tip added at the end
+    eMissionTipPacket_AddFront = 2,  // a tip added at the front
+    eMissionTipPacket_Remove = 3,    // one removed
+    eMissionTipPacket_All = 4        // the whole list in display order
+};
+
 struct SMissionTipHooks {
     // The attribute record's type of a mission (CMissionManager::
     // GetMissionAttrByID), -1 without a record.

@@ -77,9 +77,18 @@ public:
     void ClearRequireData();
     void Clear();
     void RefreshButtonState();
+    // The slots of the six buttons that stay hidden (move up, move down,
+    // first, last, close, recover): no button of the strip is ever shown
+    // to reach them, and they change nothing.
+    virtual void OnMoveUp() {}
+    virtual void OnMoveDown() {}
+    virtual void OnMoveToShowFrist() {}
+    virtual void OnMoveToShowLast() {}
     virtual void OnReduction();
     virtual void OnExpand();
     virtual void OnHelp();
+    virtual void OnClose() {}
+    virtual void OnRecover() {}
     int32_t GetRequireTextHeight() const;
     // Adds a paragraph to the text area (rows of 18 pixels).
     void AddTextParagraph(const KBasicString& text, const KColor& color);

@@ -100,7 +100,7 @@ public:
     KWindowBase* m_pFrame0 = nullptr;
     KButtonBase* m_pOpenButton = nullptr;
     KWindowBase* m_pFrame1 = nullptr;
-    SGiftItem m_aGiftItem[kEntries];
+    SGiftItem m_vecGiftItem[kEntries];
     int32_t m_nEntries = 0;
     KFormattedTextData m_TipData;
 

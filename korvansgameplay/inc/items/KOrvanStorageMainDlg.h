@@ -113,7 +113,7 @@ public:
     static constexpr uint16_t kNoSlot = 0xFFFF;
     static constexpr uint16_t kAutomaticBackpackSlot = 255;
     enum EPageState : uint32_t { kPageClosed = 0, kPageRent = 1, kPageMission = 2 };
-    enum ERentState : int32_t {
+    enum EStorageRentState : int32_t {
         kRentNone = 0,
         kRentRunning = 1,
         kRentOverdue = 2,

@@ -125,14 +125,15 @@ struct SNpcTalkRequest {
 };
 GAME_MESSAGE_RECORD(SNpcTalkRequest);
 
-// 56/22: the function bar's mission tips: the operation (1 or 2 a tip
-// added, 3 one removed, 4 the whole list) and 1-127 mission ids.
-struct SMissionTipRequest {
+// 56/22: the function bar's mission tips: the kind (EMissionTipPacketKind,
+// base/MissionTipHooks.h: 1 or 2 a tip added at the end or the front, 3 one
+// removed, 4 the whole list) and 1-127 mission ids.
+struct SMissionTipPacket {
     uint8_t byOperation = 0;
     std::vector<uint16_t> vecMissionID;
-    GAME_RECORD(SMissionTipRequest, byOperation, KCounted<uint8_t>(vecMissionID))
+    GAME_RECORD(SMissionTipPacket, byOperation, KCounted<uint8_t>(vecMissionID))
 };
-GAME_MESSAGE_RECORD(SMissionTipRequest);
+GAME_MESSAGE_RECORD(SMissionTipPacket);
 
 // 54/0-4: an NPC function request: the function, two values and the NPC's
 // object id. 12 bytes.

@@ -73,6 +73,9 @@ public:
     // Loads the texts of fixed wording (UI and game texts).
     void LoadTexts();
     void SetBuildingData(const SDomesticBuildingData* record);
+    // The row number the layout's "SubID" gives.
+    void SetSubID(int32_t id) { m_nSubID = id; }
+    int32_t GetSubID() const { return m_nSubID; }
     int SetItem(int32_t n, uint32_t itemId);
     void SetProgressCount(float count);
     void SetTimeCount(float seconds);

@@ -88,6 +88,33 @@ public:
     void SaveSetting();
     // Widget 0 (F1-F10) or widget 1 (Ctrl F1-F10): slot 0-9 as a key press.
     int OnFnCallBack(int32_t widget, int32_t slot);
+    // The key callbacks: F1-F10 go to widget 0's OnF1CallBack ...
+    // OnF10CallBack, Ctrl F1-F10 to widget 1's; each answers what the widget
+    // answers (0 without the widget).
+    int OnF1CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(0, 0, x, y, keyState); }
+    int OnF2CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(0, 1, x, y, keyState); }
+    int OnF3CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(0, 2, x, y, keyState); }
+    int OnF4CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(0, 3, x, y, keyState); }
+    int OnF5CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(0, 4, x, y, keyState); }
+    int OnF6CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(0, 5, x, y, keyState); }
+    int OnF7CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(0, 6, x, y, keyState); }
+    int OnF8CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(0, 7, x, y, keyState); }
+    int OnF9CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(0, 8, x, y, keyState); }
+    int OnF10CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(0, 9, x, y, keyState); }
+    int OnCtrlF1CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(1, 0, x, y, keyState); }
+    int OnCtrlF2CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(1, 1, x, y, keyState); }
+    int OnCtrlF3CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(1, 2, x, y, keyState); }
+    int OnCtrlF4CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(1, 3, x, y, keyState); }
+    int OnCtrlF5CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(1, 4, x, y, keyState); }
+    int OnCtrlF6CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(1, 5, x, y, keyState); }
+    int OnCtrlF7CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(1, 6, x, y, keyState); }
+    int OnCtrlF8CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(1, 7, x, y, keyState); }
+    int OnCtrlF9CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(1, 8, x, y, keyState); }
+    int OnCtrlF10CallBack(int32_t x, int32_t y, uint8_t keyState) { return PassKey(1, 9, x, y, keyState); }
+    using KeyCallBack = int (KOrvanShortcutDlg::*)(int32_t, int32_t, uint8_t);
+    // The key callback of widget 0 (F1-F10) or 1 (Ctrl F1-F10) for slot
+    // 0-9, null for any other pair.
+    static KeyCallBack KeyCallBackOf(int32_t widget, int32_t slot);
 
     // The pacing of uses (the bar widgets call these).
     bool UseAllowedNow() const { return m_dUseTimer >= kUseInterval; }
@@ -123,6 +150,8 @@ protected:
     void SetButtonState(int32_t button, int32_t state);
     // The pet-bot window follows the bar.
     void DockPetBot();
+    // Widget's key callback of slot (KOrvanShortcutPage::FnKeyCallBackOf).
+    int PassKey(int32_t widget, int32_t slot, int32_t x, int32_t y, uint8_t keyState);
 
     std::array<KButtonBase*, kButtonCount> m_apButton{};
     std::array<KOrvanShortcutPage*, kPageCount> m_apPage{};

@@ -64,9 +64,28 @@ public:
     KAcceleratePicture* GetShortcutPic(int32_t slot);
     // Row 1: "FUNCTION_1".."FUNCTION_10"; row 2: "FUNCTION_2_1".."FUNCTION_2_10".
     void RefreshShortcutStr(int32_t row);
+    // The mapper's short key text of an input command ("C-", "A-", "S-"
+    // for the modifiers); empty for an unbound command or without a mapper.
+    static KBasicString GetShortcutShortKey(const KBasicString& command);
     const KBasicString& GetKeyLabel(int32_t slot) const { return m_astrKey[size_t(slot)]; }
     // slot 0-9 as a key press (key state 128).
     int OnFnCallBack(int32_t slot, uint8_t keyState) { return OnFnCallBackCommon(keyState, slot); }
+    // The callbacks of keys 1-10: slot 0-9's click callback and the target
+    // of the dialog's key callbacks; the point is not used.
+    int OnF1CallBack(int32_t, int32_t, uint8_t keyState) { return OnFnCallBackCommon(keyState, 0); }
+    int OnF2CallBack(int32_t, int32_t, uint8_t keyState) { return OnFnCallBackCommon(keyState, 1); }
+    int OnF3CallBack(int32_t, int32_t, uint8_t keyState) { return OnFnCallBackCommon(keyState, 2); }
+    int OnF4CallBack(int32_t, int32_t, uint8_t keyState) { return OnFnCallBackCommon(keyState, 3); }
+    int OnF5CallBack(int32_t, int32_t, uint8_t keyState) { return OnFnCallBackCommon(keyState, 4); }
+    int OnF6CallBack(int32_t, int32_t, uint8_t keyState) { return OnFnCallBackCommon(keyState, 5); }
+    int OnF7CallBack(int32_t, int32_t, uint8_t keyState) { return OnFnCallBackCommon(keyState, 6); }
+    int OnF8CallBack(int32_t, int32_t, uint8_t keyState) { return OnFnCallBackCommon(keyState, 7); }
+    int OnF9CallBack(int32_t, int32_t, uint8_t keyState) { return OnFnCallBackCommon(keyState, 8); }
+    int OnF10CallBack(int32_t, int32_t, uint8_t keyState) { return OnFnCallBackCommon(keyState, 9); }
+    using FnKeyCallBack = int (KOrvanShortcutPage::*)(int32_t, int32_t, uint8_t);
+    // Slot 0-9's key callback (OnF1CallBack ... OnF10CallBack), null for
+    // any other slot.
+    static FnKeyCallBack FnKeyCallBackOf(int32_t slot);
     int32_t IsItemDataLoaded() const;
     void OnSpawnEffect(uint32_t itemId);
     void SetMovable(int32_t movable) { m_bMovable = movable; }

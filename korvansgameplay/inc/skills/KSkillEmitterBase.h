@@ -50,6 +50,9 @@ public:
     // Takes the spawn record: 0, or -1 for a record without caster or
     // skill (kinds refuse records whose parameters they cannot use).
     virtual int SetDefaultValue(const SSkillEmitterSpawn* spawn);
+    // The owner hands over the process time: the main phase starts
+    // (StartMainEffect of the emitter's kind).
+    void SetProcessTime(float seconds) { StartMainEffect(seconds); }
     // The main phase starts: m_fProcessTime = seconds, m_bFired = 1.
     virtual void StartMainEffect(float seconds);
     // The hit step of the main effect: nothing in the base.

@@ -95,7 +95,7 @@ int32_t KOrvanFunctionDlg::AddMissionTipData(int32_t missionId, const KBasicStri
         tip->SetQuestName(questName);
         if (front) MoveMissionTipIndexTo(free, 0);
         RefreshMissionTipPos();
-        SendMissionTipChange(front ? 2 : 1, missionId);
+        SendMissionTipChange(front ? eMissionTipPacket_AddFront : eMissionTipPacket_AddBack, missionId);
     } else if (m_pMissionTipPanel) {
         KWindowBase* made = m_pMissionTipPanel->AddClientWindow(u"KMissionTip", 0, 0, 206, 0, 0, 1);
         if (!made || !made->IsKindOf(KRUNTIME_CLASS(KMissionTip))) {
@@ -109,7 +109,7 @@ int32_t KOrvanFunctionDlg::AddMissionTipData(int32_t missionId, const KBasicStri
             *m_vecMissionTip.InsertAt(0) = tip;
         else
             m_vecMissionTip.PushBack(tip);
-        SendMissionTipChange(front ? 2 : 1, missionId);
+        SendMissionTipChange(front ? eMissionTipPacket_AddFront : eMissionTipPacket_AddBack, missionId);
         RefreshMissionTipPos();
     }
     if (save) SaveOpenedTipQuestID();
@@ -123,7 +123,7 @@ void KOrvanFunctionDlg::DelMissionTipData(int32_t missionId, int32_t save) {
     for (int32_t i = 0; i < m_vecMissionTip.Count() && at < 0; ++i)
         if (m_vecMissionTip[i]->GetMissionID() == missionId) at = i;
     if (at < 0 || missionId == -1) return;
-    SendMissionTipChange(3, missionId);
+    SendMissionTipChange(eMissionTipPacket_Remove, missionId);
     KMissionTip* tip = m_vecMissionTip[at];
     tip->ClearData();
     m_vecMissionTip.RemoveAt(at);
@@ -269,7 +269,7 @@ void KOrvanFunctionDlg::SendAllMissionTip() {
     }
     std::vector<uint16_t> ids;
     for (KMissionTip* tip : m_vecMissionTip) ids.push_back(uint16_t(tip->GetMissionID()));
-    KPlayerFace::C2SSetMissionTip(4, ids);
+    KPlayerFace::C2SSetMissionTip(eMissionTipPacket_All, ids);
     K_GUARD_END(u"KOrvanFunctionDlg::SendAllMissionTip")
 }
 

@@ -129,7 +129,7 @@ KOrvanGiftPackDlg* KOrvanGiftPackDlg::Find() {
 void KOrvanGiftPackDlg::Destroy() {
     K_GUARD_BEGIN
     KDialogBase::Destroy();
-    for (SGiftItem& entry : m_aGiftItem) entry = SGiftItem{};
+    for (SGiftItem& entry : m_vecGiftItem) entry = SGiftItem{};
     m_nEntries = 0;
     K_GUARD_END(u"KOrvanGiftPackDlg::Destroy")
 }
@@ -144,8 +144,8 @@ void KOrvanGiftPackDlg::InitWindow() {
     BindClick(m_pOpenButton, [this] { OnOpenGiftPack(); });
     for (int32_t n = 0; n < kEntries; ++n) {
         auto* picture = dynamic_cast<KItemPicture*>(AddClientWindow(u"KItemPicture", 40, 40 + 32 * n, 32, 32, 0, 1));
-        m_aGiftItem[n] = SGiftItem{};
-        m_aGiftItem[n].pPicture = picture;
+        m_vecGiftItem[n] = SGiftItem{};
+        m_vecGiftItem[n].pPicture = picture;
         if (!picture) continue;
         picture->SetItemIndex(n);
         picture->AddStaticText(KBasicString(), 37, 8, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
@@ -158,7 +158,7 @@ void KOrvanGiftPackDlg::InitWindow() {
 void KOrvanGiftPackDlg::UpdateData(const SGiftPackRecord& pack) {
     K_GUARD_BEGIN
     if (m_nEntries <= 0) return;
-    SGiftItem& entry = m_aGiftItem[0];
+    SGiftItem& entry = m_vecGiftItem[0];
     entry.unItemID = pack.unItemID;
     entry.nCount = pack.byCount;
     entry.nSlot = pack.bySlot;
@@ -171,7 +171,7 @@ void KOrvanGiftPackDlg::UpdateData(const SGiftPackRecord& pack) {
 void KOrvanGiftPackDlg::UpdateData() {
     K_GUARD_BEGIN
     for (int32_t n = 0; n < m_nEntries; ++n) {
-        SGiftItem& entry = m_aGiftItem[n];
+        SGiftItem& entry = m_vecGiftItem[n];
         if (!entry.pPicture) continue;
         const SITEMATTR* attr = nullptr;
         if (!entry.unItemID || !CItemManager::Exists() ||
@@ -195,11 +195,11 @@ void KOrvanGiftPackDlg::UpdateData() {
 
 void KOrvanGiftPackDlg::OnOpenGiftPack() {
     K_GUARD_BEGIN
-    if (m_nEntries <= 0 || !m_aGiftItem[0].unItemID) return;
+    if (m_nEntries <= 0 || !m_vecGiftItem[0].unItemID) return;
     SGiftPackOpenRequest request;
-    request.dwKeyLow = m_aGiftItem[0].dwKeyLow;
-    request.dwKeyHigh = m_aGiftItem[0].dwKeyHigh;
-    request.bySlot = uint8_t(m_aGiftItem[0].nSlot);
+    request.dwKeyLow = m_vecGiftItem[0].dwKeyLow;
+    request.dwKeyHigh = m_vecGiftItem[0].dwKeyHigh;
+    request.bySlot = uint8_t(m_vecGiftItem[0].nSlot);
     SendRecord(eDestServerType_Game, eMainFuncType_SerialItem, 25, request);
     K_GUARD_END(u"KOrvanGiftPackDlg::OnOpenGiftPack")
 }
@@ -215,9 +215,9 @@ int KOrvanGiftPackDlg::OnShowWindow(int32_t shown) {
     const int result = KDialogBase::OnShowWindow(shown);
     if (!shown) {
         for (int32_t n = 0; n < m_nEntries; ++n) {
-            m_aGiftItem[n].unItemID = 0;
-            m_aGiftItem[n].nCount = 0;
-            if (m_aGiftItem[n].pPicture) m_aGiftItem[n].pPicture->ShowWindow(eShow_Hide, 0);
+            m_vecGiftItem[n].unItemID = 0;
+            m_vecGiftItem[n].nCount = 0;
+            if (m_vecGiftItem[n].pPicture) m_vecGiftItem[n].pPicture->ShowWindow(eShow_Hide, 0);
         }
         CloseNpcView();
     }
@@ -239,8 +239,8 @@ int KOrvanGiftPackDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     if (direction) *direction = 0;
     m_TipData.Clear();
     if (hovered && CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = kKind;
-    if (index < 0 || index >= m_nEntries || !m_aGiftItem[index].unItemID || !KOrvanIBShopDlg::s_pfnItemTip) return 1;
-    KFormattedTextData* tip = KOrvanIBShopDlg::s_pfnItemTip(m_aGiftItem[index].unItemID, false);
+    if (index < 0 || index >= m_nEntries || !m_vecGiftItem[index].unItemID || !KOrvanIBShopDlg::s_pfnItemTip) return 1;
+    KFormattedTextData* tip = KOrvanIBShopDlg::s_pfnItemTip(m_vecGiftItem[index].unItemID, false);
     if (!tip) return 1;
     m_TipData = *tip;
     if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
@@ -249,7 +249,7 @@ int KOrvanGiftPackDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         KBasicString format, line;
         CStringInfoManager::Instance()->GetStringInfoData(kGiftDebugString, format);
         if (!format.IsEmpty()) {
-            line.sprintf(format.c_str(), int32_t(m_aGiftItem[index].unItemID), index, int32_t(kEntries));
+            line.sprintf(format.c_str(), int32_t(m_vecGiftItem[index].unItemID), index, int32_t(kEntries));
             KOrvanTipReferenceData::AsTipBuilder(m_TipData).AddNewLineTipString(line, KColor{255, 130, 130, 140}, 0, 0);
         }
     }

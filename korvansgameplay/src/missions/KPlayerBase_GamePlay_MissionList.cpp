@@ -398,6 +398,6 @@ int KPlayerBase::C2SSetMissionTip(uint8_t operation, const std::vector<uint16_t>
                                             int32_t(missionIds.size()));
         return -1;
     }
-    return SendRecord(eDestServerType_Game, eMainFuncType_Mission, 22, SMissionTipRequest{operation, missionIds});
+    return SendRecord(eDestServerType_Game, eMainFuncType_Mission, 22, SMissionTipPacket{operation, missionIds});
     K_GUARD_END(u"KPlayerBase::C2SSetMissionTip")
 }

@@ -261,7 +261,7 @@ int KPawnBase::SetSkillData(SSkillAttr* skill, const uint8_t* message, size_t le
         const uint8_t kind = skill->bySkillKind;
         if (kind == 3 || kind == 10 || kind == 26) charged = StartSkillMovement(*skill, message);
         if (!charged)
-            if (KSkillEmitterBase* emitter = slot->pEmitter) emitter->StartMainEffect(m_fProcessTime);
+            if (KSkillEmitterBase* emitter = slot->pEmitter) emitter->SetProcessTime(m_fProcessTime);
         SkillPlayShowPhaseMessage(this, skill->nProcessMsgID);
         return 0;
     }
@@ -277,7 +277,7 @@ int KPawnBase::SetSkillData(SSkillAttr* skill, const uint8_t* message, size_t le
         return 0;
     case 18:
         if (!matches && !start()) return -1;
-        if (KSkillEmitterBase* emitter = slot->pEmitter) emitter->StartMainEffect(0.0f);
+        if (KSkillEmitterBase* emitter = slot->pEmitter) emitter->SetProcessTime(0.0f);
         m_bSkillInProgress = 0;
         m_bCharging = 0;
         m_bPulled = 0;
@@ -601,7 +601,7 @@ void KPawnBase::SkillTick(double dt) {
             const float remaining = skill.bySkillKind == 26 ? length : length - GetChargeStopDistance();
             auto arrive = [&]() {
                 if (m_bJump) return;
-                if (slot->pEmitter) slot->pEmitter->StartMainEffect(m_fChargeProcessTime);
+                if (slot->pEmitter) slot->pEmitter->SetProcessTime(m_fChargeProcessTime);
                 if (skill.wMotionID != 0xFFFF) SetSkillMotion(skill.wMotionID, 0.0, 0, 0.1f);
             };
             if (remaining <= 0.0f) {

@@ -135,7 +135,7 @@ void KSubBuildingLine::class_PropertiesSetup() {}
 int KSubBuildingLine::XMLSetProperties(TiXmlElement* element) {
     K_GUARD_BEGIN
     int value = 0;
-    if (element && element->QueryIntAttribute("SubID", &value) == TIXML_SUCCESS) m_nSubID = value;
+    if (element && element->QueryIntAttribute("SubID", &value) == TIXML_SUCCESS) SetSubID(value);
     return KWindowBase::XMLSetProperties(element);
     K_GUARD_END(u"KSubBuildingLine::XMLSetProperties")
 }

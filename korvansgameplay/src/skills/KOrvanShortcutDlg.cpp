@@ -353,9 +353,34 @@ void KOrvanShortcutDlg::OnSpawnEffect(uint32_t itemId, int32_t unused) {
 
 int KOrvanShortcutDlg::OnFnCallBack(int32_t widget, int32_t slot) {
     K_GUARD_BEGIN
-    KOrvanShortcutPage* bar = GetPageWidget(widget);
-    return bar ? bar->OnFnCallBack(slot, KOrvanShortcutPage::kKeyPressed) : 0;
+    const KeyCallBack key = KeyCallBackOf(widget, slot);
+    return key ? (this->*key)(0, 0, KOrvanShortcutPage::kKeyPressed) : PassKey(widget, slot, 0, 0, KOrvanShortcutPage::kKeyPressed);
     K_GUARD_END(u"KOrvanShortcutDlg::OnFnCallBack")
+}
+
+KOrvanShortcutDlg::KeyCallBack KOrvanShortcutDlg::KeyCallBackOf(int32_t widget, int32_t slot) {
+    K_GUARD_BEGIN
+    static constexpr KeyCallBack kKeys[2][KOrvanShortcutPage::kIconCount] = {
+        {&KOrvanShortcutDlg::OnF1CallBack, &KOrvanShortcutDlg::OnF2CallBack, &KOrvanShortcutDlg::OnF3CallBack,
+         &KOrvanShortcutDlg::OnF4CallBack, &KOrvanShortcutDlg::OnF5CallBack, &KOrvanShortcutDlg::OnF6CallBack,
+         &KOrvanShortcutDlg::OnF7CallBack, &KOrvanShortcutDlg::OnF8CallBack, &KOrvanShortcutDlg::OnF9CallBack,
+         &KOrvanShortcutDlg::OnF10CallBack},
+        {&KOrvanShortcutDlg::OnCtrlF1CallBack, &KOrvanShortcutDlg::OnCtrlF2CallBack, &KOrvanShortcutDlg::OnCtrlF3CallBack,
+         &KOrvanShortcutDlg::OnCtrlF4CallBack, &KOrvanShortcutDlg::OnCtrlF5CallBack, &KOrvanShortcutDlg::OnCtrlF6CallBack,
+         &KOrvanShortcutDlg::OnCtrlF7CallBack, &KOrvanShortcutDlg::OnCtrlF8CallBack, &KOrvanShortcutDlg::OnCtrlF9CallBack,
+         &KOrvanShortcutDlg::OnCtrlF10CallBack}};
+    if (widget < 0 || widget > 1 || slot < 0 || slot >= KOrvanShortcutPage::kIconCount) return nullptr;
+    return kKeys[size_t(widget)][size_t(slot)];
+    K_GUARD_END(u"KOrvanShortcutDlg::KeyCallBackOf")
+}
+
+int KOrvanShortcutDlg::PassKey(int32_t widget, int32_t slot, int32_t x, int32_t y, uint8_t keyState) {
+    K_GUARD_BEGIN
+    KOrvanShortcutPage* bar = GetPageWidget(widget);
+    if (!bar) return 0;
+    const KOrvanShortcutPage::FnKeyCallBack key = KOrvanShortcutPage::FnKeyCallBackOf(slot);
+    return key ? (bar->*key)(x, y, keyState) : bar->OnFnCallBack(slot, keyState);
+    K_GUARD_END(u"KOrvanShortcutDlg::PassKey")
 }
 
 // ---- arrangement ----------------------------------------------------------------------------

@@ -114,7 +114,7 @@ void KOrvanShortcutPage::InitWindow() {
             // page): the same road as the slot's function key, with the
             // click's state (1, the left button let go).
             icon->m_pfnClickHandler = [this, i](const KPoint&, const KPoint&, int32_t state) {
-                OnFnCallBackCommon(uint8_t(state), i);
+                (this->*FnKeyCallBackOf(i))(0, 0, uint8_t(state));
             };
         }
     }
@@ -154,15 +154,32 @@ void KOrvanShortcutPage::RefreshShortcutPic() {
 void KOrvanShortcutPage::RefreshShortcutStr(int32_t row) {
     K_GUARD_BEGIN
     if (row != 1 && row != 2) return;
-    CInputMapper* mapper = CInputManager::Exists() ? CInputManager::Instance()->GetInputMapper() : nullptr;
     for (int32_t i = 0; i < kIconCount; ++i) {
         std::u16string name = row == 1 ? u"FUNCTION_" : u"FUNCTION_2_";
         for (char c : std::to_string(i + 1)) name += char16_t(c);
-        KBasicString text;
-        if (mapper && mapper->GetKeyShortStrByCmdStr(KBasicString(name.c_str()), text) == 0) text = KBasicString();
-        m_astrKey[size_t(i)] = text;
+        m_astrKey[size_t(i)] = GetShortcutShortKey(KBasicString(name.c_str()));
     }
     K_GUARD_END(u"KOrvanShortcutPage::RefreshShortcutStr")
+}
+
+KBasicString KOrvanShortcutPage::GetShortcutShortKey(const KBasicString& command) {
+    K_GUARD_BEGIN
+    CInputMapper* mapper = CInputManager::Exists() ? CInputManager::Instance()->GetInputMapper() : nullptr;
+    KBasicString text;
+    if (mapper && mapper->GetKeyShortStrByCmdStr(command, text) == 0) text = KBasicString();
+    return text;
+    K_GUARD_END(u"KOrvanShortcutPage::GetShortcutShortKey")
+}
+
+KOrvanShortcutPage::FnKeyCallBack KOrvanShortcutPage::FnKeyCallBackOf(int32_t slot) {
+    K_GUARD_BEGIN
+    static constexpr FnKeyCallBack kKeys[kIconCount] = {
+        &KOrvanShortcutPage::OnF1CallBack, &KOrvanShortcutPage::OnF2CallBack, &KOrvanShortcutPage::OnF3CallBack,
+        &KOrvanShortcutPage::OnF4CallBack, &KOrvanShortcutPage::OnF5CallBack, &KOrvanShortcutPage::OnF6CallBack,
+        &KOrvanShortcutPage::OnF7CallBack, &KOrvanShortcutPage::OnF8CallBack, &KOrvanShortcutPage::OnF9CallBack,
+        &KOrvanShortcutPage::OnF10CallBack};
+    return slot >= 0 && slot < kIconCount ? kKeys[size_t(slot)] : nullptr;
+    K_GUARD_END(u"KOrvanShortcutPage::FnKeyCallBackOf")
 }
 
 int KOrvanShortcutPage::OnFnCallBackCommon(uint8_t keyState, int32_t slot) {

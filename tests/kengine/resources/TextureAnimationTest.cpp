@@ -209,3 +209,29 @@ TEST_F(TextureAnimationFrames, CurrentTextureAndName) {
     EXPECT_EQ(odd->GetCurrentTextrue(), nullptr);
     EXPECT_EQ(odd->m_nCurrentFrame, 1);
 }
+
+TEST_F(TextureAnimationFrames, AFrameCopyTakesTheNameAndDurationAndFindsItsOwnTexture) {
+    auto* anim = m_Env.Load<KTextureAnim>(eResKind_Material, u"TEXANIM5000", u"ANIM");
+    ASSERT_NE(anim, nullptr);
+    ASSERT_GE(anim->m_vcepTextureAnim.Count(), 2);
+    KTextureFrame* source = anim->m_vcepTextureAnim[1];
+    ASSERT_NE(source, nullptr);
+    auto* copy = static_cast<KTextureFrame*>(KTextureFrame::CreateObject());
+    copy->m_fKeyTime = 9.0f;
+    copy->CopyFrom(*source);
+    EXPECT_EQ(copy->m_strTextureFrameResNameProp, source->m_strTextureFrameResNameProp);
+    EXPECT_FLOAT_EQ(copy->m_fKeyTime, source->m_fKeyTime);
+    ASSERT_NE(copy->m_pTextureProp, nullptr);
+    EXPECT_NE(copy->m_pTextureProp, source->m_pTextureProp) << "the copy finds its own texture record";
+    // The copied animation runs on its copied frames.
+    KTextureAnim* own = KTextureAnim::CopyAnimation(KBasicString(u"TEXANIM5000.ANIM"), 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->m_vcepTextureAnim.Count(), anim->m_vcepTextureAnim.Count());
+    own->PlayAnimation(1);
+    m_Clock.AdvanceFrameMs(150);
+    KBasicString name;
+    ASSERT_EQ(own->GetCurrentTextrueName(name), 1);
+    EXPECT_EQ(name, u"TEXTURE5000.FRAME1");
+    copy->Destroy();
+    own->Destroy();
+}

@@ -899,6 +899,20 @@ TEST_F(FunctionBarTest, TheStripsHelpCellsAndTheCloseButtonsThreeStates) {
     auto* up = dynamic_cast<KButtonBase*>(strip->m_apHiddenBtn[0]);
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(up->GetPic(2)->m_strPicName, KBasicString(u"NHOTKEY.HKPGUD"));
+    // Their slots change nothing: the strip keeps its place in the list and
+    // its buttons stay as they were.
+    KMissionTip* tip = bar->MissionTips()[0];
+    const int32_t index = bar->GetMissionTipIndex(tip);
+    strip->OnMoveUp();
+    strip->OnMoveDown();
+    strip->OnMoveToShowFrist();
+    strip->OnMoveToShowLast();
+    strip->OnClose();
+    strip->OnRecover();
+    EXPECT_EQ(bar->GetMissionTipIndex(tip), index);
+    EXPECT_EQ(tip->GetMissionID(), 1);
+    EXPECT_TRUE(close->IsHidden());
+    EXPECT_TRUE(up->IsHidden());
 }
 
 // The outer panel draws its title alone, at its place, in its own colour

@@ -1946,9 +1946,9 @@ TEST_F(RegionMallTest, TheGiftPackShowsItsItemAndOpens) {
     gift->OnOpenGiftPack();
     EXPECT_TRUE(Sent().Sent().empty()) << "no pack yet";
     gift->UpdateData(pack);
-    ASSERT_NE(gift->m_aGiftItem[0].pPicture, nullptr);
-    EXPECT_FALSE(gift->m_aGiftItem[0].pPicture->IsHidden());
-    EXPECT_TRUE(gift->m_aGiftItem[1].pPicture->IsHidden());
+    ASSERT_NE(gift->m_vecGiftItem[0].pPicture, nullptr);
+    EXPECT_FALSE(gift->m_vecGiftItem[0].pPicture->IsHidden());
+    EXPECT_TRUE(gift->m_vecGiftItem[1].pPicture->IsHidden());
     gift->OnOpenGiftPack();
     ASSERT_EQ(Sent().Sent().size(), 1u);
     EXPECT_EQ(Sent().Sent()[0], (SSentGameMessage{3, 59, 25, {0x0D, 0x0C, 0x0B, 0x0A, 0x04, 0x03, 0x02, 0x01, 7, 0, 0, 0}}));
@@ -1976,7 +1976,7 @@ TEST_F(RegionMallTest, TheGiftPacksUnknownContentHidesThePictureOfTheLastPack) {
     pack.bySlot = 1;
     gift->UpdateData(pack);
     UI().Manager()->ShowDialog(eShow_Show, KOrvanGiftPackDlg::kKind, 0);
-    KItemPicture* picture = gift->m_aGiftItem[0].pPicture;
+    KItemPicture* picture = gift->m_vecGiftItem[0].pPicture;
     ASSERT_NE(picture, nullptr);
     ASSERT_FALSE(picture->IsHidden());
     pack.unItemID = kUnknown;
@@ -2002,7 +2002,7 @@ TEST_F(RegionMallTest, TheGiftPackNamesItsContentAndClosesTheNpcViewWhenItGoes) 
     ASSERT_NE(gift, nullptr);
     for (int32_t n = 0; n < KOrvanGiftPackDlg::kEntries; ++n) {
         SCOPED_TRACE(n);
-        KItemPicture* picture = gift->m_aGiftItem[n].pPicture;
+        KItemPicture* picture = gift->m_vecGiftItem[n].pPicture;
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->m_nX, 40);
         EXPECT_EQ(picture->m_nY, 40 + 32 * n);
@@ -2018,7 +2018,7 @@ TEST_F(RegionMallTest, TheGiftPackNamesItsContentAndClosesTheNpcViewWhenItGoes) 
     pack.unItemID = kPotion;
     pack.byCount = 3;
     gift->UpdateData(pack);
-    KItemPicture* picture = gift->m_aGiftItem[0].pPicture;
+    KItemPicture* picture = gift->m_vecGiftItem[0].pPicture;
     EXPECT_EQ(picture->m_dwItemId, kPotion);
     KBasicString expected(attr->strItemName);
     expected += u" * 3";
@@ -2036,7 +2036,7 @@ TEST_F(RegionMallTest, TheGiftPackNamesItsContentAndClosesTheNpcViewWhenItGoes) 
     g_vecNpcViewCalls.clear();
     gift->ShowWindow(eShow_Hide, 0);
     EXPECT_EQ(g_vecNpcViewCalls, closed) << "hidden";
-    EXPECT_EQ(gift->m_aGiftItem[0].unItemID, 0u);
+    EXPECT_EQ(gift->m_vecGiftItem[0].unItemID, 0u);
     EXPECT_TRUE(picture->IsHidden());
     UI().Manager()->ShowDialog(eShow_Show, KOrvanGiftPackDlg::kKind, 0);
     g_vecNpcViewCalls.clear();
@@ -2066,14 +2066,14 @@ TEST_F(RegionMallTest, TheGiftPacksTipNamesItsOwnerAndAddsTheDebugLine) {
         return std::u16string();
     };
     KFormattedTextData* data = nullptr;
-    ASSERT_EQ(gift->QueryTipData(gift->m_aGiftItem[0].pPicture, &data, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(gift->QueryTipData(gift->m_vecGiftItem[0].pPicture, &data, nullptr, nullptr, 0), 0);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(tips->m_nTipDialogKind, uint32_t(KOrvanGiftPackDlg::kKind));
     EXPECT_NE(lastText(*data), u"T7034") << "no debug line while the debug output is off";
     DebugLevel().Show(true);
-    ASSERT_EQ(gift->QueryTipData(gift->m_aGiftItem[0].pPicture, &data, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(gift->QueryTipData(gift->m_vecGiftItem[0].pPicture, &data, nullptr, nullptr, 0), 0);
     EXPECT_EQ(lastText(*data), u"T7034");
-    EXPECT_EQ(gift->QueryTipData(gift->m_aGiftItem[1].pPicture, &data, nullptr, nullptr, 1), 1) << "an empty entry";
+    EXPECT_EQ(gift->QueryTipData(gift->m_vecGiftItem[1].pPicture, &data, nullptr, nullptr, 1), 1) << "an empty entry";
     UI().Manager()->DestroyKDialog(gift);
 }
 
@@ -2098,7 +2098,7 @@ TEST_F(RegionMallTest, TheGiftPacksDebugLineNeedsItsString) {
     ASSERT_NE(itemTip, nullptr);
     const int32_t itemLines = itemTip->m_vecItems.Count();
     KFormattedTextData* data = nullptr;
-    ASSERT_EQ(gift->QueryTipData(gift->m_aGiftItem[0].pPicture, &data, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(gift->QueryTipData(gift->m_vecGiftItem[0].pPicture, &data, nullptr, nullptr, 0), 0);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->m_vecItems.Count(), itemLines);
     UI().Manager()->DestroyKDialog(gift);

@@ -485,6 +485,8 @@ TEST_F(DomesticWindowsTest, TheBuildPageShowsTheCastleItsRowsByStateAndPagesWith
     EXPECT_FALSE(top->IsHidden());
     EXPECT_TRUE(top->m_pButton->IsHidden());
     for (int i = 3; i < 5; ++i) EXPECT_TRUE(BuildRow(i)->IsHidden());
+    // Each row keeps the row number its layout's "SubID" gives.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(BuildRow(i)->GetSubID(), i);
     // Paging asks; the label waits for the answer.
     m_pDlg->m_pBuildPage->OnPageDown();
     EXPECT_EQ(LastPayload(2), (std::vector<uint8_t>{0, 2, 0, 0}));

@@ -365,6 +365,15 @@ TEST_F(ShortcutBarTest, KeysOnEmptySlotsAndWithoutAPlayerDoNothing) {
     m_pDialog->TickWindow(nullptr, 1.0);
     EXPECT_TRUE(KInputCommandTargets::Get()->ShortcutUseIcon(1, 9));
     EXPECT_EQ(SkillUses(), 1u);
+    // The named key callbacks: Ctrl F10 is widget 1's tenth slot; a state
+    // other than the key press uses nothing.
+    m_pDialog->TickWindow(nullptr, 1.0);
+    EXPECT_EQ(m_pDialog->OnCtrlF10CallBack(0, 0, 1), 1);
+    EXPECT_EQ(SkillUses(), 1u);
+    EXPECT_EQ(m_pDialog->OnCtrlF10CallBack(0, 0, KOrvanShortcutPage::kKeyPressed), 1);
+    EXPECT_EQ(SkillUses(), 2u);
+    EXPECT_EQ(m_pDialog->OnF10CallBack(0, 0, KOrvanShortcutPage::kKeyPressed), 1) << "widget 0's slot 9 is empty";
+    EXPECT_EQ(SkillUses(), 2u);
 }
 
 TEST_F(ShortcutBarTest, ASkillUseWithoutTheTreeWindowGoesTheTreesWay) {
@@ -887,6 +896,9 @@ TEST_F(ShortcutBarTest, TheMainBarWritesItsKeyLabelsAtEachIconOnTheBarsTopLine) 
     KOrvanShortcutPage* bar = m_pDialog->GetPageWidget(0);
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(std::u16string(bar->GetKeyLabel(0).c_str()), u"F1");
+    EXPECT_EQ(std::u16string(KOrvanShortcutPage::GetShortcutShortKey(KBasicString(u"FUNCTION_1")).c_str()), u"F1");
+    EXPECT_TRUE(KOrvanShortcutPage::GetShortcutShortKey(KBasicString(u"NO_SUCH_COMMAND")).IsEmpty())
+        << "an unbound command has no key text";
     KAcceleratePicture* icon = bar->GetShortcutPic(0);
     ASSERT_NE(icon, nullptr);
     EngineTestRenderer renderer;

@@ -90,7 +90,7 @@ TEST_F(SkillEmitterTest, ProcessTimeFiresAndASpawnWithoutSkillIsRefused) {
     EXPECT_EQ(base->m_pLaunchEffect, &skill.oSkLaunchEffect);
     EXPECT_EQ(base->m_pHitInvolveEffect, &skill.oSkHitInvolveEffect);
     EXPECT_EQ(base->m_bFired, 0);
-    base->StartMainEffect(1.5f);
+    base->SetProcessTime(1.5f);
     EXPECT_FLOAT_EQ(base->m_fProcessTime, 1.5f);
     EXPECT_EQ(base->m_bFired, 1);
     base->Destroy();
@@ -415,7 +415,7 @@ TEST_F(SkillEmitterTest, UnfoldEndsAfterItsTimeAndFixedTimeWaitsForTheSkillCode)
         unfold->InitProperties();
         EXPECT_EQ(unfold->m_vecEmitter2.Count(), 1) << "the cast effect";
         SkillEmitterWorld::Use(caster, 0, skill, unfold);
-        unfold->StartMainEffect(c.seconds);
+        unfold->SetProcessTime(c.seconds);
         EXPECT_EQ(unfold->m_vecEmitter2.Count(), 0);
         EXPECT_EQ(unfold->m_vecEmitter.Count(), 1) << "the main effect";
         int32_t ticks = 0;
