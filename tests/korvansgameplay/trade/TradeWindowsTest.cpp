@@ -1337,21 +1337,21 @@ TEST_F(TradeWindowsTest, TheExchangeListsEachGroupOnceAndAsksBeforeItExchanges) 
         KMessageBox* box = UI().Manager()->GetMessageBox();
         return box && !box->IsHidden() && box->m_pfnCallBack == &KOrvanExchangeDlg::OnConfirmExchange;
     };
-    m_pMain->m_bMessageBoxPending = 1;
+    m_pMain->m_bConfirmBoxOpen = 1;
     exchange->OnExchange();
     EXPECT_FALSE(boxOpen()) << "another box is open";
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
-    m_pMain->m_bMessageBoxPending = 0;
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
+    m_pMain->m_bConfirmBoxOpen = 0;
     Sent().Clear();
     exchange->OnExchange();
     ASSERT_TRUE(boxOpen());
     EXPECT_EQ(UI().Manager()->GetMessageBox()->m_pCallBackOwner, exchange);
     EXPECT_EQ(UI().Manager()->GetMessageBox()->m_wMsgType, 24);
     EXPECT_EQ(UI().Manager()->GetMessageBox()->m_wCallBackTag, 0);
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 1);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 1);
     EXPECT_TRUE(Sent().Sent().empty()) << "nothing before the answer";
     UI().Manager()->GetMessageBox()->OnNoCallBack();
-    EXPECT_EQ(m_pMain->m_bMessageBoxPending, 0);
+    EXPECT_EQ(m_pMain->m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
     exchange->ShowWindow(eShow_Hide, 0);
 }
