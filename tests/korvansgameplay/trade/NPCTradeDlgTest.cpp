@@ -23,6 +23,7 @@
 #include "base/SysFunctionManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
+#include "input/InputManager.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "pawn/KNPCBase.h"
@@ -237,6 +238,37 @@ TEST_F(NPCTradeDlgTest, AKeyShopFollowsTheFirstGoodsOfItsPage) {
     m_pShop->UpdateSaleList();
     EXPECT_EQ(m_pShop->m_nTradeMode, eNPCTradeMode_DeityKey);
     EXPECT_EQ(Line(0)->m_nOverlayHeight, 63);
+}
+
+// A line's double click buys unless a modifier key (Alt, Ctrl, Shift) is
+// held; the mouse buttons' bits of the same input state, set while the
+// click itself is under way, do not stop it.
+TEST_F(NPCTradeDlgTest, ALineDoubleClickWithAModifierHeldBuysNothing) {
+    ASSERT_TRUE(CInputManager::Exists());
+    Item(100, 100);
+    Page(1, {SNPCTRADEITEM(100, 100, 0, 0, 1)});
+    m_pShop->UpdateSaleList();
+    struct Case {
+        const char* name;
+        uint8_t state;
+        bool buys;
+    };
+    const Case cases[] = {
+        {"nothing held", 0x00, true},  {"left button down", 0x01, true}, {"right button down", 0x02, true},
+        {"middle button down", 0x04, true}, {"Alt", 0x10, false},        {"Ctrl", 0x20, false},
+        {"Shift", 0x40, false},        {"Alt and the left button", 0x11, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sent().Clear();
+        ValueScope<uint8_t> held(CInputManager::Instance()->m_byInputState, c.state);
+        EXPECT_EQ(Line(0)->OnLButtonDBClick(KPoint{}, KPoint{}), 1);
+        EXPECT_EQ(Line(0)->m_bSelected, 1);
+        if (c.buys)
+            EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Buy(0, 0, 1, 100)}));
+        else
+            EXPECT_TRUE(Sent().Sent().empty());
+    }
 }
 
 TEST_F(NPCTradeDlgTest, ADoubleClickBuysTheLineOnceTheMoneySuffices) {
