@@ -1082,6 +1082,30 @@ TEST_F(MailWindowsTest, TheSaveFolderIsTestedAndStored) {
     EXPECT_EQ(dialog->m_pPathEdit->GetWindowText(), u"C:\\Temp\\Tales");
 }
 
+// The save folder window draws only while the mail box of the form in use
+// exists: with the new form's box made it draws its edit's folder, and with
+// the old form chosen (whose box 1799 this fixture never made) nothing.
+TEST_F(MailWindowsTest, TheSaveFolderWindowDrawsOnlyBesideTheMailBoxOfTheFormInUse) {
+    auto* dialog = Make<KOrvanMailSavePathDlg>(u"KOrvanMailSavePathDlg");
+    dialog->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
+    dialog->AddClientWindow(u"KEdit", 10, 10, 300, 18, 0, 1);
+    dialog->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
+    dialog->InitWindow();
+    dialog->m_pPathEdit->SetWindowText(KBasicString(u"MailsHere"), 0);
+    dialog->m_bHidden = 0;
+    EngineTestRenderer renderer;
+    auto drawsSomething = [&] {
+        renderer.ClearCalls();
+        dialog->RenderWindow(KPoint{0, 0}, 0);
+        return !renderer.m_vecCalls.empty();
+    };
+    for (const auto& [newMail, draws] : {std::pair{1, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(newMail);
+        Switches().Set(FO_ENABLENEWMAILUI, newMail);
+        EXPECT_EQ(drawsSomething(), draws);
+    }
+}
+
 TEST_F(MailWindowsTest, WindowsWithoutTheirChildrenAndBadDetailsDoNotBreak) {
     auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
     auto* gift = Make<KOrvanGiveGiftMailDlg_NEW>(u"KOrvanGiveGiftMailDlg_NEW");
