@@ -397,7 +397,8 @@ void KOrvanStorageSubDlgBase::UpdateDragTargetPage(SDragData* data) {
     if (!data || !main) return;
     const int32_t target = main->DecideDragItemTargetGrid(SubCursor(), data->m_dwItemId, m_wSubID, m_pItemIcon.data(), 1);
     if (target == Main::kNoSlot) return;
-    const int32_t page = target / kSlots;
+    CItemAreaMain* storage = SubStorage();
+    const int32_t page = storage ? storage->TransGlobalIndex2Page(target) : -1;
     SetDragTargetPage(page >= 0 ? 1 : 0, page);
     K_GUARD_END(u"KOrvanStorageSubDlgBase::UpdateDragTargetPage")
 }
