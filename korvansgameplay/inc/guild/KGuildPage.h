@@ -113,6 +113,9 @@ public:
 
     void OnBtnPrevPage();
     void OnBtnNextPage();
+    // Asks the server for the shown member page (26/62, 28) while the guild
+    // manager holds a guild record: the paging buttons' request.
+    void SendNextPageUpdate();
     void OnGuildSetup();
     void OnAddMember();
     void OnDelMember();

@@ -632,7 +632,7 @@ void KGuildPage::OnBtnPrevPage() {
     const int32_t before = m_nPage;
     SetNowPage(m_nPage - 1);
     UpdateMemberData();
-    if (m_nPage != before && GuildRecord()) CGuildManager::Instance()->C2SSetMemberListPageIndex(uint8_t(m_nPage));
+    if (m_nPage != before) SendNextPageUpdate();
     K_GUARD_END(u"KGuildPage::OnBtnPrevPage")
 }
 
@@ -641,8 +641,14 @@ void KGuildPage::OnBtnNextPage() {
     const int32_t before = m_nPage;
     SetNowPage(m_nPage + 1);
     UpdateMemberData();
-    if (m_nPage != before && GuildRecord()) CGuildManager::Instance()->C2SSetMemberListPageIndex(uint8_t(m_nPage));
+    if (m_nPage != before) SendNextPageUpdate();
     K_GUARD_END(u"KGuildPage::OnBtnNextPage")
+}
+
+void KGuildPage::SendNextPageUpdate() {
+    K_GUARD_BEGIN
+    if (GuildRecord()) CGuildManager::Instance()->C2SSetMemberListPageIndex(uint8_t(m_nPage));
+    K_GUARD_END(u"KGuildPage::SendNextPageUpdate")
 }
 
 void KGuildPage::OnClose() {

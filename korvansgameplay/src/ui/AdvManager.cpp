@@ -53,7 +53,13 @@ int CAdvManager::Init() {
         KBasicString cols[kColumns + 1];
         const int count = table.Split(cols, kColumns + 1);
         if (count != kColumns) {
-            AdvLog(LOG_ERROR, u"CAdvManager::Init() AdvData nIndex=%d, Correct Column=%d\n", count, kColumns);
+            // The line's own column count (its tabs and one), not the split's:
+            // the split stops one past the columns kept and gives none for an
+            // empty line.
+            int found = 1;
+            for (int i = 0; i < table.LineLength(); ++i)
+                if (table.Line()[i] == u'\t') ++found;
+            AdvLog(LOG_ERROR, u"CAdvManager::Init() AdvData nIndex=%d, Correct Column=%d\n", found, kColumns);
             AdvLog(LOG_ERROR, u"CAdvManager::Init() AdvData.KDat line %d refused\n", table.LineNumber());
             return -1;
         }

@@ -134,6 +134,8 @@ TEST_F(MallTablesTest, AdvertisementGroupsAreValidatedAndNeverShown) {
         {AdvRow(-1, 10), -1, u"group index -1 is not between 0 and 9999"},
         {AdvRow(20000000, 10), -1, u"group index 20000000 is not between 0 and 9999"},
         {"0\tnote\tSHOP.ADV\n", -1, u"AdvData nIndex=3, Correct Column=35"},
+        {std::string(36, '\t') + "\n", -1, u"AdvData nIndex=37, Correct Column=35"},
+        {"\n", -1, u"AdvData nIndex=1, Correct Column=35"},
         {OverLongLine(), -1, u"AdvData.KDat line 2 is too long"},
     };
     for (const SCase& c : cases) {
