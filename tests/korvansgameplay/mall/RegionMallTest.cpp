@@ -81,6 +81,13 @@ protected:
         b->m_nParam = param;
         return b;
     }
+    // A gift pack of three potions.
+    static SGiftPackRecord ThreePotions() {
+        SGiftPackRecord pack;
+        pack.unItemID = kPotion;
+        pack.byCount = 3;
+        return pack;
+    }
     // The gift pack window with its layout's three children.
     KOrvanGiftPackDlg* GiftPack() {
         auto* gift =
@@ -1970,9 +1977,7 @@ TEST_F(RegionMallTest, TheGiftPacksUnknownContentHidesThePictureOfTheLastPack) {
     constexpr uint32_t kUnknown = 0x3FFF0;
     const SITEMATTR* attr = nullptr;
     ASSERT_NE(CItemManager::Instance()->GetItemData(kUnknown, attr), 0) << "an item the table lacks";
-    SGiftPackRecord pack;
-    pack.unItemID = kPotion;
-    pack.byCount = 3;
+    SGiftPackRecord pack = ThreePotions();
     pack.bySlot = 1;
     gift->UpdateData(pack);
     UI().Manager()->ShowDialog(eShow_Show, KOrvanGiftPackDlg::kKind, 0);
@@ -2014,9 +2019,7 @@ TEST_F(RegionMallTest, TheGiftPackNamesItsContentAndClosesTheNpcViewWhenItGoes) 
     const SITEMATTR* attr = nullptr;
     ASSERT_EQ(CItemManager::Instance()->GetItemData(kPotion, attr), 0);
     ASSERT_NE(attr, nullptr);
-    SGiftPackRecord pack;
-    pack.unItemID = kPotion;
-    pack.byCount = 3;
+    SGiftPackRecord pack = ThreePotions();
     gift->UpdateData(pack);
     KItemPicture* picture = gift->m_vecGiftItem[0].pPicture;
     EXPECT_EQ(picture->m_dwItemId, kPotion);
@@ -2055,9 +2058,7 @@ TEST_F(RegionMallTest, TheGiftPacksTipNamesItsOwnerAndAddsTheDebugLine) {
     ASSERT_EQ(strings.InitResult(), 0);
     KOrvanGiftPackDlg* gift = GiftPack();
     ASSERT_NE(gift, nullptr);
-    SGiftPackRecord pack;
-    pack.unItemID = kPotion;
-    pack.byCount = 3;
+    SGiftPackRecord pack = ThreePotions();
     gift->UpdateData(pack);
     CTipManager* tips = Singletons().Fresh<CTipManager>();
     auto lastText = [](const KFormattedTextData& tip) {
@@ -2086,9 +2087,7 @@ TEST_F(RegionMallTest, TheGiftPacksDebugLineNeedsItsString) {
     ASSERT_EQ(strings.InitResult(), 0);
     KOrvanGiftPackDlg* gift = GiftPack();
     ASSERT_NE(gift, nullptr);
-    SGiftPackRecord pack;
-    pack.unItemID = kPotion;
-    pack.byCount = 3;
+    SGiftPackRecord pack = ThreePotions();
     gift->UpdateData(pack);
     Singletons().Fresh<CTipManager>();
     DebugLevel().Show(true);
