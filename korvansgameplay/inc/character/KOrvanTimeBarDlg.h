@@ -68,7 +68,8 @@ public:
     bool RenderStopNormal(int32_t x, int32_t y);
 
 private:
-    void RenderBGround(const KPoint& at);
+    // The background into the cache; false for a type it does not know.
+    bool RenderBGround(const KPoint& at);
     void DrawFill(int32_t x, int32_t y);
     void DrawChildPic(KWindowBase* child, int32_t x, int32_t y, int32_t w, int32_t h, const KColor& colour);
     bool TypeValid(const char16_t* unknown) const;

@@ -191,9 +191,9 @@ void KOrvanTimeBarDlg::DrawChildPic(KWindowBase* child, int32_t x, int32_t y, in
     K_GUARD_END(u"KOrvanTimeBarDlg::DrawChildPic")
 }
 
-void KOrvanTimeBarDlg::RenderBGround(const KPoint& at) {
+bool KOrvanTimeBarDlg::RenderBGround(const KPoint& at) {
     K_GUARD_BEGIN
-    if (!TypeValid(u"RenderBGround() m_eTimeBarType=%d NotFound.\n")) return;
+    if (!TypeValid(u"RenderBGround() m_eTimeBarType=%d NotFound.\n")) return false;
     if (m_eTimeBarType <= 1) {
         m_nWidth = 310;
         m_nHeight = 60;
@@ -201,11 +201,15 @@ void KOrvanTimeBarDlg::RenderBGround(const KPoint& at) {
         m_nWidth = 283;
         m_nHeight = 26;
     }
-    const KColor white{255, 255, 255, 255};
-    // Its own picture over the bar's size, at full scale.
+    // Its own picture over the bar's size, at full scale, white with the
+    // bar's alpha: the fade is this picture's alpha, so each fade step
+    // rebuilds the cache. The alpha is written into the cache, which is
+    // drawn as premultiplied colour.
+    const KColor faded{GetAlphaLevel(0), 255, 255, 255};
     if (m_pSpellTile)
         m_pSpellTile->DrawSpellTile(0, float(at.x), float(at.y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
-                                    white, 0, 0, 1);
+                                    faded, 1, 0, 1);
+    return true;
     K_GUARD_END(u"KOrvanTimeBarDlg::RenderBGround")
 }
 
@@ -315,6 +319,10 @@ void KOrvanTimeBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     if (m_bHidden) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     KRenderInterface* renderer = g_KRenderInterface;
+    // The bar's alpha level is worked out afresh in every frame (the
+    // window base keeps it otherwise): the fade, the interface's fade and
+    // the parent's alpha change it between frames.
+    m_bNeedCalculateAlpha = 1;
     // A bar shown before any BeginBar has neither type nor flow to draw:
     // its background alone is drawn, from the layout's own picture.
     if (m_eTimeBarFlow == eFlow_Idle) {
@@ -324,11 +332,15 @@ void KOrvanTimeBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
                                         0, 0, 1);
         return;
     }
+    // A rebuilt cache is drawn in the frame that rebuilds it: the fade
+    // rebuilds it every step, so a frame that stopped there would leave
+    // the fading bar undrawn. A background that meets a type it does not
+    // know ends the frame.
     if (!m_bCacheValid) {
         StartCache();
-        RenderBGround(KPoint{0, 0});
+        const bool drawn = RenderBGround(KPoint{0, 0});
         EndCache();
-        return;
+        if (!drawn) return;
     }
     const KColor white{255, 255, 255, 255};
     if (m_pCacheTexture && renderer)
@@ -337,9 +349,7 @@ void KOrvanTimeBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     (void)mode;
     // Each layer checks its own type and flow; one that meets a value it
     // does not know logs it and the frame draws nothing more.
-    if (!RenderProgress(x, y)) return;
-    if (!RenderProgressStop(x, y)) return;
-    RenderStopNormal(x, y);
+    if (RenderProgress(x, y) && RenderProgressStop(x, y)) RenderStopNormal(x, y);
     K_GUARD_END(u"KOrvanTimeBarDlg::RenderWindow")
 }
 

@@ -1555,6 +1555,88 @@ TEST_F(FunctionBarTest, TheTimeBarFillsHoldsAndFades) {
     EXPECT_EQ(bar->m_eTimeBarFlow, KOrvanTimeBarDlg::eFlow_HeldBroken);
 }
 
+// The fade is the background's alpha: each step of it rebuilds the cache
+// with the bar's picture at the fade level (the alpha written into the
+// cache) and draws the cache in that same frame, so the bar fades out over
+// its 0.5 s instead of vanishing when its hold ends.
+TEST_F(FunctionBarTest, AFadingTimeBarIsDrawnAtTheFadeLevelInEveryFrame) {
+    auto* bar = static_cast<KOrvanTimeBarDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
+    bar->InitWindow();
+    bar->BeginBar(2, 0, 6.0f, 0);
+    bar->SetPassTime(6.0f);
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    bar->CloseBar(0);
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    bar->TickWindow(nullptr, 0.5);  // the hold ends: 0.5 s of fade
+    ASSERT_EQ(bar->m_eTimeBarFlow, KOrvanTimeBarDlg::eFlow_Fading);
+    const struct {
+        double dt;
+        uint32_t level;
+    } steps[] = {{0.125, 191}, {0.125, 127}, {0.125, 63}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "level " << step.level);
+        bar->TickWindow(nullptr, step.dt);
+        EngineTestRenderer renderer;
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        int32_t background = -1, cache = -1, restored = -1;
+        for (size_t i = 0; i < renderer.m_vecCalls.size(); ++i) {
+            const auto& call = renderer.m_vecCalls[i];
+            if (call.name == "DrawTileName" && call.text == u"NTIMEKEEP.TIKE010") {
+                background = int32_t(i);
+                EXPECT_EQ(uint32_t(call.args[9]), (step.level << 24) | 0xFFFFFFu);
+                EXPECT_EQ(call.args[10], 1.0) << "its alpha is written into the cache";
+            }
+            if (call.name == "RestoreRenderTarget" && restored < 0) restored = int32_t(i);
+            if (call.name == "DrawTileTexture") {
+                cache = int32_t(i);
+                EXPECT_EQ(call.args[2], 100.0);
+                EXPECT_EQ(call.args[3], 500.0);
+                EXPECT_EQ(uint32_t(call.args[9]), 0xFFFFFFFFu);
+                EXPECT_EQ(call.args[12], double(kTileBlendPremultiplied));
+            }
+        }
+        EXPECT_GE(background, 0) << "the background is cached at the fade level";
+        EXPECT_LT(background, restored);
+        EXPECT_GT(cache, restored) << "the rebuilt cache is drawn in the same frame";
+    }
+    bar->TickWindow(nullptr, 0.125);
+    EXPECT_TRUE(bar->IsHidden());
+}
+
+// The bar's alpha level is worked out in every frame: the interface's fade
+// (which drops every dialog's cache while it runs) reaches the cached
+// background and the running fill in the next frame.
+TEST_F(FunctionBarTest, TheTimeBarFollowsTheInterfacesFadeFromFrameToFrame) {
+    auto* bar = static_cast<KOrvanTimeBarDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
+    bar->InitWindow();
+    bar->BeginBar(2, 0, 4.0f, 0);
+    bar->SetPassTime(1.0f);
+    for (uint32_t ui : {255u, 128u, 64u}) {
+        SCOPED_TRACE(testing::Message() << "interface alpha " << ui);
+        UI().Manager()->m_byUIAlpha = uint8_t(ui);
+        UI().Manager()->ClearAllCache();
+        EngineTestRenderer renderer;
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        bool background = false, fill = false;
+        for (const auto& draw : renderer.Calls("DrawTileName")) {
+            if (draw.text == u"NTIMEKEEP.TIKE010") background = true;
+            else if (draw.text == u"NTIMEKEEP.TIKE011") fill = true;
+            else continue;
+            EXPECT_EQ(uint32_t(draw.args[9]) >> 24, ui)
+                << (draw.text == u"NTIMEKEEP.TIKE011" ? "the fill" : "the background");
+        }
+        EXPECT_TRUE(background);
+        EXPECT_TRUE(fill);
+    }
+    UI().Manager()->m_byUIAlpha = 255;
+}
+
 // A bar of no length (a skill of no cast time): the slim rising bar is
 // full as soon as any time has passed, the other types draw no fill.
 TEST_F(FunctionBarTest, ATimeBarOfNoLengthIsFullOnlyWhenItIsTheSlimRisingOne) {
