@@ -323,19 +323,10 @@ void KOrvanTimeBarDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     // window base keeps it otherwise): the fade, the interface's fade and
     // the parent's alpha change it between frames.
     m_bNeedCalculateAlpha = 1;
-    // A bar shown before any BeginBar has neither type nor flow to draw:
-    // its background alone is drawn, from the layout's own picture.
-    if (m_eTimeBarFlow == eFlow_Idle) {
-        const KColor white{255, 255, 255, 255};
-        if (m_pSpellTile)
-            m_pSpellTile->DrawSpellTile(0, float(x), float(y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, white,
-                                        0, 0, 1);
-        return;
-    }
     // A rebuilt cache is drawn in the frame that rebuilds it: the fade
     // rebuilds it every step, so a frame that stopped there would leave
     // the fading bar undrawn. A background that meets a type it does not
-    // know ends the frame.
+    // know (a bar shown before any BeginBar among them) ends the frame.
     if (!m_bCacheValid) {
         StartCache();
         const bool drawn = RenderBGround(KPoint{0, 0});

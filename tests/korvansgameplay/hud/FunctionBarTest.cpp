@@ -1513,9 +1513,12 @@ TEST_F(FunctionBarTest, TheTimeBarFillsHoldsAndFades) {
     ASSERT_NE(bar, nullptr);
     for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
     bar->InitWindow();
-    // Shown without BeginBar: the background alone.
+    // Shown without BeginBar: no layer (its type and flow are not known).
     bar->ShowWindow(eShow_Display, 0);
-    bar->RenderWindow(KPoint{0, 0}, 0);
+    {
+        KLogCapture log;
+        bar->RenderWindow(KPoint{0, 0}, 0);
+    }
     EXPECT_TRUE(bar->m_vecDrawn.empty());
     // A gathering bar is half full after 3 s of its 6.
     bar->BeginBar(2, 0, 6.0f, 1);
@@ -1635,6 +1638,37 @@ TEST_F(FunctionBarTest, TheTimeBarFollowsTheInterfacesFadeFromFrameToFrame) {
         EXPECT_TRUE(fill);
     }
     UI().Manager()->m_byUIAlpha = 255;
+}
+
+// A bar shown before any BeginBar has no type for its background: the cache
+// pass logs the type (error) and the frame ends; the frames after draw the
+// empty cache and the running layer logs the idle flow, the frame ending
+// there. The layout's picture is never drawn.
+TEST_F(FunctionBarTest, ATimeBarShownBeforeAnyBeginBarLogsItsTypeAndFlowAndDrawsNoPicture) {
+    auto* bar = static_cast<KOrvanTimeBarDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    ASSERT_NE(bar, nullptr);
+    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
+    bar->InitWindow();
+    ASSERT_NE(bar->m_pSpellTile, nullptr);
+    bar->m_pSpellTile->CheckSize(0);
+    bar->m_pSpellTile->CutPicSetName(0, KBasicString(u"NTIMEKEEP.LAYOUTBACK"));  // the layout's picture
+    bar->ShowWindow(eShow_Display, 0);
+    const char16_t* frames[] = {u"RenderBGround() m_eTimeBarType=4 NotFound.\n",
+                                u"RenderProgress() Process.. m_eTimeBarFlow=4 NotFound.\n",
+                                u"RenderProgress() Process.. m_eTimeBarFlow=4 NotFound.\n"};
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const char16_t* line = frames[frame];
+        EngineTestRenderer renderer;
+        KLogCapture log;
+        bar->RenderWindow(KPoint{0, 0}, 0);
+        EXPECT_EQ(renderer.Count("DrawTileName"), 0u);
+        EXPECT_TRUE(bar->m_vecDrawn.empty());
+        ASSERT_EQ(log.Size(), 1u) << log.Dump();
+        EXPECT_EQ(log.Entries()[0].level, LOG_ERROR);
+        EXPECT_EQ(log.Entries()[0].message, line);
+    }
 }
 
 // A bar of no length (a skill of no cast time): the slim rising bar is
