@@ -127,4 +127,7 @@ public:
 
 private:
     void FillYearList(int32_t lastYear);
+    // String 3012 formatted with the window's half width (3 months), as a
+    // system line and as the centre text of the string's message type.
+    void ShowOutOfWindow();
 };

@@ -2,12 +2,15 @@
 #include "guild/KCalendar.h"
 
 #include "guild/GuildSetupSupport.h"
+#include "base/StringInfoManager.h"
+#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLayoutReader.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowPictureAt.h"
 
@@ -99,8 +102,12 @@ int KDateGrid::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
 
 KBasicString KDateGrid::PictureName(KWindowBase* picture) {
     K_GUARD_BEGIN
-    if (!picture || !picture->m_pSpellTile || picture->m_pSpellTile->Count() == 0) return KBasicString();
-    const SCutPicData* record = picture->m_pSpellTile->AccessCutPic(0);
+    // The name of the picture the window shows now (its current picture),
+    // read by naming it with an empty name; a window whose current picture
+    // does not exist has no name, and no empty record is made for it.
+    KSpellTileFun* tile = picture ? picture->m_pSpellTile : nullptr;
+    if (!tile || tile->m_nCurPic < 0 || tile->m_nCurPic >= tile->Count()) return KBasicString();
+    const SCutPicData* record = tile->CutPicSetName(nullptr);
     return record ? record->m_strPicName : KBasicString();
     K_GUARD_END(u"KDateGrid::PictureName")
 }
@@ -250,7 +257,7 @@ void KCalendar::SelectedDay(int32_t row, int32_t column) {
     const int32_t year = ShownYear(), month = ShownMonth();
     if (!IsMonthInRange(year, month)) {
         // The server keeps activities for the seven months only.
-        Show(kOutOfWindowText, int32_t(kWindowMonths));
+        ShowOutOfWindow();
         if (KWindowBase* page = m_pParent) {
             // The page's add button is its first child.
             if (page->m_vecChild.Count() > 0) SetButtonState(AsButton(page->m_vecChild[0]), 2);
@@ -266,6 +273,21 @@ void KCalendar::SelectedDay(int32_t row, int32_t column) {
     if (m_pParent) m_pParent->OnCommand(kDaySelectedCommand, 0);
     if (m_pMarker) m_pMarker->ShowWindow(eShow_Display | eShow_Focus, 0);
     K_GUARD_END(u"KCalendar::SelectedDay")
+}
+
+void KCalendar::ShowOutOfWindow() {
+    K_GUARD_BEGIN
+    if (!CStringInfoManager::Exists()) return;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    KBasicString format, text;
+    strings->GetStringInfoData(kOutOfWindowText, format);
+    text.sprintf(format.c_str(), int32_t(kWindowMonths));
+    strings->ShowGameMessage(text.c_str());
+    const SStringInfo* info = nullptr;
+    const int32_t type =
+        strings->GetStringInfo(kOutOfWindowText, info) == 0 && info ? int32_t(info->m_byCenterMessageType) : 0;
+    if (KOrvanCenterInfoDlg* centre = KOrvansWindowManager::s_pCenterInfoDlg) centre->ShowCenterInfo(text, type);
+    K_GUARD_END(u"KCalendar::ShowOutOfWindow")
 }
 
 void KCalendar::RefreshButtonState() {

@@ -17,6 +17,7 @@
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
 #include "chat/IgnoreWordManager.h"
+#include "chat/KOrvanCenterInfoDlg.h"
 #include "files/EngineManagers.h"
 #include "guild/GuildManager.h"
 #include "guild/KCalendar.h"
@@ -30,6 +31,7 @@
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
 #include "ui/KOrvanPopupEdit.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 
 namespace guild_calendar_test {
@@ -319,11 +321,18 @@ TEST_F(GuildCalendarTest, BrowsingAsksForMarksInsideTheWindowAndOutsideRefusesTh
     grid->UpdateMonthDate();
     for (int32_t c = 0; c < 5; ++c) EXPECT_EQ(grid->m_apGrid[c]->m_nDay, 25 + c);
     EXPECT_EQ(grid->m_apGrid[5]->m_nDay, 1);
-    // A day of March is outside the window: 3012, add disabled, no change.
+    // A day of March is outside the window: 3012 as a system line and in
+    // the centre of the screen, add disabled, no change.
+    ValueScope<KOrvanCenterInfoDlg*> centreScope(KOrvansWindowManager::s_pCenterInfoDlg);
+    auto* centre = dynamic_cast<KOrvanCenterInfoDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanCenterInfoDlg", 0, 300, 1024, 100, 2, 0, 1));
+    ASSERT_NE(centre, nullptr);
+    KOrvansWindowManager::s_pCenterInfoDlg = centre;
     Sent().Clear();
     m_pPage->m_pAddBtn->SetButtonDefaultState(0);
     grid->m_apGrid[10]->OnLButtonDown({0, 0}, {0, 0});
     EXPECT_TRUE(Shown(3012));
+    EXPECT_EQ(centre->CenterText(), KBasicString(u"<3012>"));
     EXPECT_EQ(State(m_pPage->m_pAddBtn), 2);
     EXPECT_EQ(grid->m_nSelectedMonth, 11);
     EXPECT_EQ(grid->m_nSelectedDay, 12);
@@ -386,6 +395,37 @@ TEST_F(GuildCalendarTest, MarksStackOncePerPictureName) {
     ASSERT_EQ(Send(26, 62, notice), 0);
     ASSERT_EQ(grid->GetDateGrid(12)->m_vecPics.Count(), 1);
     EXPECT_EQ(grid->GetDateGrid(12)->m_vecPics[0], grid->KindPicture(2));
+}
+
+// Two kind pictures are one mark when the pictures they show now (their
+// current pictures) have one name, whatever their first pictures are named.
+TEST_F(GuildCalendarTest, MarksCompareTheNamesOfTheCurrentPictures) {
+    ShowCalendar();
+    Date(2024, 11, 12);
+    KCalendar* calendar = m_pPage->m_pCalendar;
+    struct Case {
+        const char16_t *first0, *current0, *first1, *current1;
+        int32_t listed;
+    } const cases[] = {
+        {u"KIND.SAME", u"KIND.A", u"KIND.SAME", u"KIND.B", 2},
+        {u"KIND.A", u"KIND.SAME", u"KIND.B", u"KIND.SAME", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.listed);
+        const char16_t* names[2][2] = {{c.first0, c.current0}, {c.first1, c.current1}};
+        for (int32_t k = 0; k < 2; ++k) {
+            KWindowBase* picture = calendar->KindPicture(k);
+            ASSERT_NE(picture, nullptr);
+            ASSERT_NE(picture->m_pSpellTile, nullptr);
+            for (int32_t i = 0; i < 2; ++i)
+                ASSERT_NE(picture->m_pSpellTile->CutPicSetName(i, KBasicString(names[k][i])), nullptr);
+            picture->m_pSpellTile->m_nCurPic = 1;
+        }
+        calendar->ClearAllGuildActivityPics();
+        calendar->AddGuildActivityPics(12, 0);
+        calendar->AddGuildActivityPics(12, 1);
+        EXPECT_EQ(calendar->GetDateGrid(12)->m_vecPics.Count(), c.listed);
+    }
 }
 
 // A cell's kind pictures stack up from its lower right corner (4 pixels in,
