@@ -813,8 +813,7 @@ int KOrvanGuildStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedText
                                             int32_t* direction, int32_t index) {
     K_GUARD_BEGIN
     const int32_t icon = BeginTip(hovered, startMode, direction, m_TipData, m_pItemIcon, kPageSlots);
-    // The tip being built is this window's (the personal storage leaves the
-    // owner as it was).
+    // The tip being built is this window's (as on the personal storage).
     if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = kKind;
     if (icon < 0) return 1;
     (void)index;

@@ -94,9 +94,10 @@ int32_t KOrvanTipReferenceData::GenerateItemTipData(uint32_t itemId) {
     SPLAYERITEM head{};
     head.m_abyHead[3] = 0x01;  // the first word 0x01000000
     head.SetItemID(itemId);
-    if (CItemManager::Exists() && GenItemAttr(itemId) && CItemManager::Instance()->IsNoConsumeEquip(itemId) == 200 &&
-        GenEquipAttr(itemId)) {
-        const int32_t maximum = GenEquipAttr(itemId)->nMaxDamage;
+    // An equipment that wears (200) has its item and equipment rows, which
+    // is all the maximum durability's look-up asks for.
+    if (CItemManager::Exists() && CItemManager::Instance()->IsNoConsumeEquip(itemId) == 200) {
+        const int32_t maximum = CItemManager::Instance()->GetMaxDamage(itemId);
         head.SetEndurance(uint16_t(maximum < 0 ? 0 : (maximum > 1023 ? 1023 : maximum)));
     }
     return GenerateItemTipData(head, nullptr, nullptr);

@@ -288,6 +288,9 @@ int KOrvanStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData*
                                        int32_t* direction, int32_t index) {
     K_GUARD_BEGIN
     int32_t icon = BeginTip(hovered, startMode, direction, m_TipData, m_pItemIcon, kPageSlots);
+    // The tip being built is this window's: the bind section reads its
+    // owner kind, which a shop's or an NPC talk's tip would otherwise leave.
+    if (CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = kKind;
     if (icon < 0 && index >= 0 && index < kPageSlots && hovered != m_pCloseBtn && hovered != m_pSortBtn &&
         hovered != m_pDropBtn && hovered != m_pLinkIBShopBtn)
         icon = index;

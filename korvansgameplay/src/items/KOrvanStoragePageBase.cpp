@@ -386,8 +386,8 @@ int KOrvanStoragePageBase::QueryTipData(KWindowBase* hovered, KFormattedTextData
     (void)index;
     const int32_t icon =
         KOrvanStorageWindowBase::BeginTip(hovered, startMode, direction, m_TipData, Icons(), Rules().nPageSlots);
-    // Both kinds of page window name themselves as the tip's owner (the
-    // personal storage window itself leaves the owner as it was).
+    // Both kinds of page window name themselves as the tip's owner, as the
+    // personal storage window does.
     if (Rules().bNamesTipOwner && CTipManager::Exists()) CTipManager::Instance()->m_nTipDialogKind = GetDialogKind();
     if (icon < 0) {
         uint32_t text = 0;

@@ -924,10 +924,10 @@ TEST_F(StoragePagesTest, PageIconsSkipAnUnknownItemAndSortWaitsTwoRefreshes) {
     EXPECT_EQ(page->m_bCanSort, 0);
 }
 
-// The storage window names no owner of the tips it builds: it leaves the
-// tip manager's owner kind as it was; a page window names itself (its own
-// dialog kind), as the guild storage's floors do.
-TEST_F(StoragePagesTest, TheStorageLeavesTheTipsOwnerKindItsPageWindowsNameThemselves) {
+// The storage window and its page windows name themselves (their own
+// dialog kinds) as the owner of the tips they build, as the guild
+// storage's floors do: a shop's kind left from the tip before is replaced.
+TEST_F(StoragePagesTest, TheStorageAndItsPageWindowsNameThemselvesAsTheTipsOwner) {
     ASSERT_NE(m_pMain, nullptr);
     OpenStorage();
     Storage().PutItem(0, kPagesSword, 1);
@@ -943,7 +943,9 @@ TEST_F(StoragePagesTest, TheStorageLeavesTheTipsOwnerKindItsPageWindowsNameThems
         KWindowBase* hovered;
         uint32_t owner;
         bool icon;
-    } cases[] = {{m_pMain, m_pMain->m_pItemIcon[0], 0x503u, true},
+    } cases[] = {{m_pMain, m_pMain->m_pItemIcon[0], 0x409u, true},
+                 // A button's tip of the storage window names it too.
+                 {m_pMain, m_pMain->m_pSortBtn, 0x409u, false},
                  {page, page->m_pItemIcon[0], 0x40Bu, true},
                  // A button's tip names the page window as well.
                  {page, page->m_pSortButton, 0x40Bu, false}};
