@@ -24,3 +24,4 @@ int SEngineServices::RenderDebugInfo() { return 0; }
 int32_t g_bConnectToServer = 0;
 int32_t g_bEditorMode = 0;
 int32_t g_bShowHiddenMaterial = 0;
+int32_t g_bLoadDefaultResourceCatalogue = 0;

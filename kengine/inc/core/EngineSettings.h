@@ -84,3 +84,8 @@ extern int32_t g_bEditorMode;
 // The show-hidden switch: materials "TERRAIN.000" (terrain holes, hidden
 // sky sections) are drawn while it is set; off in the game.
 extern int32_t g_bShowHiddenMaterial;
+// The resource-catalogue switch: set while the engine runs with its default
+// resource catalogue loaded in place of the game's prepared resources (the
+// game client never sets it). While it is set, tables that prepare resource
+// properties at start-up (the transformation table) prepare none.
+extern int32_t g_bLoadDefaultResourceCatalogue;

@@ -213,7 +213,12 @@ void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
     for (size_t i = 0; i < m_vecRows.size(); ++i) {
         const SRow& row = m_vecRows[i];
         const int32_t top = y0 + int32_t(i) * kRowHeight;
-        int32_t x = x0 + 32 + 3;
+        // The icon cell is the 32-pixel picture, or as wide as the title it
+        // carries at (37, 0): the caption cell follows it, 3 pixels right.
+        int32_t cell = 32;
+        if (!row.strTitle.IsEmpty())
+            cell = std::max(cell, kTitleX + int32_t(renderer->CalcTextWidth(row.strTitle.c_str(), kTextSize, 0)));
+        int32_t x = x0 + cell + 3;
         x += text(caption, x, top + 8);
         // A manufacturing kind without a life-skill record ends its row
         // after the caption: no level, level word or bar.

@@ -426,7 +426,9 @@ int32_t KOrvanNpcMenuDlg::ShowNpcMenu(KPawnBase* pawn) {
             UIString(uint32_t(value.ToInt()), text))
             SetDescript(text);
     }
-    if (!NewMenu() && IsHidden()) ShowWindow(eShow_Show, 0);
+    // Only a menu with lines is shown: an NPC of one function has had that
+    // function started and keeps the menu hidden.
+    if (!NewMenu() && IsHidden() && !m_vecMenuItem.empty()) ShowWindow(eShow_Show, 0);
     return result;
     K_GUARD_END(u"KOrvanNpcMenuDlg::ShowNpcMenu")
 }

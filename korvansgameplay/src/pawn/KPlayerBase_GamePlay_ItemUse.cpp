@@ -84,13 +84,13 @@ void MoveListToItems(KPlayerBase* player, KVector<Entry>& list, ListIndex index)
     }
 }
 
-// Entry `at` leaves the list; its item and those after it are numbered again.
+// Entry `at` leaves the list and its item takes -1; the caller numbers the
+// items of the entries after it again through its list's refresh.
 template <class Entry>
 int32_t EraseListEntry(KPlayerBase* player, KVector<Entry>& list, ListIndex index, int32_t at) {
     if (at < 0 || at >= list.Count()) return -1;
     if (CCompItemData* item = ListItemAt(player, list[at].wBackpackIndex)) item->*index = -1;
     list.EraseAt(at);
-    NumberItemsByList(player, list, index);
     return 0;
 }
 
@@ -142,13 +142,18 @@ int KPlayerBase::AddTimeLimitTicketData(const STimeLimitTicketData* entry) {
 
 int KPlayerBase::DelPaymentUnbindData(int32_t index) {
     K_GUARD_BEGIN
-    return EraseListEntry(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, index);
+    if (EraseListEntry(this, ItemState().m_vecPaymentUnbind, &CCompItemData::nPaymentUnbindIdx, index) != 0) return -1;
+    RefreshPaymentUnbindDataByUnfix();
+    return 0;
     K_GUARD_END(u"KPlayerBase::DelPaymentUnbindData")
 }
 
 int KPlayerBase::DelTimeLimitTicketData(int32_t index) {
     K_GUARD_BEGIN
-    return EraseListEntry(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, index);
+    if (EraseListEntry(this, ItemState().m_vecTimeLimitTicket, &CCompItemData::nTimeLimitTicketIdx, index) != 0)
+        return -1;
+    RefreshTimeLimitTicketData();
+    return 0;
     K_GUARD_END(u"KPlayerBase::DelTimeLimitTicketData")
 }
 

@@ -4,6 +4,7 @@
 
 #include "actors/KSkeletalMeshSection.h"
 #include "base/NpcModelHooks.h"
+#include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/KObject.h"
 #include "core/KWideChar.h"
@@ -180,7 +181,8 @@ int CTurnManager::Init() {
     // A line longer than the buffer damages the table (logged by the reader).
     if (rc != 0) return -1;
     if (LoadTurnExtendData() != 0) return -1;
-    if (PreloadTurnResourceSwitch())
+    // With the engine's resource catalogue loaded nothing is prepared here.
+    if (!g_bLoadDefaultResourceCatalogue && PreloadTurnResourceSwitch())
         for (auto it = m_mapTurn.Begin(); !it.IsEnd(); it.Next()) LoadTurnResource(it.Value());
     return 0;
     K_GUARD_END(u"CTurnManager::Init")

@@ -1191,7 +1191,7 @@ TEST_F(LifeSkillPageTest, AManufacturingRowWithoutARecordShowsOnlyItsCaption) {
 // job's name up to level 4 and after it from level 5; it stands on the
 // icon at (37, 0). A level past 9 gives no title.
 TEST_F(LifeSkillPageTest, AProducingTitleJoinsTheLevelsNameAndTheJobsByLevel) {
-    NumberedStringTable strings(Singletons(), {2324, 2328, 2381, 2385});
+    NumberedStringTable strings(Singletons(), {2324, 2328, 2381, 2385, 6402});
     ASSERT_EQ(strings.InitResult(), 0);
     Singletons().Fresh<CItemManufactureManager>();
     Flags({16, 17, 21});
@@ -1210,6 +1210,18 @@ TEST_F(LifeSkillPageTest, AProducingTitleJoinsTheLevelsNameAndTheJobsByLevel) {
     EXPECT_EQ(icon->GetStaticText(0).View(), u"T2328T2385");
     EXPECT_EQ(icon->GetStaticTextPos(0).x, KLivingSkillDataBox::kTitleX);
     EXPECT_EQ(icon->GetStaticTextPos(0).y, 0);
+    // The caption follows the icon's cell with its title, 3 pixels right:
+    // it never writes over the title (10 characters, 7 pixels each).
+    {
+        HudTestRenderer renderer;
+        produce->RenderWindow(KPoint{0, 0}, 0);
+        const int32_t iconX = produce->m_nX + icon->m_nX;
+        std::vector<double> captions;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == u"T6402 ") captions.push_back(call.args[0]);
+        ASSERT_EQ(captions.size(), 2u);
+        for (double x : captions) EXPECT_EQ(x, iconX + KLivingSkillDataBox::kTitleX + 70 + 3);
+    }
     Player().m_pUnfixDBData->vecLifeSkill[1].byLev = 10;
     KBasicString title;
     EXPECT_EQ(produce->GetLivingSkillTitle(1, title), -1) << "no name for level 10";

@@ -1038,6 +1038,18 @@ TEST_F(NpcTalkTest, AOneFunctionNpcsTalkOpensItsFunctionWithoutTheMenu) {
         EXPECT_EQ(sent[0].payload, Func(5, 0, 0));
         EXPECT_TRUE(m_pMenu->IsHidden());
     }
+    // The menu's own pawn form starts that one function as well and leaves
+    // the menu hidden: it has no line to show.
+    Switches().Set(FO_ENABLENEWNPCMENU, 0);
+    m_pMenu->ShowWindow(1, 0);
+    Sent().Clear();
+    EXPECT_EQ(m_pMenu->ShowNpcMenu(m_pNpc), 1);
+    const std::vector<SSentGameMessage> started = Npc54();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].byCmdType, 1);
+    EXPECT_EQ(started[0].payload, Func(5, 0, 0));
+    EXPECT_TRUE(m_pMenu->IsHidden()) << "no empty menu over the function's window";
+    EXPECT_TRUE(m_pMenu->m_vecMenuItem.empty());
     m_pNpc->m_pNPCDescribe = nullptr;
     CNPCManager::Instance()->m_DescribeMap.Erase(uint32_t(kNpcId));
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "SkillTableFixture.h"
+#include "core/EngineSettings.h"
 #include "skills/AIModuleManager.h"
 #include "skills/DNABuffManager.h"
 #include "skills/TurnManager.h"
@@ -98,6 +99,12 @@ TEST_F(TurnDNAAITablesTest, NPCTurnsBorrowTheModelAndExtensionRowsKeepOnePartEac
     STurnResource* resource = CTurnManager::Instance()->GetTurnResource(1);
     ASSERT_NE(resource, nullptr);
     EXPECT_EQ(resource->vecpSection.Count(), 1);
+    // With the engine's resource catalogue loaded the switch prepares nothing.
+    g_bLoadDefaultResourceCatalogue = 1;
+    ASSERT_EQ(CTurnManager::Instance()->Init(), 0);
+    g_bLoadDefaultResourceCatalogue = 0;
+    EXPECT_EQ(CTurnManager::Instance()->GetTurnResource(1), nullptr);
+    ASSERT_NE(CTurnManager::Instance()->GetTurnData(1, turn, 0, 0), -1) << "the records load all the same";
     npcs->Destroy();
 }
 
