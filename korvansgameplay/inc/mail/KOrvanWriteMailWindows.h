@@ -24,6 +24,7 @@ class KButtonBase;
 class KEdit;
 class KItemPicture;
 class KLabel;
+class KSimpleLabel;
 class KOrvanPopupEdit;
 class KRichEditorInput;
 class KScrollBarBase;
@@ -149,9 +150,9 @@ public:
     // kind label's width.
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
+    // Puts the six line texts into their labels (children 19-24), then
+    // draws the window and its children.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
-    void RenderOverCache(const KPoint& abs, int32_t mode) override;
-    void GetDrawnTexts(KVector<KBasicString>& out) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int OnDrop(SDragData* data) override;
     int AskDragData(int32_t element, SDragData* data) override;
@@ -195,10 +196,18 @@ public:
     KBasicString m_strUnit;
 
     KLabel* m_pKindLabel = nullptr;
+    // The six text lines A-F: the receiver's label (13016), the kind, the
+    // money's label (the 13019 place), the text's label (13021), the second
+    // postage line and the postage (13023 and the postage text).
+    static constexpr int32_t kLines = 6;
+    KSimpleLabel* m_apLine[kLines] = {};
+    // The six texts the lines show now, in their order (an empty kind when
+    // none of the kind flags is set).
+    void LineTexts(KBasicString (&out)[kLines]) const;
 
 protected:
     int32_t ViewRows() const override { return kRows; }
-    // The money kind's label.
+    // The money kind's label and the six text lines.
     void TakeMoreChildren(mail_windows::SChildren& children) override;
     // The mail box of the family: its texts, and the window close shows.
     virtual uint16_t MailBoxKind() const { return 1799; }

@@ -23,6 +23,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditorInput.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanWriteMailDlg, KDialogBase, 0)
@@ -80,7 +81,12 @@ KBasicString KOrvanWriteMailDlg::DebugLine(const char16_t* what) const {
 
 // ---- the write window ---------------------------------------------------------------------
 
-void KOrvanWriteMailDlg::TakeMoreChildren(SChildren& children) { m_pKindLabel = children.Take<KLabel>(); }
+void KOrvanWriteMailDlg::TakeMoreChildren(SChildren& children) {
+    K_GUARD_BEGIN
+    m_pKindLabel = children.Take<KLabel>();
+    for (KSimpleLabel*& line : m_apLine) line = children.Take<KSimpleLabel>();
+    K_GUARD_END(u"KOrvanWriteMailDlg::TakeMoreChildren")
+}
 
 void KOrvanWriteMailDlg::InitWindow() {
     K_GUARD_BEGIN
@@ -507,48 +513,42 @@ void KOrvanWriteMailDlg::OnClose() {
 }
 
 
+void KOrvanWriteMailDlg::LineTexts(KBasicString (&out)[kLines]) const {
+    K_GUARD_BEGIN
+    for (KBasicString& text : out) text = KBasicString();
+    KOrvanMailDlg* box = MailBox();
+    if (!box) return;
+    out[0] = box->FixString(19);
+    const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;
+    if (kind >= 0) out[1] = box->FixString(kind);
+    out[2] = box->FixString(22);
+    out[3] = box->FixString(24);
+    out[4] = m_strPostage2;
+    out[5] = box->FixString(26);
+    out[5] += m_strPostage;
+    K_GUARD_END(u"KOrvanWriteMailDlg::LineTexts")
+}
+
 void KOrvanWriteMailDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden || !MailBox()) return;
+    // The lines take their texts in white (a label draws at its window's
+    // alpha); a line whose text is unchanged is left alone, so the cached
+    // picture is built again only when a text changed.
+    KBasicString texts[kLines];
+    LineTexts(texts);
+    const KColor white{255, 255, 255, 255};
+    for (int32_t i = 0; i < kLines; ++i) {
+        KSimpleLabel* line = m_apLine[i];
+        if (!line || !line->m_pText) continue;
+        const bool same = line->m_pText->m_strText == texts[i] && line->m_pText->m_Color.r == 255 &&
+                          line->m_pText->m_Color.g == 255 && line->m_pText->m_Color.b == 255;
+        if (same) continue;
+        line->SetFontColor(white);
+        line->SetText(texts[i]);
+    }
     KDialogBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanWriteMailDlg::RenderWindow")
-}
-
-// The six text lines (receiver label, kind, money label, text label, the
-// second postage line and the postage) lie over the cached background and
-// under the children.
-void KOrvanWriteMailDlg::RenderOverCache(const KPoint& abs, int32_t) {
-    K_GUARD_BEGIN
-    KOrvanMailDlg* box = MailBox();
-    if (!box) return;
-    const int32_t x = abs.x, y = abs.y;
-    const KColor white{uint8_t(GetAlphaLevel(0)), 255, 255, 255};
-    DrawText(x + 36, y + 76, box->FixString(19), white, 14);
-    const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;
-    if (kind >= 0) DrawText(x + 36, y + 104, box->FixString(kind), white, 14);
-    DrawText(x + 39, y + 357, box->FixString(22), white, 14);
-    DrawText(x + 39, y + 124, box->FixString(24), white, 14);
-    DrawText(x + 39, y + 550, m_strPostage2, white, 14);
-    KBasicString postage = box->FixString(26);
-    postage += m_strPostage;
-    DrawText(x + 39, y + 570, postage, white, 14);
-    K_GUARD_END(u"KOrvanWriteMailDlg::RenderOverCache")
-}
-
-void KOrvanWriteMailDlg::GetDrawnTexts(KVector<KBasicString>& out) {
-    K_GUARD_BEGIN
-    KOrvanMailDlg* box = MailBox();
-    if (!box) return;
-    PushText(out, box->FixString(19));
-    const int32_t kind = (m_byFlags & 0x02) ? 8 : (m_byFlags & 0x04) ? 10 : (m_byFlags & 0x08) ? 9 : -1;
-    if (kind >= 0) PushText(out, box->FixString(kind));
-    PushText(out, box->FixString(22));
-    PushText(out, box->FixString(24));
-    PushText(out, m_strPostage2);
-    KBasicString postage = box->FixString(26);
-    postage += m_strPostage;
-    PushText(out, postage);
-    K_GUARD_END(u"KOrvanWriteMailDlg::GetDrawnTexts")
 }
 
 int KOrvanWriteMailDlg::OnCommand(uint32_t command, intptr_t param) {

@@ -44,6 +44,7 @@
 #include "ui/KOrvanPopupEdit.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KRichEditorInput.h"
 
@@ -51,6 +52,9 @@ namespace {
 
 constexpr uint8_t kMwMail = 24;
 constexpr uint32_t kMwSword = 100, kMwPotion = 101, kMwLocked = 102;
+// Where the test layout puts the write window's text lines A-F (its
+// children 19-24).
+constexpr KPoint kMwLinePlaces[6] = {{20, 70}, {20, 98}, {30, 350}, {30, 118}, {30, 545}, {30, 566}};
 
 // A 24/1 page: n entries of 244 bytes from offset 8, ids from firstUid.
 SocialPayload MwPage(uint8_t type, uint8_t page, uint8_t countA, uint8_t n, uint64_t firstUid) {
@@ -68,7 +72,7 @@ protected:
     MailWindowsTest()
         : SocialFixture({13001, 13002, 13004, 13005, 13006, 13015, 13014, 13033, 13034, 13058, 13059, 13060, 13061,
                          13063, 13065, 13066, 13067, 13074, 13080, 13081, 13082, 5027, 18071, 13018, 13019, 13020, 13022,
-                         13035, 13076, 13077, 13078, 13079, 13072, 13073, 3023, 3024},
+                         13035, 13076, 13077, 13078, 13079, 13072, 13073, 3023, 3024, 13016, 13021, 13023, 13083},
                         {13011}),
           m_Black(SMainPlayerHooks::s_pfnBlackListedName, &MailWindowsTest::Blocked),
           m_Words(SSocialChatHooks::s_pfnHasForbiddenWord, &MailWindowsTest::Forbidden) {
@@ -144,7 +148,10 @@ protected:
         for (int i = 0; i < 6; ++i) window->AddClientWindow(u"KItemPicture", 40 * i, 500, 36, 36, 0, 1);
         window->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
         window->AddClientWindow(u"KWindowBase", 0, 0, 1, 1, 0, 1);
-        if (kindLabel) window->AddClientWindow(u"KLabel", 0, 0, 100, 16, 0, 1);
+        if (!kindLabel) return;
+        window->AddClientWindow(u"KLabel", 0, 0, 100, 16, 0, 1);
+        // The write window's six text lines, each at a place of its own.
+        for (const KPoint& at : kMwLinePlaces) window->AddClientWindow(u"KSimpleLabel", at.x, at.y, 60, 16, 0, 1);
     }
     void Compose(const std::u16string& receiver, const std::u16string& title, const std::u16string& text) {
         m_pWrite->m_pReceiverEdit->SetWindowText(KBasicString(std::u16string_view(receiver)), 0);
@@ -188,6 +195,47 @@ TEST_F(MailWindowsTest, TheMailBoxOwnsItsFixedStringsAndFollowsTheMoneyKind) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].byCmdType, 1);
     EXPECT_EQ(m_pBox->m_PageManager.GetCurrentPage(), m_pPage1);
+}
+
+// The write window's six text lines are its layout's labels (children
+// 19-24): the window gives them its texts in white and they draw at their
+// own places, into the window's cache, under no child of their own.
+TEST_F(MailWindowsTest, TheWriteWindowsSixLinesAreItsLabels) {
+    ASSERT_GE(m_pWrite->m_vecChild.Count(), 25);
+    EngineTestRenderer renderer;
+    m_pWrite->SetRelativePos(100, 50);
+    m_pWrite->ClearData();
+    m_pWrite->SetMailFlag(2);
+    m_pWrite->m_nMoney = 6000;
+    m_pWrite->UpdateRenderString();
+    m_pWrite->ShowWindow(eShow_Show, 0);
+    const std::u16string postage = std::u16string(m_pBox->FixString(26).View()) + std::u16string(m_pWrite->m_strPostage.View());
+    const std::u16string expected[6] = {std::u16string(m_pBox->FixString(19).View()), u"<13004>",
+                                        std::u16string(m_pBox->FixString(22).View()), u"<13021>",
+                                        std::u16string(m_pWrite->m_strPostage2.View()), postage};
+    EXPECT_EQ(expected[0], u"<13016>");
+    EXPECT_EQ(postage.substr(0, 7), u"<13023>");
+    renderer.ClearCalls();
+    m_pWrite->OnDirtyNotify();
+    m_pWrite->RenderWindow(KPoint{0, 0}, 0);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        auto* line = dynamic_cast<KSimpleLabel*>(m_pWrite->m_vecChild[19 + i]);
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line->m_pText, nullptr);
+        EXPECT_EQ(std::u16string(line->m_pText->m_strText.View()), expected[i]) << "the line holds its text";
+        std::vector<RecordingRenderInterface::Call> drawn;
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == expected[i]) drawn.push_back(call);
+        ASSERT_EQ(drawn.size(), 1u) << "drawn once, by its label";
+        EXPECT_EQ(drawn[0].args[0], double(kMwLinePlaces[i].x)) << "at the label's place in the window's picture";
+        EXPECT_EQ(drawn[0].args[1], double(kMwLinePlaces[i].y));
+        EXPECT_EQ(uint32_t(drawn[0].args[2]) & 0xFFFFFFu, 0xFFFFFFu) << "white";
+    }
+    // A mail of none of the kinds empties the kind line.
+    m_pWrite->SetMailFlag(0x40);
+    m_pWrite->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(static_cast<KSimpleLabel*>(m_pWrite->m_vecChild[20])->m_pText->m_strText.IsEmpty());
 }
 
 TEST_F(MailWindowsTest, AnEmptyListShowsOnePageAndNoButtons) {
@@ -1942,9 +1990,10 @@ TEST_F(MailWindowsTest, ThePickerDrawnTopLevelPutsItsPagesBackUnderItsButtons) {
     }
 }
 
-// The read, write and gift windows draw their labels over the background
-// and under their children: a hovered button's caption, drawn live each
-// frame, stands over the label it covers.
+// The read and gift windows draw their labels over the background and
+// under their children: a hovered button's caption, drawn live each frame,
+// stands over the label it covers. (The write window's lines are children
+// of their own: TheWriteWindowsSixLinesAreItsLabels.)
 TEST_F(MailWindowsTest, TheMailWindowsLabelsLieUnderTheirChildren) {
     auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
     for (int i = 0; i < 8; ++i) read->AddClientWindow(u"KButton", 0, 0, 40, 20, 0, 1);
@@ -1958,7 +2007,7 @@ TEST_F(MailWindowsTest, TheMailWindowsLabelsLieUnderTheirChildren) {
         const char* name;
         KDialogBase* window;
     };
-    for (const SCase& c : {SCase{"read", read}, SCase{"write", m_pWrite}, SCase{"gift", gift}}) {
+    for (const SCase& c : {SCase{"read", read}, SCase{"gift", gift}}) {
         SCOPED_TRACE(c.name);
         auto* close = dynamic_cast<KButtonBase*>(c.window->m_vecChild[0]);
         ASSERT_NE(close, nullptr);
