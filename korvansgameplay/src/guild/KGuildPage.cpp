@@ -573,7 +573,9 @@ int KGuildPage::OnCommand(uint32_t command, intptr_t param) {
         }
         return 1;
     }
-    return KPropertyPageBase::OnCommand(command, param);
+    // Any other command stops here: passed on, it would reach the window
+    // the page sits in as if the page had sent it.
+    return 0;
     K_GUARD_END(u"KGuildPage::OnCommand")
 }
 

@@ -379,6 +379,36 @@ TEST_F(GuildPageTest, BadRecordsAndCommandsAreLoggedNotFatal) {
     EXPECT_EQ(m_pPage->GetMemberInfoByUID(0x1002), nullptr);
 }
 
+// The page takes the line clicks, the menu choice and its sort box's
+// change; any other command ends at the page, never in the window it sits
+// in.
+TEST_F(GuildPageTest, CommandsThePageDoesNotTakeEndAtThePage) {
+    Members(3);
+    m_pPage->UpdateMemberData();
+    auto* host = static_cast<KTestWindow*>(m_pSocial->AddClientWindow(u"KTestWindow", 0, 0, 10, 10, 0, 1));
+    ASSERT_NE(host, nullptr);
+    ValueScope<KWindowBase*> parent(m_pPage->m_pParent, host);
+    const struct {
+        const char* what;
+        uint32_t command;
+        intptr_t param;
+    } cases[] = {
+        {"a line's unknown event", (29u << 16) | 5u, 1},
+        {"a menu choice's other event", (30u << 16) | 2u, 1},
+        {"a selection change of another box", 0x10005u, intptr_t((7u << 16) | 1u)},
+        {"the bare menu-choice word", 6u, 1},
+        {"an unknown sub-command", (44u << 16) | 1u, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host->m_uLastCommand = 0;
+        EXPECT_EQ(m_pPage->OnCommand(c.command, c.param), 0);
+        EXPECT_EQ(host->m_uLastCommand, 0u);
+    }
+    EXPECT_EQ(m_pPage->OnCommand((29u << 16) | 1u, 2), 1);
+    EXPECT_EQ(m_pPage->m_nSelectMember, 2) << "a line click still selects";
+}
+
 TEST_F(GuildPageTest, AShortLayoutBindsWhatItGives) {
     auto* page = static_cast<KGuildPage*>(m_pSocial->AddClientWindow(u"KGuildPage", 0, 0, 450, 480, 0, 1));
     for (int i = 0; i < 3; ++i) page->AddClientWindow(u"KSubGuildLine", 0, 0, 400, 28, 0, 1);
