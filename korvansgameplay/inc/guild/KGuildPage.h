@@ -32,6 +32,7 @@ public:
         eRank, eComment, eName, eAdvice, eLevel, eLevelBr, eFigureB, eCareer, eCareerBr, eMap, eMapBr,
         eFigureA, eFigureABr, eState, eChannel, eChannelBr, eLastOnline, eTextCount
     };
+    static constexpr int32_t kStateIconSize = 15;  // the online-state icon, drawn square
     void class_PropertiesSetup() override;
     int XMLSetProperties(TiXmlElement* element) override;
     void InitWindow() override;
@@ -43,6 +44,8 @@ public:
     void OnIntoWindow() override;
     void OnLeaveWindow() override;
     virtual void UpdateMemberData(const SGuildMemberInfo& member);
+    // The online-state icon's picture set on the line's painter.
+    void SetStatePicture(const char16_t* name);
     // The three rows as drawn.
     KBasicString Row(int32_t row) const;
     // The member's name and the three rows (the played session reads them).
@@ -51,7 +54,6 @@ public:
     uint16_t m_wSubID = 0;
     uint8_t m_byOnline = 0;
     KBasicString m_astrText[eTextCount];
-    KBasicString m_strStatePic;
     int32_t m_bSelected = 0;
     int32_t m_bHover = 0;
     int32_t m_nRank = 6;

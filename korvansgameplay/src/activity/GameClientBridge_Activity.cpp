@@ -66,7 +66,9 @@ GAME_MESSAGE_HANDLER(eMainFuncType_Sign, GameClientBridge, ProcessSignCommand);
 namespace {
 
 // A shown notice: the string's text as a chat line and, when the
-// centre-information window exists, as a centre line of the entry's type.
+// centre-information window exists, as a centre line coloured by the
+// entry's centre-message type (the type that chooses a centre line's
+// colour; the entry's message type says where a game message goes).
 void SocialNotice(uint32_t id) {
     KBasicString text;
     CStringInfoManager::Instance()->GetStringInfoData(id, text);
@@ -74,7 +76,7 @@ void SocialNotice(uint32_t id) {
     const SStringInfo* info = nullptr;
     if (!KWindowManager::Exists() || CStringInfoManager::Instance()->GetStringInfo(id, info) != 0 || !info) return;
     if (auto* centre = KWindowManager::Instance()->FindDialog<KOrvanCenterInfoDlg>(KOrvanCenterInfoDlg::kKind))
-        centre->ShowCenterInfo(*info->m_pstrText, int32_t(info->m_byMessageType));
+        centre->ShowCenterInfo(*info->m_pstrText, int32_t(info->m_byCenterMessageType));
 }
 
 // The top panel's social-network button, when the panel exists.

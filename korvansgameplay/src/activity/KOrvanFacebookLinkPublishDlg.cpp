@@ -72,7 +72,7 @@ void ShowCentre(uint32_t id) {
     const SStringInfo* info = nullptr;
     if (!centre || !CStringInfoManager::Exists() || CStringInfoManager::Instance()->GetStringInfo(id, info) != 0 || !info)
         return;
-    centre->ShowCenterInfo(*info->m_pstrText, int32_t(info->m_byMessageType));
+    centre->ShowCenterInfo(*info->m_pstrText, int32_t(info->m_byCenterMessageType));
 }
 
 void ShowChat(const std::u16string& text) {

@@ -129,7 +129,7 @@ void KSubGuildLine::UpdateMemberData(const SGuildMemberInfo& member) {
     m_astrText[eCareer] = career;
     OnDirtyNotify();
     if (!member.m_byOnline) {
-        m_strStatePic = KBasicString(u"SOCIAL.SOC023");
+        SetStatePicture(u"SOCIAL.SOC023");
         m_astrText[eState] = StringText(3024);
         if (member.m_dwLastValue == 0) return;
         SGameTm tm;
@@ -138,7 +138,7 @@ void KSubGuildLine::UpdateMemberData(const SGuildMemberInfo& member) {
                                         tm.tm_mday);
         return;
     }
-    m_strStatePic = KBasicString(u"NSOCIAL.SOC017");
+    SetStatePicture(u"NSOCIAL.SOC017");
     SMapData* map = nullptr;
     if (!CMapManager::Exists() || CMapManager::Instance()->GetMapDataByIDNum(member.m_dwMapID, map) != 0 || !map) {
         Log(LOG_ERROR, u"KSubGuildLine::UpdateMemberData() map (=%u) unknown\n", member.m_dwMapID);
@@ -160,6 +160,14 @@ void KSubGuildLine::UpdateMemberData(const SGuildMemberInfo& member) {
         m_astrText[eChannel] = Decimal(int32_t(member.m_wLineNumber) + 1);
     }
     K_GUARD_END(u"KSubGuildLine::UpdateMemberData")
+}
+
+void KSubGuildLine::SetStatePicture(const char16_t* name) {
+    K_GUARD_BEGIN
+    // The icon is the line's own picture: the layout's cut rectangle and
+    // jambs stay, only the picture set changes.
+    if (m_pSpellTile) m_pSpellTile->CutPicSetName(name);
+    K_GUARD_END(u"KSubGuildLine::SetStatePicture")
 }
 
 KBasicString KSubGuildLine::Row(int32_t row) const {
@@ -257,10 +265,11 @@ void KSubGuildLine::RenderWindow(const KPoint& origin, int32_t mode) {
     if (!renderer) return;
     const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
     const KColor white{255, 255, 255, 255}, grey{255, 130, 130, 140};
-    // The online-state icon, 15 x 15.
-    if (!m_strStatePic.IsEmpty())
-        renderer->DrawTile(m_strStatePic, 0.0f, 0.0f, float(x + 4), float(y + 20), 15.0f, 15.0f, 1.0f, 1.0f, 0, &white,
-                           mode == 1 ? 1 : 0, mode == 1 ? 0xFFFFFFFFu : 0u, 1);
+    // The online-state icon, 15 x 15, through the line's painter (an empty
+    // picture name draws nothing).
+    if (m_pSpellTile)
+        m_pSpellTile->DrawSpellTile(float(x + 4), float(y + 20), float(kStateIconSize), float(kStateIconSize), 1.0f, 1.0f,
+                                    0, white, mode == 1 ? 1 : 0, mode == 1 ? -1 : 0, 1);
     const KColor& colour = m_byOnline ? white : grey;
     for (int32_t row = 0; row < 3; ++row)
         renderer->DrawText(x + 20, y + 5 + 16 * row, Row(row).c_str(), &colour, int32_t(0), 1, 14);
@@ -564,7 +573,9 @@ int KGuildPage::OnCommand(uint32_t command, intptr_t param) {
         }
         return 1;
     }
-    return KPropertyPageBase::OnCommand(command, param);
+    // Any other command stops here: passed on, it would reach the window
+    // the page sits in as if the page had sent it.
+    return 0;
     K_GUARD_END(u"KGuildPage::OnCommand")
 }
 

@@ -693,7 +693,7 @@ void KOrvanFunctionDlg::OnOpenZuStoreDlg() {
         KOrvanIBShopDlg* mall = KOrvanIBShopDlg::FindKind(kIBShopCN);
         if (!mall || !mall->TakeRequestAllowed()) return;
         if (mall->IsHidden()) {
-            if (player) player.C2SIBShopNewSession_NewIB(0);
+            if (player) player.C2SIBShopNewSession_NewIB(-1);
         } else {
             CIBShopManager::SendIBShopClose();
             mall->UpdateLuckyBarCartTempData(1);

@@ -489,12 +489,12 @@ void KIBStuffListPage::OnShowCartListPage() {
     KOrvanIBShopDlg* mall = LineOldMall();
     if (!mall) return;
     if (mall->m_bPurchasesBlocked) {
-        // In the centre of the screen only, with the message type stored
-        // with the string (not as a chat line).
+        // In the centre of the screen only (not as a chat line), coloured
+        // by the centre-message type stored with the string.
         const SStringInfo* info = nullptr;
         if (CStringInfoManager::Exists() && CStringInfoManager::Instance()->GetStringInfo(kCartBlockedString, info) == 0 &&
             info && info->m_pstrText)
-            SGameMessageHooks::ShowCenterInfo(*info->m_pstrText, int32_t(info->m_byMessageType));
+            SGameMessageHooks::ShowCenterInfo(*info->m_pstrText, int32_t(info->m_byCenterMessageType));
         return;
     }
     mall->RefreshShowPage(0, 1, 0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -27,7 +28,10 @@
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
 #include "chat/KOrvanCenterInfoDlg.h"
+#include "mall/KIBStuffListPage.h"
+#include "mall/KOrvanIBShopDlg.h"
 #include "npc/EventTipManager.h"
+#include "ui/KOrvansWindowManager.h"
 #include "MessageReader.h"
 #include "MessageWriter.h"
 #include "PlatformSocket.h"
@@ -255,6 +259,44 @@ TEST_F(SocialNetworkPublishTest, LinkStatusesShowTheirTextsAndTheSecondSetsThePu
     EXPECT_EQ(m_pDlg->PublishToWall(3, 0), 2);
     EXPECT_TRUE(m_pDlg->m_vecPublished.empty());
     EXPECT_EQ(m_pDlg->PreparePublishContent(4, 0), 3);
+}
+
+// A centre line of a string-table text takes its colour from the entry's
+// centre-message type, not from its message type (which says where a game
+// message goes): the link notices of 81/3, the publish window's centre
+// lines and the old mall's refused cart page alike.
+TEST_F(SocialNetworkPublishTest, CentreLinesTakeTheEntrysCentreMessageType) {
+    ASSERT_TRUE(m_pDlg && m_pCentre);
+    m_Help.AddString(KIBStuffListPage::kCartBlockedString, "cart refused");
+    m_Help.SetTypes(80010, 2, 4);
+    m_Help.SetTypes(80019, 1, 3);
+    m_Help.SetTypes(int(KIBStuffListPage::kCartBlockedString), 3, 2);
+    m_Help.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    ValueScope<KOrvanCenterInfoDlg*> centre(KOrvansWindowManager::s_pCenterInfoDlg, m_pCentre);
+    auto* mall = static_cast<KOrvanIBShopDlg*>(UI().Manager()->CreateKDialog(u"KOrvanIBShopDlg", 0, 0, 300, 300, 2, 1, 1));
+    ASSERT_NE(mall, nullptr);
+    auto* page = static_cast<KIBStuffListPage*>(mall->AddClientWindow(u"KIBStuffListPage", 0, 0, 100, 100, 0, 1));
+    ASSERT_NE(page, nullptr);
+    mall->m_bPurchasesBlocked = 1;
+    const struct {
+        const char* what;
+        std::function<void()> show;
+        const char16_t* text;
+        uint8_t centreType;
+    } cases[] = {
+        {"a link notice of 81/3", [this] { EXPECT_EQ(Send81(3, {1}), 0); }, u"text 80010", 4},
+        {"the publish window's centre line", [this] { m_pDlg->RunAction({Action::eCentreText, 80019}); },
+         u"text 80019", 3},
+        {"the old mall's refused cart page", [page] { page->OnShowCartListPage(); }, u"cart refused", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pCentre->ShowCenterInfo(KBasicString(), 0);
+        c.show();
+        EXPECT_EQ(std::u16string(m_pCentre->CenterText().View()), c.text);
+        EXPECT_EQ(m_pCentre->m_byCenterType, c.centreType);
+    }
 }
 
 TEST_F(SocialNetworkPublishTest, TheLoginAddressCarriesTheSession) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "../chat/SocialTestSupport.h"
 #include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
@@ -35,6 +37,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLabel.h"
+#include "ui/KLayoutReader.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KSpellTileFun.h"
 #include "world/MapManager.h"
@@ -266,7 +269,8 @@ TEST_F(GuildPageTest, LineTextsByStateMapAndChannel) {
         EXPECT_EQ(Text(Line(0)->Row(0)), u"R2   note");
         EXPECT_EQ(Text(Line(0)->Row(1)), c.row2);
         EXPECT_EQ(Text(Line(0)->Row(2)), c.row3);
-        EXPECT_EQ(Text(Line(0)->m_strStatePic), c.online ? u"NSOCIAL.SOC017" : u"SOCIAL.SOC023");
+        EXPECT_EQ(Text(Line(0)->m_pSpellTile->AccessCutPic()->m_strPicName),
+                  c.online ? u"NSOCIAL.SOC017" : u"SOCIAL.SOC023");
         EXPECT_EQ(Line(0)->m_nRank, 2);
     }
 }
@@ -375,6 +379,36 @@ TEST_F(GuildPageTest, BadRecordsAndCommandsAreLoggedNotFatal) {
     EXPECT_EQ(m_pPage->GetMemberInfoByUID(0x1002), nullptr);
 }
 
+// The page takes the line clicks, the menu choice and its sort box's
+// change; any other command ends at the page, never in the window it sits
+// in.
+TEST_F(GuildPageTest, CommandsThePageDoesNotTakeEndAtThePage) {
+    Members(3);
+    m_pPage->UpdateMemberData();
+    auto* host = static_cast<KTestWindow*>(m_pSocial->AddClientWindow(u"KTestWindow", 0, 0, 10, 10, 0, 1));
+    ASSERT_NE(host, nullptr);
+    ValueScope<KWindowBase*> parent(m_pPage->m_pParent, host);
+    const struct {
+        const char* what;
+        uint32_t command;
+        intptr_t param;
+    } cases[] = {
+        {"a line's unknown event", (29u << 16) | 5u, 1},
+        {"a menu choice's other event", (30u << 16) | 2u, 1},
+        {"a selection change of another box", 0x10005u, intptr_t((7u << 16) | 1u)},
+        {"the bare menu-choice word", 6u, 1},
+        {"an unknown sub-command", (44u << 16) | 1u, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host->m_uLastCommand = 0;
+        EXPECT_EQ(m_pPage->OnCommand(c.command, c.param), 0);
+        EXPECT_EQ(host->m_uLastCommand, 0u);
+    }
+    EXPECT_EQ(m_pPage->OnCommand((29u << 16) | 1u, 2), 1);
+    EXPECT_EQ(m_pPage->m_nSelectMember, 2) << "a line click still selects";
+}
+
 TEST_F(GuildPageTest, AShortLayoutBindsWhatItGives) {
     auto* page = static_cast<KGuildPage*>(m_pSocial->AddClientWindow(u"KGuildPage", 0, 0, 450, 480, 0, 1));
     for (int i = 0; i < 3; ++i) page->AddClientWindow(u"KSubGuildLine", 0, 0, 400, 28, 0, 1);
@@ -394,10 +428,22 @@ TEST_F(GuildPageTest, AShortLayoutBindsWhatItGives) {
 
 // A line draws its member's online-state icon, 15 x 15 beside the second
 // row, then its rows, and over them its selection mark at the line's own
-// corner, wherever the layout placed the mark.
+// corner, wherever the layout placed the mark. The icon is the line's own
+// picture: the cut rectangle the layout gives the line stays.
 TEST_F(GuildPageTest, ALineDrawsItsStateIconAndItsMarkOverItsRows) {
     Members(7);
     m_pGuild->m_pGuildInfo->m_apMembers[1]->m_byOnline = 0;
+    const char* layouts[] = {
+        "<Child X=\"0\" Y=\"0\" Width=\"400\" Height=\"28\" SubID=\"0\" CutPicX=\"30\" CutPicY=\"45\" "
+        "CutPicWidth=\"15\" CutPicHeight=\"15\"/>",
+        "<Child X=\"0\" Y=\"30\" Width=\"400\" Height=\"28\" SubID=\"1\" CutPicX=\"60\" CutPicY=\"15\" "
+        "CutPicWidth=\"15\" CutPicHeight=\"15\"/>",
+    };
+    for (int i = 0; i < 2; ++i) {
+        TiXmlDocument document;
+        ASSERT_TRUE(LayoutParseText(document, layouts[i], u"guild line"));
+        ASSERT_EQ(Line(i)->XMLSetProperties(document.RootElement()), 1);
+    }
     KSubGuildLine* line = Line(1);
     line->AddClientWindow(u"KWindowBase", 50, 10, 300, 20, 0, 1);
     KWindowBase* select = line->AddClientWindow(u"KWindowBase", 60, 12, 300, 20, 0, 1);
@@ -412,8 +458,26 @@ TEST_F(GuildPageTest, ALineDrawsItsStateIconAndItsMarkOverItsRows) {
     line->RenderWindow(KPoint{0, 0}, 1);
     EXPECT_EQ(TilePlaces(renderer, u"NSOCIAL.SOC017"), (std::vector<std::pair<double, double>>{{4, 20}}));
     EXPECT_EQ(TilePlaces(renderer, u"SOCIAL.SOC023"), (std::vector<std::pair<double, double>>{{4, 50}}));
-    for (const auto& call : renderer.Calls("DrawTileName"))
-        if (call.text == u"SOCIAL.SOC023") EXPECT_EQ(call.args[4], 15.0);
+    const struct {
+        const char* what;
+        const char16_t* icon;
+        double cutX, cutY;
+    } icons[] = {{"online", u"NSOCIAL.SOC017", 30, 45}, {"offline", u"SOCIAL.SOC023", 60, 15}};
+    for (const auto& icon : icons) {
+        SCOPED_TRACE(icon.what);
+        int drawn = 0;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text != icon.icon) continue;
+            ++drawn;
+            EXPECT_EQ(call.args[0], icon.cutX);
+            EXPECT_EQ(call.args[1], icon.cutY);
+            EXPECT_EQ(call.args[4], 15.0);
+            EXPECT_EQ(call.args[5], 15.0);
+            EXPECT_EQ(call.args[6], 1.0) << "drawn at the cut's own size";
+            EXPECT_EQ(call.args[7], 1.0);
+        }
+        EXPECT_EQ(drawn, 1);
+    }
     EXPECT_TRUE(DrewTileAt(renderer, u"NSOCIAL.SELECT", 0, 30));
     size_t lastText = 0, mark = 0;
     for (size_t i = 0; i < renderer.m_vecCalls.size(); ++i) {

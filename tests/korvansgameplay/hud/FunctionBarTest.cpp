@@ -240,8 +240,9 @@ protected:
 };
 
 // With the new mall on, the bar's mall button asks through the new mall's
-// window (811), and each cart answer (50/3) lowers its count of bought
-// items waiting by one, never below 0.
+// window (811) with no goods guide (guide byte 0, as the mall key asks),
+// and each cart answer (50/3) lowers its count of bought items waiting by
+// one, never below 0.
 TEST_F(FunctionBarTest, TheNewMallsWindowTakesTheButtonAndTheCartAnswers) {
     Switches().Set(FO_ENABLEIBSHOP, 1);
     Switches().Set(FO_ENABLENEWIBSHOPUI, 1);
@@ -251,8 +252,17 @@ TEST_F(FunctionBarTest, TheNewMallsWindowTakesTheButtonAndTheCartAnswers) {
     ASSERT_NE(mall, nullptr);
     ASSERT_EQ(KOrvanIBShopDlg::FindKind(811), mall);
     EXPECT_EQ(mall->m_bToggleReady, 1);
+    Sent().Clear();
     bar->OnOpenZuStoreDlg();
     EXPECT_EQ(mall->m_bToggleReady, 0) << "the button took the new mall's flag";
+    const std::vector<SSentGameMessage> sent = Sent().Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].route, 3);
+    EXPECT_EQ(sent[0].mainType, 28);
+    EXPECT_EQ(sent[0].byCmdType, 101);
+    ASSERT_GE(sent[0].payload.size(), 2u);
+    EXPECT_EQ(sent[0].payload[0], 3) << "three lucky-bar check values";
+    EXPECT_EQ(sent[0].payload[1], 0) << "no goods guide";
     ExpectCartAnswersCountDown(*mall);
 }
 

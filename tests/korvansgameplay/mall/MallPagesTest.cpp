@@ -241,7 +241,7 @@ TEST_F(MallPagesTest, TheCartButtonWhileBlockedShowsItsStringInTheCentre) {
     page->m_pCartBtn->m_pfnClickHandler(KPoint{}, KPoint{}, 0);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].first, std::u16string(u"Purchases are closed"));
-    EXPECT_EQ(shown[0].second, 1) << "the string's message type";
+    EXPECT_EQ(shown[0].second, 5) << "the string's centre-message type, not its message type (1)";
     EXPECT_TRUE(Cart(shop)->IsHidden());
     shop->m_bPurchasesBlocked = 0;
     page->m_pCartBtn->m_pfnClickHandler(KPoint{}, KPoint{}, 0);

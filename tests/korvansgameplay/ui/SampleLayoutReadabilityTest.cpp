@@ -494,6 +494,25 @@ TEST_F(SampleLayoutReadabilityTest, TheGuildPageCaptionAndCountersStandClear) {
     EXPECT_GT(pages, 0u) << "the social window's guild page was found";
 }
 
+// A guild member line's picture is its online-state icon, drawn 15 x 15:
+// a line whose layout gives no cut size cuts the whole line's size of the
+// picture set and squeezes it into the icon.
+TEST_F(SampleLayoutReadabilityTest, TheGuildLinesCutTheirStateIconAtItsSize) {
+    size_t lines = 0;
+    for (const TiXmlElement* w : m_Windows) {
+        const TiXmlElement* page = Child(w, "KGuildPage");
+        if (!page) continue;
+        for (const TiXmlElement* c = page->FirstChildElement("Child"); c; c = c->NextSiblingElement("Child")) {
+            if (Attr(c, "Kind") != "KSubGuildLine") continue;
+            ++lines;
+            SCOPED_TRACE("line at " + std::to_string(c->Row()));
+            EXPECT_EQ(IntAttr(c, "CutPicWidth"), 15);
+            EXPECT_EQ(IntAttr(c, "CutPicHeight"), 15);
+        }
+    }
+    EXPECT_GT(lines, 0u) << "the social window's guild lines were found";
+}
+
 // A button draws the picture of its state: one drawn pressed but given no
 // picture for its disabled state shows, disabled, its grey caption on no
 // frame at all, read as a plain text (the auction house's Search and Bid).

@@ -11,6 +11,7 @@
 // Loaded with region 0, language 0 and open version 1.
 #include <map>
 #include <string>
+#include <utility>
 
 #include "GameTextTablesTestSupport.h"
 
@@ -42,11 +43,16 @@ public:
     }
 
     void AddString(int id, const std::string& text) { m_Strings[id] = text; }
+    // The entry's message type and centre-message type (0 and 0 otherwise).
+    void SetTypes(int id, int message, int centre) { m_Types[id] = {message, centre}; }
 
     void Write(const ScratchGameTree& tree) const {
         GameTextTables tables;
         for (const auto& [id, text] : m_Strings) {
-            tables.m_Files[GameTextTables::kBase] += std::to_string(id) + "\tx\t0\t0\n";
+            const auto types = m_Types.find(id);
+            const std::pair<int, int> type = types == m_Types.end() ? std::pair<int, int>{0, 0} : types->second;
+            tables.m_Files[GameTextTables::kBase] +=
+                std::to_string(id) + "\tx\t" + std::to_string(type.first) + "\t" + std::to_string(type.second) + "\n";
             tables.m_Files[GameTextTables::kHome] += std::to_string(id) + "\t" + text + "\n";
         }
         tables.Write(tree);
@@ -57,4 +63,5 @@ public:
     std::string m_strHelp;
     std::string m_strLink;
     std::map<int, std::string> m_Strings;  // ids above those of GameTextTables (1..1299)
+    std::map<int, std::pair<int, int>> m_Types;
 };
