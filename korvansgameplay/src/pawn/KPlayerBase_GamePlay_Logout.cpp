@@ -255,15 +255,16 @@ void KPlayerBase::ShowCommonLegalCommandMsg(uint32_t commandTextId) {
     }
     m_dwLastShownText = reason;
     if (!CStringInfoManager::Exists() || !KWindowManager::Exists()) return;
-    // The line takes the message type of the reason's table entry (an id
-    // without an entry: type 0).
+    // The line takes the centre-message type of the reason's table entry,
+    // the type a centre line is shown with (an id without an entry: type 0).
     CStringInfoManager* strings = CStringInfoManager::Instance();
     KBasicString why, what;
     strings->GetStringInfoData(reason, why);
     strings->GetStringInfoData(commandTextId, what);
     why += what;
     const SStringInfo* entry = nullptr;
-    const int32_t messageType = strings->GetStringInfo(reason, entry) == 0 && entry ? entry->m_byMessageType : 0;
+    const int32_t messageType =
+        strings->GetStringInfo(reason, entry) == 0 && entry ? entry->m_byCenterMessageType : 0;
     SPlayerChatHooks::ShowCenterInfo(why, messageType);
     K_GUARD_END(u"KPlayerBase::ShowCommonLegalCommandMsg")
 }

@@ -845,13 +845,16 @@ protected:
           }) {
         g_vecCentreLines.clear();
         UI();  // the window manager the lines need
-        // id, message type, text; ids rising as the table wants them.
-        const std::tuple<int, int, const char*> rows[] = {
-            {1, 0, "one"}, {1112, 1, "[busy]"}, {1261, 2, "[riding]"}, {1262, 3, "[stall]"},
-            {1263, 4, "[gather]"}, {1264, 1, "[turned]"}, {1269, 0, "closing in %d"}, {5000, 0, " trade"}};
+        // id, message type, centre-message type, text; ids rising as the
+        // table wants them. The refusal reasons' two types differ, so a centre
+        // line shows which one it took.
+        const std::tuple<int, int, int, const char*> rows[] = {
+            {1, 0, 0, "one"},           {1112, 1, 0, "[busy]"},         {1261, 2, 5, "[riding]"},
+            {1262, 3, 6, "[stall]"},    {1263, 4, 7, "[gather]"},       {1264, 1, 0, "[turned]"},
+            {1269, 0, 0, "closing in %d"}, {5000, 0, 0, " trade"}};
         std::string base, home;
-        for (const auto& [id, type, text] : rows) {
-            base += std::to_string(id) + "\tx\t" + std::to_string(type) + "\t0\n";
+        for (const auto& [id, type, centre, text] : rows) {
+            base += std::to_string(id) + "\tx\t" + std::to_string(type) + "\t" + std::to_string(centre) + "\n";
             home += std::to_string(id) + "\t" + text + "\n";
         }
         m_Tables.Set(GameTextTables::kBase, base);
@@ -883,8 +886,8 @@ TEST_F(PlayerCentreLinesTest, ARefusedCommandTakesTheMessageTypeOfItsReason) {
         std::vector<SCentreLine> lines;
     };
     const SCase cases[] = {
-        {EPS_Gather, {{u"[gather] trade", 4, false}}},
-        {EPS_Stall, {{u"[stall] trade", 3, false}}},
+        {EPS_Gather, {{u"[gather] trade", 7, false}}},
+        {EPS_Stall, {{u"[stall] trade", 6, false}}},
         // Casting, launching and a plain state show 1112 alone (the game
         // message path, not this line).
         {EPS_Cast, {}},
@@ -908,7 +911,7 @@ TEST_F(PlayerCentreLinesTest, ARefusedCommandTakesTheMessageTypeOfItsReason) {
     EXPECT_TRUE(g_vecCentreLines.empty()) << "no mount: 1112 alone";
     m_pMain->m_pMountActor = mount;
     m_pMain->ShowCommonLegalCommandMsg(5000);
-    EXPECT_EQ(g_vecCentreLines, (std::vector<SCentreLine>{{u"[riding] trade", 2, false}}));
+    EXPECT_EQ(g_vecCentreLines, (std::vector<SCentreLine>{{u"[riding] trade", 5, false}}));
     m_pMain->m_pMountActor = nullptr;
     m_pMain->m_nRideItemID = 0;
     mount->Destroy();
