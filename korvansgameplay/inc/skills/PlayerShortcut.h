@@ -110,6 +110,8 @@ public:
     // The matching slots (type 3: exact level; else id 0 or equal and index
     // 255 or equal). A type 0, or id and index both 0, leaves slots as it was.
     void QueryDragItem(KVector<uint8_t>& slots, uint16_t wType, uint32_t unItemID, uint8_t byIndex) const;
+    // Item links (types 1 and 2) move to a new type and index; each keeps its
+    // own item id (UpdateDragItem2 gives them a new one).
     void UpdateDragItem(uint32_t unItemID, uint16_t wType, uint8_t oldIndex, uint16_t newType, uint8_t newIndex,
                         int32_t bSend);
     void UpdateDragItem2(uint16_t wType, uint32_t unItemID, uint8_t oldIndex, uint16_t newType, uint32_t newID,
@@ -155,4 +157,9 @@ public:
 private:
     static bool ValidPlace(int32_t page, int32_t icon) { return page >= 0 && page < kPageCount && icon >= 0 && icon < kIconCount; }
     void RepointSlot(uint8_t slot, const SShortcutData& entry, int32_t bSend);
+    // The item links of QueryDragItem (wType, unItemID, oldIndex) get the new
+    // type and index, and the new id when one is given (else each keeps its
+    // own).
+    void MoveItemLinks(uint16_t wType, uint32_t unItemID, uint8_t oldIndex, uint16_t newType, const uint32_t* newID,
+                       uint8_t newIndex, int32_t bSend);
 };

@@ -531,15 +531,8 @@ void CPlayerShortcut::RepointSlot(uint8_t slot, const SShortcutData& entry, int3
     K_GUARD_END(u"CPlayerShortcut::RepointSlot")
 }
 
-void CPlayerShortcut::UpdateDragItem(uint32_t unItemID, uint16_t wType, uint8_t oldIndex, uint16_t newType,
-                                     uint8_t newIndex, int32_t bSend) {
-    K_GUARD_BEGIN
-    UpdateDragItem2(wType, unItemID, oldIndex, newType, unItemID, newIndex, bSend);
-    K_GUARD_END(u"CPlayerShortcut::UpdateDragItem")
-}
-
-void CPlayerShortcut::UpdateDragItem2(uint16_t wType, uint32_t unItemID, uint8_t oldIndex, uint16_t newType,
-                                      uint32_t newID, uint8_t newIndex, int32_t bSend) {
+void CPlayerShortcut::MoveItemLinks(uint16_t wType, uint32_t unItemID, uint8_t oldIndex, uint16_t newType,
+                                    const uint32_t* newID, uint8_t newIndex, int32_t bSend) {
     K_GUARD_BEGIN
     if ((wType != 1 && wType != 2) || (newType != 1 && newType != 2)) {
         ShortcutDebugLine(u"Debug：UpdateDragItem() other");
@@ -555,9 +548,26 @@ void CPlayerShortcut::UpdateDragItem2(uint16_t wType, uint32_t unItemID, uint8_t
         SShortcutData e = m_arrShortcut[slot];
         e.byType = uint8_t(newType);
         e.byIndex = newIndex;
-        e.unID = newID;
+        if (newID) e.unID = *newID;
         RepointSlot(slot, e, bSend);
     }
+    K_GUARD_END(u"CPlayerShortcut::MoveItemLinks")
+}
+
+void CPlayerShortcut::UpdateDragItem(uint32_t unItemID, uint16_t wType, uint8_t oldIndex, uint16_t newType,
+                                     uint8_t newIndex, int32_t bSend) {
+    K_GUARD_BEGIN
+    // The links move to the new place and keep their own items: an item id
+    // of 0 asks for the links of any item at the old place, which must not
+    // all be turned into links to item 0.
+    MoveItemLinks(wType, unItemID, oldIndex, newType, nullptr, newIndex, bSend);
+    K_GUARD_END(u"CPlayerShortcut::UpdateDragItem")
+}
+
+void CPlayerShortcut::UpdateDragItem2(uint16_t wType, uint32_t unItemID, uint8_t oldIndex, uint16_t newType,
+                                      uint32_t newID, uint8_t newIndex, int32_t bSend) {
+    K_GUARD_BEGIN
+    MoveItemLinks(wType, unItemID, oldIndex, newType, &newID, newIndex, bSend);
     K_GUARD_END(u"CPlayerShortcut::UpdateDragItem2")
 }
 

@@ -373,6 +373,34 @@ TEST_F(ShortcutDataTest, TheTalentMacroWaitsForItsTalentValue) {
     }
 }
 
+// Item links moved to another place keep their own items; only the second
+// form gives them a new id. Item id 0 asks for the links of any item at the
+// old place: both links there move and still name items 70 and 71.
+TEST_F(ShortcutDataTest, MovedItemLinksKeepTheirItemsUnlessGivenANewId) {
+    const struct {
+        const char* what;
+        uint32_t asked;  // the item asked for (0: any)
+        uint8_t newType;
+        bool newId;      // UpdateDragItem2 with id 80
+        SShortcutData first, second;
+    } cases[] = {
+        {"one item", 70, 1, false, {1, 9, {}, 70}, {1, 4, {}, 71}},
+        {"any item", 0, 2, false, {2, 9, {}, 70}, {2, 9, {}, 71}},
+        {"a new id", 0, 1, true, {1, 9, {}, 80}, {1, 9, {}, 80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set().AddLinkData(0, 2, 1, 70, 4);
+        Set().AddLinkData(4, 6, 1, 71, 4);
+        if (c.newId)
+            Set().UpdateDragItem2(1, c.asked, 4, c.newType, 80, 9, 0);
+        else
+            Set().UpdateDragItem(c.asked, 1, 4, c.newType, 9, 0);
+        EXPECT_EQ(Set().Entry(2), c.first);
+        EXPECT_EQ(Set().Entry(46), c.second);
+    }
+}
+
 // A skill link follows a relearned skill at an exact level only.
 TEST_F(ShortcutDataTest, SkillLinksMoveByExactLevel) {
     auto* next = new SSkillAttr;
