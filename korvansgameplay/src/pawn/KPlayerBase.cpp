@@ -454,6 +454,7 @@ void KPlayerBase::Destroy() {
     delete m_pConcourseTimer;
     m_pConcourseTimer = nullptr;
     DestroyUnfixDBData();
+    ClearSkill();
     for (CCompItemData* record : EquipState().m_vecDollEquip) delete record;
     EquipState().m_vecDollEquip.Resize(0);
     if (m_pController) {

@@ -3,6 +3,7 @@
 // skills they change), the learned-skill message 38/0 and the skill upgrade
 // request 42/7.
 #include <utility>
+#include <vector>
 
 #include "PlayerSteps.h"
 #include "base/PetTalentHooks.h"
@@ -299,8 +300,13 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
     if (!CTalentManager::Exists()) return;
     const STalentData* t = CTalentManager::Instance()->GetTalentData(talentId);
     if (!t) return;
+    // The talent's (additive kind, value) pairs onto one bonus set, through
+    // the set's own adding (a 32-bit sum held to its range).
     auto addTo = [&](SConstSet& set) {
-        for (const SAttrChange& c : t->vecAttr) AddConstValue(set, c.nKind, c.nValue);
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+        pairs.reserve(size_t(t->vecAttr.Count()));
+        for (const SAttrChange& c : t->vecAttr) pairs.emplace_back(c.nKind, c.nValue);
+        if (!pairs.empty()) SConstSet::AddAdditiveList(set, pairs.data(), int32_t(pairs.size()));
     };
     switch (t->byCol8) {
     case 8: SkillAreaState().m_vecTalent.PushBack(talentId); break;

@@ -736,12 +736,12 @@ void KPlayerBase::DeleteGuildSkill(uint16_t skillId) {
 }
 
 // Empties the player's own guild skills; the guild setup window's skill
-// page rebuilds its groups.
+// page rebuilds its groups from the main player's.
 void KPlayerBase::ClearGuildSkill() {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return;
     GuildState().m_vecPersonalGuildSkill.Resize(0);
-    SPlayerGuildWindows::ClearSkillPageGroup(this);
+    if (s_pMainPlayer) SPlayerGuildWindows::ClearSkillPageGroup(s_pMainPlayer);
     K_GUARD_END(u"KPlayerBase::ClearGuildSkill")
 }
 

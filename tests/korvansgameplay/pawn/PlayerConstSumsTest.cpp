@@ -541,6 +541,18 @@ TEST_F(PlayerConstSumsTest, LearnedTalentsFillTheSetsAndTheSkillsOfTheirRange) {
     EXPECT_EQ(m_Player.SkillAreaState().m_vecSkill[0]->m_vecTalent.Count(), 1);
 }
 
+// A bonus talent's pairs go onto their set through the set's own adding: a
+// 32-bit sum past the range is held there, not wrapped to a negative bonus.
+TEST_F(PlayerConstSumsTest, BonusTalentsHoldTheirSumToTheRange) {
+    Talent(0x0300, 10, 0, 0, 0, uint16_t(-2), 0, 0, {{0, 2000000000}, {11, 7}});
+    Talent(0x0301, 10, 0, 0, 0, uint16_t(-2), 0, 0, {{0, 2000000000}});
+    SLearnSkillInfo& learned = m_Player.GetLearnSkillInfo();
+    for (uint16_t t : {0x0300, 0x0301}) learned.vecTalent.PushBack(t);
+    m_Player.CalcTalentConst();
+    EXPECT_EQ(m_Player.m_TalentConst.GetValue(0), 2147483647);
+    EXPECT_EQ(m_Player.m_TalentConst.GetValue(11), 7);
+}
+
 // The talent kinds that set single values: 11 the spell-attrition rate,
 // 15 the named values (one per key, the highest kept, with its talent's
 // name), 17 the byte GetTalentValuePlus20 adds to, 22 the flags
@@ -580,6 +592,22 @@ TEST_F(PlayerConstSumsTest, TalentKindsSetTheAttritionRateTheNamedValuesAndTheTa
     EXPECT_EQ(m_Player.SkillAreaState().m_vecTalentNamedValue.Count(), 0);
     EXPECT_EQ(m_Player.GetTalentValuePlus20(), 20);
     EXPECT_EQ(m_Player.GetTalentFlag(2), 0);
+}
+
+// The learned skills go with the player object: its Destroy empties the
+// list (as the talents' reset does), not only its destruction later.
+TEST_F(PlayerConstSumsTest, DestroyClearsTheLearnedSkills) {
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(player, nullptr);
+    player->AddSkill(40, 1, 1);
+    player->AddSkill(30, 2, 1);
+    ASSERT_EQ(player->SkillAreaState().m_vecSkill.Count(), 2);
+    EXPECT_EQ(player->GetSkill(30), player->SkillAreaState().m_vecSkill[0]);
+    EXPECT_EQ(player->GetSkill(35), nullptr);
+    player->Destroy();
+    EXPECT_EQ(player->SkillAreaState().m_vecSkill.Count(), 0);
+    EXPECT_EQ(player->GetSkill(40), nullptr);
+    delete player;
 }
 
 TEST_F(PlayerConstSumsTest, ACareerDescendedFromFifteenGetsItsTalentNote) {
