@@ -816,12 +816,15 @@ public:
     // The player's checks of a skill on a target (KPlayerBase::CheckSkillRequest,
     // CheckSkillStatus, CheckSkillState, CheckSkillTarget: 1 when it may be
     // used, else the refusal's code) and the talent value the first talent
-    // macro waits for (KPlayerBase::GetTalentValuePlus60); 0 for an empty face.
+    // macro waits for (KPlayerBase::GetTalentValuePlus60) and the talent
+    // flag 0-4 of the poison macros (KPlayerBase::GetTalentFlag); 0 for an
+    // empty face.
     int CheckSkillRequest(const SSkillAttr& skill, KPawnBase* target) const;
     int CheckSkillStatus(const SSkillAttr& skill, KPawnBase* target) const;
     int CheckSkillState(const SSkillAttr& skill, KPawnBase* target) const;
     int CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target) const;
     int32_t GetTalentValuePlus60() const;
+    int32_t GetTalentFlag(int32_t index) const;
 
     // The pawn's answers to the readings above, set once when the program
     // loads (pawn/PlayerFaceAnswers_Set.cpp); before that (only while static
@@ -1240,6 +1243,7 @@ struct SPlayerFaceAnswers {
     int (*CheckSkillState)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
     int (*CheckSkillTarget)(KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target);
     int32_t (*GetTalentValuePlus60)(KPlayerBase* player);
+    int32_t (*GetTalentFlag)(KPlayerBase* player, int32_t index);
     int (*IsTurnModel)(KPlayerBase* player);
     STurnData* (*GetNowTurnAttr)(KPlayerBase* player);
     int (*IsTurnWithoutHeadAnchor)(KPlayerBase* player);

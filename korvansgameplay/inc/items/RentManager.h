@@ -40,6 +40,9 @@ public:
     static constexpr uint16_t kStorageDialogKind = 0x409;
 
     int Init() override { return 0; }
+    // The manager's teardown (the registry's shutdown): deletes the instance
+    // and clears it, so a later Instance() starts a new clock.
+    void Destroy() override;
     // Counts the frame time; once a minute the storage window, while it is
     // shown, refreshes its rent times.
     void Tick(double elapsedSeconds, int32_t) override;

@@ -392,10 +392,6 @@ public:
         int32_t nFactor = 0;
     };
     KVector<SAttrScale> m_vecAttrScale;
-    // The spell-attrition rate: what a hit takes off the pawn's running cast
-    // or launch (KMainPlayerController::SpellAttrit). 0.2 after the player's
-    // talents were reset; a talent of kind 11 sets it to wCol9 x 0.2 / 100.
-    float m_fTalentPawnFactor = 0.0f;
     uint32_t m_dwCloakColor = 0x000000FF;
     float m_fCastTimeRate = 1.0f;
     uint8_t m_byCurSkillEffect = 255;

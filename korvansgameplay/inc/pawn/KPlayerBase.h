@@ -1260,6 +1260,7 @@ public:
     int C2SAlchemyCrystalize(uint32_t itemId, int32_t slot, int32_t count);
     int32_t GetTalentValuePlus20() const;
     int32_t GetTalentValuePlus60() const;
+    int32_t GetTalentFlag(int32_t index) const;
     void SpawnCraftingEffect(KPawnBase* on, int32_t family, int32_t outcome);
     // The last result effect's name: ItemState().m_strLastCraftingEffect.
     int S2CRepairEquip(CMessageReader& message);
@@ -1841,7 +1842,7 @@ public:
     // The skill list (ascending ids): a known skill takes the new level, a
     // new one is inserted in order.
     CSkill* AddSkill(uint16_t skillId, uint8_t level, uint8_t grantFlag);
-    CSkill* FindSkill(uint16_t skillId) const;
+    CSkill* GetSkill(uint16_t skillId) const;
     void ClearSkill();
     void SetPlayerTalent(uint16_t talentId);
     void PostSetTalent();
@@ -1857,7 +1858,13 @@ public:
     SConstSet m_PairedTalentConst;        // P: counts while positions 4 and 7 both hold an item
     SConstSet m_ClassTalentConst[kClassTalentSets];  // C
     uint16_t m_wCareer = 0;          // the pawn's own career
-    float m_fTwoHandFactor = 0.0f;
+    // The equipment factor of a talent of kind 10 with selector -3
+    // (wSkillEffectValue / 1000): the off hand's share of the base attack.
+    float m_fTalentEquipFactor = 0.0f;
+    // The spell-attrition rate: what a hit takes off the player's running
+    // cast or launch (KMainPlayerController::SpellAttrit). 0.2 after the
+    // talents were reset; a talent of kind 11 sets it to wCol9 x 0.2 / 100.
+    float m_fSpellAttritRate = 0.0f;
 
 private:
     // Writes an item's body-part names into body part 0 or 1 of the mesh.

@@ -275,7 +275,7 @@ public:
     // The main player's reaction to a hit.
     void BeHitCmd();
     // Shortens the running cast or launch by the pawn's attrition amount
-    // (its spell-attrition rate, KPawnBase::m_fTalentPawnFactor, which the
+    // (its spell-attrition rate, KPlayerBase::m_fSpellAttritRate, which the
     // player's talents set).
     void SpellAttrit();
     int IsPressKeyBoardDir() const;

@@ -102,8 +102,9 @@ struct SPlayerPawnState {
     // The walk toward a carrier point and its companion word.
     int32_t m_bTravel = 0;
     int32_t m_nTravelWord = 0;
-    // A revive offer (message box 46) waits for the player's answer.
-    int32_t m_bReviveOfferPending = 0;
+    // A revive offer (message box 46) waits for the player's answer; the
+    // box's open flag is the player's shared m_bConfirmBoxOpen.
+    int32_t m_bReviveAsked = 0;
     // The string id of the last combat line a hit showed (0 none).
     uint32_t m_nLastHitText = 0;
     // The tip id the last guide tip popped (0 none).

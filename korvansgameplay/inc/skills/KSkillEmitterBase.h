@@ -72,7 +72,10 @@ public:
 
     uint8_t m_bySlot = 0;
     KPawnBase* m_pCaster = nullptr;
-    uint64_t m_qwTargetID = 0;
+    // The target pawn's object id, one 64-bit word (0: none).
+    uint64_t m_nTargetID = 0;
+    // The aim point: at the start the ground target (x, y) and the caster's
+    // height (z); the kinds that follow a target move it with the target.
     KVector3 m_vTargetPos;
     KVector<SEmitterInfo> m_vecEmitter;   // the main (launch) effect
     KVector<SEmitterInfo> m_vecEmitter2;  // the cast effect

@@ -95,18 +95,27 @@ struct SPlayerSkillAreaState {
         bool operator==(const SSkillIconChange&) const = default;
     };
     KVector<SSkillIconChange> m_vecSkillIconChange;
-    // The talents' notes (owned: the player frees them).
+    // The named talent values (talents of kind 15; owned: the player frees
+    // them): the talent's name, and in one word the key (wCol10, low half)
+    // and the value (wCol9, high half); one entry per key.
     struct STalentNote {
         KBasicString strText;
         uint32_t dwValue = 0;
     };
-    KVector<STalentNote*> m_vecpTalentNote;
+    KVector<STalentNote*> m_vecTalentNamedValue;
     struct SSkillChange {
         uint16_t wOld = 0;
         uint16_t wNew = 0;
     };
     KVector<SSkillChange> m_vecSkillChange;
-    KVector<uint16_t> m_vecTalentList2[2];
-    uint8_t m_abyTalentValue[32] = {};
-    KVector<CSkill*> m_vecpSkill;  // owned (the player frees them), ascending skill ids
+    // The ids of the learned talents of kind 8 (the talents that change
+    // skills) and of kind 9.
+    KVector<uint16_t> m_vecTalent;
+    KVector<uint16_t> m_vecTalentB;
+    // The low bytes of wCol9 of the talents of kind 16 and 17, and the five
+    // flags of the talents of kind 22 (KPlayerBase::GetTalentFlag).
+    uint8_t m_byTalentValueA = 0;
+    uint8_t m_byTalentValueB = 0;
+    uint8_t m_abyTalentFlag[5] = {};
+    KVector<CSkill*> m_vecSkill;  // owned (the player frees them), ascending skill ids
 };

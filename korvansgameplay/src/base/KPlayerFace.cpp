@@ -347,6 +347,7 @@ int KPlayerFace::CheckSkillStatus(const SSkillAttr& skill, KPawnBase* target) co
 int KPlayerFace::CheckSkillState(const SSkillAttr& skill, KPawnBase* target) const { return Ask<&SPlayerFaceAnswers::CheckSkillState>(m_pPlayer, skill, target); }
 int KPlayerFace::CheckSkillTarget(const SSkillAttr& skill, KPawnBase* target) const { return Ask<&SPlayerFaceAnswers::CheckSkillTarget>(m_pPlayer, skill, target); }
 int32_t KPlayerFace::GetTalentValuePlus60() const { return Ask<&SPlayerFaceAnswers::GetTalentValuePlus60>(m_pPlayer); }
+int32_t KPlayerFace::GetTalentFlag(int32_t index) const { return Ask<&SPlayerFaceAnswers::GetTalentFlag>(m_pPlayer, index); }
 int KPlayerFace::IsTurnModel() const { return Ask<&SPlayerFaceAnswers::IsTurnModel>(m_pPlayer); }
 STurnData* KPlayerFace::GetNowTurnAttr() const { return Ask<&SPlayerFaceAnswers::GetNowTurnAttr>(m_pPlayer); }
 int KPlayerFace::IsTurnWithoutHeadAnchor() const {

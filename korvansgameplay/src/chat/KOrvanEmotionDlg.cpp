@@ -361,7 +361,11 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main) return;
     auto refuse = [] { Show(1063); };
-    auto talent = [main](int32_t index) { return main.SkillAreaState()->m_abyTalentValue[index] != 0; };
+    // Macros 2 and 3 wait for the talent values of kind 16 and 17, the
+    // poison macros 4-8 for the talent flag of their mode.
+    auto talentValue = [main](bool second) {
+        return (second ? main.SkillAreaState()->m_byTalentValueB : main.SkillAreaState()->m_byTalentValueA) != 0;
+    };
     auto toggleOff = [](KDialogBase* window) {
         if (!window || window->IsHidden()) return false;
         window->ShowWindow(eShow_Hide, 0);
@@ -380,7 +384,7 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
             controller->TargetNearPawn(1);
         return;
     case 2: {
-        if (!talent(0)) return refuse();
+        if (!talentValue(false)) return refuse();
         KDialogBase* window = EmotionDialog(773);
         if (!window) return;
         // A shown window of another manufacture than the talent's own (an
@@ -398,7 +402,7 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
         return;
     }
     case 3: {
-        if (!talent(1)) return refuse();
+        if (!talentValue(true)) return refuse();
         KDialogBase* window = EmotionDialog(774);
         if (!window || toggleOff(window)) return;
         if (!legal) return Debug(u"Debug: KOrvanEmotionDlg::OnMacroCmd()2 CheckIsLegalCommand Block OK");
@@ -413,7 +417,7 @@ void KOrvanEmotionDlg::OnMacroCmd(uint32_t number) {
     case 7:
     case 8: {
         const int32_t mode = int32_t(number) - 4;
-        if (!talent(2 + mode)) return refuse();
+        if (!main.GetTalentFlag(mode)) return refuse();
         KDialogBase* window = EmotionDialog(805);
         if (!window || toggleOff(window)) return;
         if (!legal) return Debug(u"Debug: KOrvanEmotionDlg::OnMacroCmd()2 CheckIsLegalCommand Block OK");

@@ -283,7 +283,7 @@ void KOrvanItemManufactDlg::UpdateManufactUI() {
         // A player without a level in the skill (0) is refused by the level
         // choice with its diagnostic; the combo's first entry stays chosen.
         UpdateLifeSkillLev(main ? main.GetLifeSkillLev(m_eProductType) : 0);
-    } else if (m_eManufactType == 3 && main && main.SkillAreaState()->m_vecpTalentNote.Count() > 0) {
+    } else if (m_eManufactType == 3 && main && main.SkillAreaState()->m_vecTalentNamedValue.Count() > 0) {
         UpdateLifeSkillLev(1);
     }
     RefreshFormulaViews(true);
@@ -314,8 +314,8 @@ void KOrvanItemManufactDlg::UpdateCombo(int32_t selectFirst) {
     } else if (m_eManufactType == 3) {
         m_pCombo->ClearAllString();
         // As many rows as talents; the box itself holds an empty list to one row.
-        m_pCombo->SetMaxShowList(main.SkillAreaState()->m_vecpTalentNote.Count());
-        for (const SPlayerSkillAreaState::STalentNote* note : main.SkillAreaState()->m_vecpTalentNote)
+        m_pCombo->SetMaxShowList(main.SkillAreaState()->m_vecTalentNamedValue.Count());
+        for (const SPlayerSkillAreaState::STalentNote* note : main.SkillAreaState()->m_vecTalentNamedValue)
             if (note) m_pCombo->AddString(note->strText);
     } else {
         return;
@@ -329,7 +329,7 @@ void KOrvanItemManufactDlg::UpdateLifeSkillLev(int32_t level) {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (m_eManufactType == 3) {
         if (!main) return;
-        const KVector<SPlayerSkillAreaState::STalentNote*>& notes = main.SkillAreaState()->m_vecpTalentNote;
+        const KVector<SPlayerSkillAreaState::STalentNote*>& notes = main.SkillAreaState()->m_vecTalentNamedValue;
         if (level < 1 || level > notes.Count() || !notes[level - 1]) {
             RefuseLifeSkillLev(level);
             return;
@@ -372,7 +372,7 @@ int32_t KOrvanItemManufactDlg::FormulaCount() const {
     if (m_eManufactType == 3) {
         const KPlayerFace main = KPlayerFace::MainPlayer();
         if (!main) return -1;
-        for (const SPlayerSkillAreaState::STalentNote* note : main.SkillAreaState()->m_vecpTalentNote)
+        for (const SPlayerSkillAreaState::STalentNote* note : main.SkillAreaState()->m_vecTalentNamedValue)
             if (note && (note->dwValue & 0xFFFF) == m_wTalentID) return int32_t(note->dwValue >> 16);
         return -1;
     }
@@ -814,7 +814,7 @@ int KOrvanItemManufactDlg::OnCommand(uint32_t command, intptr_t param) {
             if (m_eManufactType == 3) {
                 const KPlayerFace main = KPlayerFace::MainPlayer();
                 const KVector<SPlayerSkillAreaState::STalentNote*>* notes =
-                    main ? &main.SkillAreaState()->m_vecpTalentNote : nullptr;
+                    main ? &main.SkillAreaState()->m_vecTalentNamedValue : nullptr;
                 for (int32_t k = 0; notes && k < notes->Count(); ++k)
                     if ((*notes)[k] && ((*notes)[k]->dwValue & 0xFFFF) == m_wTalentID) entry = k;
             }

@@ -43,6 +43,12 @@ constexpr int32_t kMaxTicketRecords = 119;
 
 }  // namespace
 
+void CRentManager::Destroy() {
+    K_GUARD_BEGIN
+    DeleteSelf();
+    K_GUARD_END(u"CRentManager::Destroy")
+}
+
 void CRentManager::Tick(double elapsedSeconds, int32_t) {
     K_GUARD_BEGIN
     m_fMinuteTimer += float(elapsedSeconds);

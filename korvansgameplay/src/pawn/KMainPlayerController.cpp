@@ -667,8 +667,8 @@ void KMainPlayerController::BeHitCmd() {
 
 void KMainPlayerController::SpellAttrit() {
     K_GUARD_BEGIN
-    KPawnBase* pawn = GetPawn();
-    const float v = pawn ? pawn->m_fTalentPawnFactor : 0.0f;
+    auto* player = dynamic_cast<KPlayerBase*>(GetPawn());
+    const float v = player ? player->m_fSpellAttritRate : 0.0f;
     if (m_eCurPlayerState == 36) {
         float t = m_CastState.m_fTime - v;
         if (t <= v) t = 0.0f;

@@ -107,8 +107,8 @@ KPlayerBase::~KPlayerBase() noexcept(false) {
     m_pPlayerHeadInfo = nullptr;
     DestroyUnfixDBData();
     ClearSkill();
-    for (SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecpTalentNote) delete note;
-    SkillAreaState().m_vecpTalentNote.Resize(0);
+    for (SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecTalentNamedValue) delete note;
+    SkillAreaState().m_vecTalentNamedValue.Resize(0);
     for (CCompItemData* record : EquipState().m_vecDollEquip) delete record;
     EquipState().m_vecDollEquip.Resize(0);
     DestroyItem();
@@ -454,6 +454,7 @@ void KPlayerBase::Destroy() {
     delete m_pConcourseTimer;
     m_pConcourseTimer = nullptr;
     DestroyUnfixDBData();
+    ClearSkill();
     for (CCompItemData* record : EquipState().m_vecDollEquip) delete record;
     EquipState().m_vecDollEquip.Resize(0);
     if (m_pController) {

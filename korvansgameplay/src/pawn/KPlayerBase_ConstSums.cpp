@@ -3,6 +3,7 @@
 // skills they change), the learned-skill message 38/0 and the skill upgrade
 // request 42/7.
 #include <utility>
+#include <vector>
 
 #include "PlayerSteps.h"
 #include "base/PetTalentHooks.h"
@@ -115,7 +116,7 @@ void KPlayerBase::CalcEquipConst() {
         }
 
         const bool offHand = p == 8 && twoWeapons;
-        const double w = offHand ? double(m_fTwoHandFactor) + 0.5 : 1.0;
+        const double w = offHand ? double(m_fTalentEquipFactor) + 0.5 : 1.0;
         if (info) {
             AddConstValue(m_EquipBaseConst, EAT_PHYATKVAL, int32_t(w * info->arrwBaseValue[0]));
             AddConstValue(m_EquipBaseConst, EAT_MAGATKVAL, int32_t(w * info->arrwBaseValue[1]));
@@ -260,22 +261,24 @@ void CalcAllConst(KPlayerBase& self) {
 
 void KPlayerBase::ResetTalentData() {
     K_GUARD_BEGIN
-    m_fTwoHandFactor = 0.0f;
+    m_fTalentEquipFactor = 0.0f;
     SConstSet::Clear(m_TalentConst);
     SConstSet::Clear(m_PairedTalentConst);
     for (SConstSet& set : m_ClassTalentConst) SConstSet::Clear(set);
-    SkillAreaState().m_vecTalentList2[0].Resize(0);
-    SkillAreaState().m_vecTalentList2[1].Resize(0);
-    for (SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecpTalentNote) delete note;
-    SkillAreaState().m_vecpTalentNote.Resize(0);
+    SkillAreaState().m_vecTalent.Resize(0);
+    SkillAreaState().m_vecTalentB.Resize(0);
+    for (SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecTalentNamedValue) delete note;
+    SkillAreaState().m_vecTalentNamedValue.Resize(0);
     if (CCareerManager::Exists() && CCareerManager::Instance()->IsInheritCareer(GetCareer(), 15)) {
         auto* note = new SPlayerSkillAreaState::STalentNote;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(15962, note->strText);
         note->dwValue = 0x0036000Bu;
-        SkillAreaState().m_vecpTalentNote.PushBack(note);
+        SkillAreaState().m_vecTalentNamedValue.PushBack(note);
     }
-    for (uint8_t& b : SkillAreaState().m_abyTalentValue) b = 0;
-    m_fTalentPawnFactor = 0.2f;
+    SkillAreaState().m_byTalentValueA = 0;
+    SkillAreaState().m_byTalentValueB = 0;
+    for (uint8_t& flag : SkillAreaState().m_abyTalentFlag) flag = 0;
+    m_fSpellAttritRate = 0.2f;
     ClearSkill();
     K_GUARD_END(u"KPlayerBase::ResetTalentData")
 }
@@ -297,16 +300,21 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
     if (!CTalentManager::Exists()) return;
     const STalentData* t = CTalentManager::Instance()->GetTalentData(talentId);
     if (!t) return;
+    // The talent's (additive kind, value) pairs onto one bonus set, through
+    // the set's own adding (a 32-bit sum held to its range).
     auto addTo = [&](SConstSet& set) {
-        for (const SAttrChange& c : t->vecAttr) AddConstValue(set, c.nKind, c.nValue);
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+        pairs.reserve(size_t(t->vecAttr.Count()));
+        for (const SAttrChange& c : t->vecAttr) pairs.emplace_back(c.nKind, c.nValue);
+        if (!pairs.empty()) SConstSet::AddAdditiveList(set, pairs.data(), int32_t(pairs.size()));
     };
     switch (t->byCol8) {
-    case 8: SkillAreaState().m_vecTalentList2[0].PushBack(talentId); break;
-    case 9: SkillAreaState().m_vecTalentList2[1].PushBack(talentId); break;
+    case 8: SkillAreaState().m_vecTalent.PushBack(talentId); break;
+    case 9: SkillAreaState().m_vecTalentB.PushBack(talentId); break;
     case 10: {
         const int16_t selector = int16_t(t->wCol12);
         if (selector == -3) {
-            m_fTwoHandFactor = float(t->wSkillEffectValue) / 1000.0f;
+            m_fTalentEquipFactor = float(t->wSkillEffectValue) / 1000.0f;
             CalcEquipConst();
             CalcPlayerConst();
         } else if (selector == -2) {
@@ -321,12 +329,12 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
     case 11:
         // The spell-attrition rate: what a hit takes off a running cast
         // (KMainPlayerController::SpellAttrit); 0.2 after a reset.
-        m_fTalentPawnFactor = float(double(t->wCol9) * 0.2 / 100.0);
+        m_fSpellAttritRate = float(double(t->wCol9) * 0.2 / 100.0);
         break;
     case 15: {
         // The named talent values (the manufacture window's talent list):
         // one entry per key (wCol10), keeping the highest value (wCol9).
-        KVector<SPlayerSkillAreaState::STalentNote*>& notes = SkillAreaState().m_vecpTalentNote;
+        KVector<SPlayerSkillAreaState::STalentNote*>& notes = SkillAreaState().m_vecTalentNamedValue;
         SPlayerSkillAreaState::STalentNote* entry = nullptr;
         for (SPlayerSkillAreaState::STalentNote* note : notes)
             if (note && (note->dwValue & 0xFFFFu) == t->wCol10) {
@@ -344,10 +352,10 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
         }
         break;
     }
-    case 16: SkillAreaState().m_abyTalentValue[0] = uint8_t(t->wCol9); break;
-    case 17: SkillAreaState().m_abyTalentValue[1] = uint8_t(t->wCol9); break;
+    case 16: SkillAreaState().m_byTalentValueA = uint8_t(t->wCol9); break;
+    case 17: SkillAreaState().m_byTalentValueB = uint8_t(t->wCol9); break;
     case 22:
-        if (t->wCol9 < 5) SkillAreaState().m_abyTalentValue[2 + t->wCol9] = 1;
+        if (t->wCol9 < 5) SkillAreaState().m_abyTalentFlag[t->wCol9] = 1;
         break;
     default: break;
     }
@@ -360,22 +368,22 @@ void KPlayerBase::SetPlayerTalent(uint16_t talentId) {
 void KPlayerBase::PostSetTalent() {
     K_GUARD_BEGIN
     CTalentManager* talents = CTalentManager::Exists() ? CTalentManager::Instance() : nullptr;
-    for (int32_t i = 0; talents && i < SkillAreaState().m_vecTalentList2[0].Count(); ++i) {
-        const uint16_t id = SkillAreaState().m_vecTalentList2[0][i];
+    for (int32_t i = 0; talents && i < SkillAreaState().m_vecTalent.Count(); ++i) {
+        const uint16_t id = SkillAreaState().m_vecTalent[i];
         const STalentData* t = talents->GetTalentData(id);
         if (!t) continue;
         const uint32_t first = t->wCol10, end = uint32_t(t->wCol10) + t->wCol9;
-        for (CSkill* skill : SkillAreaState().m_vecpSkill)
+        for (CSkill* skill : SkillAreaState().m_vecSkill)
             if (skill && skill->m_wSkillID >= first && skill->m_wSkillID < end) skill->AddTalentEffect(id);
     }
-    for (CSkill* skill : SkillAreaState().m_vecpSkill)
+    for (CSkill* skill : SkillAreaState().m_vecSkill)
         if (skill) skill->ApplyTalentEffect();
     K_GUARD_END(u"KPlayerBase::PostSetTalent")
 }
 
 CSkill* KPlayerBase::AddSkill(uint16_t skillId, uint8_t level, uint8_t grantFlag) {
     K_GUARD_BEGIN
-    KVector<CSkill*>& skills = SkillAreaState().m_vecpSkill;
+    KVector<CSkill*>& skills = SkillAreaState().m_vecSkill;
     int32_t at = 0;
     while (at < skills.Count() && skills[at]->m_wSkillID < skillId) ++at;
     if (at < skills.Count() && skills[at]->m_wSkillID == skillId) {
@@ -390,12 +398,16 @@ CSkill* KPlayerBase::AddSkill(uint16_t skillId, uint8_t level, uint8_t grantFlag
     K_GUARD_END(u"KPlayerBase::AddSkill")
 }
 
-CSkill* KPlayerBase::FindSkill(uint16_t skillId) const {
+// The list is ascending: the walk stops at the first id not below the one
+// asked for.
+CSkill* KPlayerBase::GetSkill(uint16_t skillId) const {
     K_GUARD_BEGIN
-    for (CSkill* skill : SkillAreaState().m_vecpSkill)
-        if (skill && skill->m_wSkillID == skillId) return skill;
+    for (CSkill* skill : SkillAreaState().m_vecSkill) {
+        if (!skill || skill->m_wSkillID < skillId) continue;
+        return skill->m_wSkillID == skillId ? skill : nullptr;
+    }
     return nullptr;
-    K_GUARD_END(u"KPlayerBase::FindSkill")
+    K_GUARD_END(u"KPlayerBase::GetSkill")
 }
 
 // A skill a link names changed (a learned talent's new level, 38/0 with
@@ -414,8 +426,8 @@ void KPlayerBase::OnSkillIconChanged(uint16_t oldSkill, uint8_t oldLevel, uint16
 
 void KPlayerBase::ClearSkill() {
     K_GUARD_BEGIN
-    for (CSkill* skill : SkillAreaState().m_vecpSkill) delete skill;
-    SkillAreaState().m_vecpSkill.Resize(0);
+    for (CSkill* skill : SkillAreaState().m_vecSkill) delete skill;
+    SkillAreaState().m_vecSkill.Resize(0);
     K_GUARD_END(u"KPlayerBase::ClearSkill")
 }
 

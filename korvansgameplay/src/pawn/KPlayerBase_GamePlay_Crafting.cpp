@@ -2,6 +2,8 @@
 // and poison windows, and the server's results (48/1, 48/2, 48/7, 42/12)
 // with their texts, success and failure effects and the windows' repeated
 // work (docs/crafting.md, "Manufacture results").
+#include <iterator>
+
 #include "items/KOrvanCrystalizeDlg.h"
 #include "base/StringInfoManager.h"
 #include "bridge/GameClientBridge.h"
@@ -132,11 +134,20 @@ int KPlayerBase::C2SPoisonManufacture(const SPoisonManufactureRequest* request) 
     K_GUARD_END(u"KPlayerBase::C2SPoisonManufacture")
 }
 
-// The talent value of kind 17 (SkillAreaState().m_abyTalentValue[1]) plus 20.
-int32_t KPlayerBase::GetTalentValuePlus20() const { K_GUARD_BEGIN return int32_t(SkillAreaState().m_abyTalentValue[1]) + 20;  K_GUARD_END(u"KPlayerBase::GetTalentValuePlus20") }
+// The talent value of kind 17 (SkillAreaState().m_byTalentValueB) plus 20.
+int32_t KPlayerBase::GetTalentValuePlus20() const { K_GUARD_BEGIN return int32_t(SkillAreaState().m_byTalentValueB) + 20;  K_GUARD_END(u"KPlayerBase::GetTalentValuePlus20") }
 
-// The talent value of kind 16 (SkillAreaState().m_abyTalentValue[0]) plus 60.
-int32_t KPlayerBase::GetTalentValuePlus60() const { K_GUARD_BEGIN return int32_t(SkillAreaState().m_abyTalentValue[0]) + 60;  K_GUARD_END(u"KPlayerBase::GetTalentValuePlus60") }
+// The talent value of kind 16 (SkillAreaState().m_byTalentValueA) plus 60.
+int32_t KPlayerBase::GetTalentValuePlus60() const { K_GUARD_BEGIN return int32_t(SkillAreaState().m_byTalentValueA) + 60;  K_GUARD_END(u"KPlayerBase::GetTalentValuePlus60") }
+
+// The flag a talent of kind 22 set for index 0-4 (the poison macros); 0 for
+// any other index.
+int32_t KPlayerBase::GetTalentFlag(int32_t index) const {
+    K_GUARD_BEGIN
+    if (index < 0 || index >= int32_t(std::size(SkillAreaState().m_abyTalentFlag))) return 0;
+    return SkillAreaState().m_abyTalentFlag[index];
+    K_GUARD_END(u"KPlayerBase::GetTalentFlag")
+}
 
 // The crystallize question (box 15960, code 29; the callback sends 48/2):
 // -1 when the slot does not hold the item, the crystallize level is

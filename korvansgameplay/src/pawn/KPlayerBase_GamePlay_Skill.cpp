@@ -124,7 +124,7 @@ int KPlayerBase::CheckSkillLearn(const SSkillAttr& skill, KPawnBase* target) {
     if (skill.nSkillPage == 4) return 1;
     if (!skill.vecNeedStateA.IsEmpty()) return PlayerSkillNeededStates(*this, skill, 5, 1);
     if (!(skill.wSkillID & kLearnedSkillBit) || skill.byActiveType == 1) return 1;
-    const CSkill* learned = FindSkill(skill.wSkillID);
+    const CSkill* learned = GetSkill(skill.wSkillID);
     if (!learned) return 5;
     return learned->m_byGrantFlag <= skill.byLev && skill.byLev <= learned->m_byLevel ? 1 : 5;
     K_GUARD_END(u"KPlayerBase::CheckSkillLearn")
@@ -141,7 +141,7 @@ int KPlayerBase::CheckSkillStatus(const SSkillAttr& skill, KPawnBase* target) {
 int KPlayerBase::CheckSkillState(const SSkillAttr& skill, KPawnBase* target) {
     K_GUARD_BEGIN
     (void)target;
-    if (skill.nCol70 == 1 && !FindSkill(skill.wSkillID)) return 5;
+    if (skill.nCol70 == 1 && !GetSkill(skill.wSkillID)) return 5;
     if (skill.nSkillPage == 4) return 1;
     if (CGuildSkillManager::Exists() && CGuildSkillManager::Instance()->IsGuildSkill(skill.wSkillID, skill.byLev)) {
         const int rank = CGuildManager::Exists() ? CGuildManager::Instance()->GetMainPlayerRank() : 6;
@@ -152,7 +152,7 @@ int KPlayerBase::CheckSkillState(const SSkillAttr& skill, KPawnBase* target) {
         if (n >= skill.byLev) return 1;
     }
     if (skill.vecNeedStateA.IsEmpty() && (skill.wSkillID & kLearnedSkillBit) && skill.byActiveType != 1) {
-        const CSkill* learned = FindSkill(skill.wSkillID);
+        const CSkill* learned = GetSkill(skill.wSkillID);
         if (!learned) return 5;
         if (skill.byLev < learned->m_byGrantFlag || skill.byLev > learned->m_byLevel) return 15;
     }
@@ -461,10 +461,10 @@ float KPlayerBase::CalculateCastTime(const SSkillAttr* skill) {
     K_GUARD_BEGIN
     if (!skill) return 0.0f;
     if (skill->byActiveType != 1 && (skill->wSkillID & kLearnedSkillBit))
-        if (const CSkill* learned = FindSkill(skill->wSkillID))
+        if (const CSkill* learned = GetSkill(skill->wSkillID))
             return learned->GetSkillTime(skill->byLev, 0) * m_fCastTimeRate;
     int32_t sum = 0, last = 0;
-    PlayerSkillTalents(SkillAreaState().m_vecTalentList2[0], skill->wSkillID, sum, last);
+    PlayerSkillTalents(SkillAreaState().m_vecTalent, skill->wSkillID, sum, last);
     return std::max(0.0f, skill->fCastTime - float(sum) * 0.1f) * m_fCastTimeRate;
     K_GUARD_END(u"KPlayerBase::CalculateCastTime")
 }
@@ -473,9 +473,9 @@ float KPlayerBase::CalculateCoolDownTime(const SSkillAttr* skill) {
     K_GUARD_BEGIN
     if (!skill) return 0.0f;
     if (skill->byActiveType != 1 && (skill->wSkillID & kLearnedSkillBit))
-        if (const CSkill* learned = FindSkill(skill->wSkillID)) return learned->GetSkillTime(skill->byLev, 1);
+        if (const CSkill* learned = GetSkill(skill->wSkillID)) return learned->GetSkillTime(skill->byLev, 1);
     int32_t sum = 0, last = 0;
-    PlayerSkillTalents(SkillAreaState().m_vecTalentList2[0], skill->wSkillID, sum, last);
+    PlayerSkillTalents(SkillAreaState().m_vecTalent, skill->wSkillID, sum, last);
     return std::max(0.0f, skill->fCoolDown - float(sum) * 0.1f);
     K_GUARD_END(u"KPlayerBase::CalculateCoolDownTime")
 }
@@ -484,10 +484,10 @@ uint16_t KPlayerBase::CalculateSkillDistance(const SSkillAttr* skill) {
     K_GUARD_BEGIN
     if (!skill) return 0;
     if (skill->byActiveType != 1 && (skill->wSkillID & kLearnedSkillBit))
-        if (const CSkill* learned = FindSkill(skill->wSkillID))
+        if (const CSkill* learned = GetSkill(skill->wSkillID))
             return uint16_t(std::clamp(learned->GetSkillDistance(skill->byLev), 0, 0xFFFF));
     int32_t sum = 0, last = 0;
-    PlayerSkillTalents(SkillAreaState().m_vecTalentList2[0], skill->wSkillID, sum, last);
+    PlayerSkillTalents(SkillAreaState().m_vecTalent, skill->wSkillID, sum, last);
     return uint16_t(std::min<int32_t>(0xFFFF, int32_t(skill->wMaxDistance) + last));
     K_GUARD_END(u"KPlayerBase::CalculateSkillDistance")
 }
@@ -599,7 +599,7 @@ int KPlayerBase::C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot) {
 
 int KPlayerBase::S2CReviveSkillConfirm(CMessageReader& message) {
     K_GUARD_BEGIN
-    if (PawnState().m_bReviveOfferPending || m_bConfirmBoxOpen) return 0;
+    if (PawnState().m_bReviveAsked || m_bConfirmBoxOpen) return 0;
     // The reviver's name: UTF-16 up to its zero, within the message (an
     // unterminated name is cut at the message's end, logged).
     std::u16string name;
@@ -618,7 +618,7 @@ int KPlayerBase::S2CReviveSkillConfirm(CMessageReader& message) {
         CLogManager::Instance()->LogMessage(LOG_NOTICE, kPlayerSkillLog,
                                             u"KPlayerBase::S2CReviveSkillConfirm name without its end, cut at %d\n",
                                             int32_t(name.size()));
-    PawnState().m_bReviveOfferPending = 1;
+    PawnState().m_bReviveAsked = 1;
     m_bConfirmBoxOpen = 1;
     KBasicString format, text;
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(12012, format);
@@ -736,12 +736,12 @@ void KPlayerBase::DeleteGuildSkill(uint16_t skillId) {
 }
 
 // Empties the player's own guild skills; the guild setup window's skill
-// page rebuilds its groups.
+// page rebuilds its groups from the main player's.
 void KPlayerBase::ClearGuildSkill() {
     K_GUARD_BEGIN
     if (!PlayerGuildSkillsOn()) return;
     GuildState().m_vecPersonalGuildSkill.Resize(0);
-    SPlayerGuildWindows::ClearSkillPageGroup(this);
+    if (s_pMainPlayer) SPlayerGuildWindows::ClearSkillPageGroup(s_pMainPlayer);
     K_GUARD_END(u"KPlayerBase::ClearGuildSkill")
 }
 

@@ -50,7 +50,7 @@ int C2SReviveAnswer(KPlayerBase& player, uint8_t accepted) {
     WriteProtoHeader(message, 3, eMainFuncType_Skill, 9);
     message.WriteU8(accepted);
     message.WriteZeros(3);
-    player.PawnState().m_bReviveOfferPending = 0;
+    player.PawnState().m_bReviveAsked = 0;
     return SendGameMessage(message, false);
     K_GUARD_END(u"C2SReviveAnswer")
 }
@@ -77,7 +77,7 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
     if (BoxCodeAction(player, answer, functionCode, data, size)) return;
     // A revive offer that is not confirmed is declined, once.
     if (functionCode == kReviveOfferBox && answer != kPlayerMenuAnswerConfirmed) {
-        if (player && player->PawnState().m_bReviveOfferPending) C2SReviveAnswer(*player, 0);
+        if (player && player->PawnState().m_bReviveAsked) C2SReviveAnswer(*player, 0);
         return;
     }
     // The logout count-down boxes (19 quitting, 22 returning): their one

@@ -416,6 +416,7 @@ const SPlayerFaceAnswers kPlayerFaceAnswers = {
     .CheckSkillState = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillState(skill, target) : 0; },
     .CheckSkillTarget = [](KPlayerBase* player, const SSkillAttr& skill, KPawnBase* target) -> int { return player ? player->CheckSkillTarget(skill, target) : 0; },
     .GetTalentValuePlus60 = [](KPlayerBase* player) -> int32_t { return player ? player->GetTalentValuePlus60() : 0; },
+    .GetTalentFlag = [](KPlayerBase* player, int32_t index) -> int32_t { return player ? player->GetTalentFlag(index) : 0; },
     .IsTurnModel = [](KPlayerBase* player) -> int { return player ? player->IsTurnModel() : 0; },
     .GetNowTurnAttr = [](KPlayerBase* player) -> STurnData* { return player ? player->m_pNowTurnAttr : nullptr; },
     .IsTurnWithoutHeadAnchor = [](KPlayerBase* player) -> int { return player ? player->IsTurnWithoutHeadAnchor() : 0; },

@@ -68,7 +68,7 @@ int KSkillEmitterBase::SetDefaultValue(const SSkillEmitterSpawn* spawn) {
     if (!spawn || !spawn->pSkillData) return -1;
     m_bySlot = spawn->bySlot;
     m_pCaster = spawn->pCaster;
-    m_qwTargetID = spawn->qwTargetID;
+    m_nTargetID = spawn->qwTargetID;
     m_vTargetPos = spawn->vTargetPos;
     m_pSkill = spawn->pSkillData;
     m_pLaunchEffect = &m_pSkill->oSkLaunchEffect;

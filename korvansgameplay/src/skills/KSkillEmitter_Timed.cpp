@@ -162,8 +162,8 @@ void KSkillEmitter_Plasma::StartMainEffect(float seconds) {
     K_GUARD_BEGIN
     KSkillEmitterBase::StartMainEffect(seconds);
     if (!m_bStopped) {
-        if (m_qwTargetID != 0) {
-            KPawnBase* target = FindPawnByID(m_qwTargetID);
+        if (m_nTargetID != 0) {
+            KPawnBase* target = FindPawnByID(m_nTargetID);
             uint16_t bone = 0;
             if (target && SSkillPawnHooks::Actor(target)->PossessResource() &&
                 SSkillPawnHooks::Actor(target)->GetBoneIndexByName(KBasicString(kTimedEmitterHitBone), bone))
@@ -179,7 +179,7 @@ void KSkillEmitter_Plasma::StartMainEffect(float seconds) {
 
 KVector3 KSkillEmitter_Plasma::AimPoint() {
     K_GUARD_BEGIN
-    KPawnBase* target = m_qwTargetID != 0 ? FindPawnByID(m_qwTargetID) : nullptr;
+    KPawnBase* target = m_nTargetID != 0 ? FindPawnByID(m_nTargetID) : nullptr;
     if (!target) return m_vTargetPos;  // a target that left keeps the last aim point
     uint16_t bone = 0;
     if (m_wHitBone == 0xFFFF && SSkillPawnHooks::Actor(target)->PossessResource() &&
@@ -202,7 +202,7 @@ void KSkillEmitter_Plasma::Tick(double dt) {
     const KVector3 aim = AimPoint();
     if (!HasLaunchPack()) return;
     for (const SEmitterInfo& handle : m_vecEmitter) TimedAimBeams(handle.GetEmitterActor(), aim);
-    KPawnBase* target = m_qwTargetID != 0 ? FindPawnByID(m_qwTargetID) : nullptr;
+    KPawnBase* target = m_nTargetID != 0 ? FindPawnByID(m_nTargetID) : nullptr;
     if (target != m_pCaster) SSkillPawnHooks::TurnPawn(m_pCaster, aim, 0.0);
     K_GUARD_END(u"KSkillEmitter_Plasma::Tick")
 }
@@ -266,7 +266,7 @@ void KSkillEmitter_LightingBolt::StartMainEffect(float seconds) {
 
 void KSkillEmitter_LightingBolt::Strike() {
     K_GUARD_BEGIN
-    KActor* target = m_qwTargetID != 0 ? FindActorByID(m_qwTargetID) : nullptr;
+    KActor* target = m_nTargetID != 0 ? FindActorByID(m_nTargetID) : nullptr;
     KVector3 destination;
     if (target && !target->IsDestroyed()) {
         destination = target->m_Pos;

@@ -90,7 +90,7 @@ void KSkillEmitter_TrackBall::SpawnBall() {
     K_GUARD_BEGIN
     if (!m_pLaunchEffect) return;
     if (m_bReverse) {
-        if (KPawnBase* target = FindPawnByID(m_qwTargetID))
+        if (KPawnBase* target = FindPawnByID(m_nTargetID))
             m_pLaunchEffect->Spawn(this, target, m_vecEmitter);
         else
             m_pLaunchEffect->Spawn(this, m_vTargetPos, m_vecEmitter);
@@ -136,8 +136,8 @@ void KSkillEmitter_TrackBall::StartMainEffectStep2() {
     K_GUARD_BEGIN
     if (m_bStopped || m_bLaunched) return;
     KPawnBase* target = nullptr;
-    if (m_qwTargetID != 0)
-        target = FindPawnByID(m_qwTargetID);
+    if (m_nTargetID != 0)
+        target = FindPawnByID(m_nTargetID);
     else
         SetTargetOntoLevel();
     LookUpHitBone(target);
@@ -194,7 +194,7 @@ void KSkillEmitter_TrackBall::Tick(double dt) {
 
 void KSkillEmitter_TrackBall::TickBeforeLaunch(double dt) {
     K_GUARD_BEGIN
-    KPawnBase* anchor = m_bReverse ? FindPawnByID(m_qwTargetID) : m_pCaster;
+    KPawnBase* anchor = m_bReverse ? FindPawnByID(m_nTargetID) : m_pCaster;
     if (HasLaunchPack() && anchor) {
         for (int32_t i = 0; i < m_vecEmitter.Count(); ++i) {
             KEmitterActor* ball = m_vecEmitter[i].GetEmitterActor();
@@ -237,7 +237,7 @@ void KSkillEmitter_TrackBall::TickFlight(double dt) {
         SSkillPawnHooks::SkillEffectFinish(m_pCaster, m_bySlot);
         return;
     }
-    KPawnBase* target = m_qwTargetID != 0 ? FindPawnByID(m_qwTargetID) : nullptr;
+    KPawnBase* target = m_nTargetID != 0 ? FindPawnByID(m_nTargetID) : nullptr;
     if (m_wHitBone == 0xFFFF) LookUpHitBone(target);
     KVector3 destination;
     if (m_bReverse) {

@@ -78,8 +78,8 @@ void KSkillEmitter_TrackKey::Tick(double dt) {
     const float step_dt = float(dt);
     m_fElapsed += step_dt;
     KActor* targetActor = nullptr;
-    if (m_qwTargetID != 0) {
-        targetActor = FindActorByID(m_qwTargetID);
+    if (m_nTargetID != 0) {
+        targetActor = FindActorByID(m_nTargetID);
         if (!targetActor || targetActor->IsDestroyed()) {
             DestroyEmitterList(m_vecEmitter, true);
             LeaveLevel();

@@ -141,11 +141,11 @@ TEST_F(EmotionWindowTest, MacroFiveNeedsTheTalentAndTogglesThePoisonWindowInMode
     KDialogBase* poison = UI().Manager()->CreateKDialog(u"KTestDialog", 0, 0, 100, 100, 2, 0, 0);
     ASSERT_NE(poison, nullptr);
     poison->ShowWindow(eShow_Show, 0);
-    m_Player.SkillAreaState().m_abyTalentValue[3] = 0;
+    m_Player.SkillAreaState().m_abyTalentFlag[1] = 0;
     m_pEmotions->OnCommand(kClick, intptr_t(0x1030000 + 5));
     EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"#1063"});
     EXPECT_FALSE(poison->IsHidden());
-    m_Player.SkillAreaState().m_abyTalentValue[3] = 1;
+    m_Player.SkillAreaState().m_abyTalentFlag[1] = 1;
     m_pEmotions->OnCommand(kClick, intptr_t(0x1030000 + 5));
     EXPECT_TRUE(poison->IsHidden());
     m_pEmotions->OnCommand(kClick, intptr_t(0x1030000 + 5));
@@ -161,13 +161,13 @@ TEST_F(EmotionWindowTest, MacroTwoClosesOnlyTheTalentsOwnManufacture) {
         UI().Manager()->CreateKDialog(u"KOrvanItemManufactDlg", 0, 0, 300, 300, 2, 0, 0));
     ASSERT_NE(manufacture, nullptr);
     const uint32_t macroTwo = 0x1030000 + 2;
-    m_Player.SkillAreaState().m_abyTalentValue[0] = 0;
+    m_Player.SkillAreaState().m_byTalentValueA = 0;
     manufacture->ShowWindow(eShow_Show, 0);
     manufacture->m_eManufactType = 3;
     m_pEmotions->OnCommand(kClick, intptr_t(macroTwo));
     EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"#1063"});
     EXPECT_FALSE(manufacture->IsHidden());
-    m_Player.SkillAreaState().m_abyTalentValue[0] = 1;
+    m_Player.SkillAreaState().m_byTalentValueA = 1;
     manufacture->m_eManufactType = 1;  // an NPC's smithing
     m_pEmotions->OnCommand(kClick, intptr_t(macroTwo));
     EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"#15958"});

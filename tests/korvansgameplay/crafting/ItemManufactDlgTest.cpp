@@ -785,7 +785,7 @@ TEST_F(ItemManufactFormulaTest, TheTalentComboShowsAsManyRowsAsTalents) {
         auto* note = new SPlayerSkillAreaState::STalentNote;
         note->strText = u"Talent";
         note->dwValue = (1u << 16) | id;
-        m_Main.SkillAreaState().m_vecpTalentNote.PushBack(note);
+        m_Main.SkillAreaState().m_vecTalentNamedValue.PushBack(note);
     }
     KLogCapture log;
     m_pDlg->UpdateCombo(1);
@@ -825,7 +825,7 @@ TEST_F(ItemManufactFormulaTest, ATalentAbove255ListsItsOwnFormulas) {
         auto* note = new SPlayerSkillAreaState::STalentNote;
         note->strText = u"Talent";
         note->dwValue = (value << 16) | id;
-        m_Main.SkillAreaState().m_vecpTalentNote.PushBack(note);
+        m_Main.SkillAreaState().m_vecTalentNamedValue.PushBack(note);
     }
     auto shown = [&] {
         int32_t n = 0;

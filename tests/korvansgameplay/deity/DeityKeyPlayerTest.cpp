@@ -476,7 +476,7 @@ TEST_F(DeityKeyPlayerTest, TheElfsStrikeCastsOnlyWhenAsked) {
     ASSERT_NE(m_pHero->DeityState().m_ElfCast.pFlying, nullptr);
     EXPECT_EQ(m_pHero->DeityState().m_ElfCast.pSkill, skill);
     EXPECT_EQ(m_pHero->DeityState().m_ElfCast.wDistance, 500);
-    EXPECT_EQ(m_pHero->DeityState().m_ElfCast.pFlying->m_qwTargetID, kOtherID);
+    EXPECT_EQ(m_pHero->DeityState().m_ElfCast.pFlying->m_nTargetID, kOtherID);
     ASSERT_EQ(m_pHero->DeityState().m_ElfCast.vecTarget.Count(), 1);
     EXPECT_EQ(m_pHero->DeityState().m_ElfCast.vecTarget[0].byHitKind, 18);
     EXPECT_EQ(strike(kOtherID, 2, 1), -1);  // no elf record

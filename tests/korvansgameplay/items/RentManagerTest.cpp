@@ -137,6 +137,16 @@ TEST_F(RentManagerTest, TheClockAddsTheTickedTimeToTheServersMinute) {
     EXPECT_EQ(m_pRent->GetNowPassedMinute(), 0xFFFFFFFFu);
 }
 
+// The manager's teardown deletes the instance: after the registry's
+// shutdown no clock of the last session is left.
+TEST_F(RentManagerTest, DestroyDeletesTheInstance) {
+    m_pRent->SetNowPassedMinute(1000);
+    ASSERT_TRUE(CRentManager::Exists());
+    m_pRent->Destroy();
+    m_pRent = nullptr;
+    EXPECT_FALSE(CRentManager::Exists());
+}
+
 // 73/4 sets the clock with the u32 at payload offset 4, only while the main
 // player exists.
 TEST_F(RentManagerTest, TheServersMinuteArrivesOnlyAfterTheSpawn) {

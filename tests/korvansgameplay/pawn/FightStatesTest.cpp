@@ -451,7 +451,7 @@ TEST_F(FightStatesTest, LeavingTheDeadStateDeclinesAPendingReviveOfferOnce) {
     Main()->MotionEnd(4);
     EXPECT_EQ(m_pMain->m_bMotionHold, 1);
     EXPECT_EQ(m_pMain->m_bPause, 0);
-    m_pMain->PawnState().m_bReviveOfferPending = 1;
+    m_pMain->PawnState().m_bReviveAsked = 1;
     Sent().Clear();
     Main()->SetCurrentState(2, 1, 0.0f);
     EXPECT_EQ(m_pMain->m_bMotionHold, 0);
@@ -459,7 +459,7 @@ TEST_F(FightStatesTest, LeavingTheDeadStateDeclinesAPendingReviveOfferOnce) {
     EXPECT_EQ(Sent().Sent()[0].mainType, 42);
     EXPECT_EQ(Sent().Sent()[0].byCmdType, 9);
     EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0, 0, 0, 0}));
-    EXPECT_EQ(m_pMain->PawnState().m_bReviveOfferPending, 0);
+    EXPECT_EQ(m_pMain->PawnState().m_bReviveAsked, 0);
     // Without an offer nothing is sent.
     Main()->SetCurrentState(3, 1, 0.0f);
     Main()->SetCurrentState(2, 1, 0.0f);

@@ -1436,7 +1436,7 @@ TEST_F(NpcPawnTest, AHitLaunchesTheOnHitSkillAtTheTarget) {
     auto* emitter = dynamic_cast<KSkillEmitter_TrackBall*>(slot.pEmitter);
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->m_pCaster, m_pNPC);
-    EXPECT_EQ(emitter->m_qwTargetID, 0x804u);
+    EXPECT_EQ(emitter->m_nTargetID, 0x804u);
     EXPECT_EQ(emitter->m_vTargetPos, (KVector3{10.0f, 5.0f, 18.0f})) << "raised by the target's height";
     EXPECT_EQ(emitter->m_wSpeed, 120);
     EXPECT_EQ(emitter->m_bLaunched, 1);

@@ -211,7 +211,7 @@ TEST_F(PlayerConstSumsTest, EquipmentSumsByWeightsMergesStonesAndSkipRules) {
          {{2, 100}, {4, 40}}},
         {"the off hand counts at 0.5 plus the two-hand factor and has no main merge",
          [](PlayerConstSumsTest& t) {
-             t.m_Player.m_fTwoHandFactor = 0.25f;
+             t.m_Player.m_fTalentEquipFactor = 0.25f;
              Info(t.Wear(6, kSword), 100, 0, 0, 0);
              CCompItemData* off = t.Wear(8, kDagger);
              Info(off, 101, 10, 0, 0);
@@ -317,7 +317,7 @@ TEST_F(PlayerConstSumsTest, EquipmentSumsByWeightsMergesStonesAndSkipRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int p = 0; p < KPlayerBase::kDollPositions; ++p) Wear(p, 0);
-        m_Player.m_fTwoHandFactor = 0.0f;
+        m_Player.m_fTalentEquipFactor = 0.0f;
         KPlayerBase::s_EquipHide.wMask = 0;
         c.setup(*this);
         m_Player.CalcEquipConst();
@@ -524,26 +524,39 @@ TEST_F(PlayerConstSumsTest, LearnedTalentsFillTheSetsAndTheSkillsOfTheirRange) {
     EXPECT_EQ(m_Player.m_PairedTalentConst.GetValue(17), 40);
     EXPECT_EQ(m_Player.m_ClassTalentConst[3].GetValue(16), 60);
     EXPECT_EQ(m_Player.m_ClassTalentConst[113].GetValue(46), 15);
-    EXPECT_FLOAT_EQ(m_Player.m_fTwoHandFactor, 0.25f);
-    EXPECT_FLOAT_EQ(m_Player.m_fTalentPawnFactor, 0.2f);
-    ASSERT_EQ(m_Player.SkillAreaState().m_vecpSkill.Count(), 3);
-    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[0]->m_wSkillID, 40);
-    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[1]->m_wSkillID, 41);
-    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[1]->m_byLevel, 2);
-    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[2]->m_wSkillID, 45);
-    EXPECT_NEAR(m_Player.SkillAreaState().m_vecpSkill[0]->GetSkillTime(1, 0), 1.5, 1e-6);
-    EXPECT_NEAR(m_Player.SkillAreaState().m_vecpSkill[1]->GetSkillTime(2, 0), 1.5, 1e-6);
-    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[2]->GetSkillTime(1, 0), 2.0f);  // outside the range
+    EXPECT_FLOAT_EQ(m_Player.m_fTalentEquipFactor, 0.25f);
+    EXPECT_FLOAT_EQ(m_Player.m_fSpellAttritRate, 0.2f);
+    ASSERT_EQ(m_Player.SkillAreaState().m_vecSkill.Count(), 3);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecSkill[0]->m_wSkillID, 40);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecSkill[1]->m_wSkillID, 41);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecSkill[1]->m_byLevel, 2);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecSkill[2]->m_wSkillID, 45);
+    EXPECT_NEAR(m_Player.SkillAreaState().m_vecSkill[0]->GetSkillTime(1, 0), 1.5, 1e-6);
+    EXPECT_NEAR(m_Player.SkillAreaState().m_vecSkill[1]->GetSkillTime(2, 0), 1.5, 1e-6);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecSkill[2]->GetSkillTime(1, 0), 2.0f);  // outside the range
     // Again from scratch: the sets do not grow.
     m_Player.CalcTalentConst();
     EXPECT_EQ(m_Player.m_TalentConst.GetValue(11), 12);
-    ASSERT_EQ(m_Player.SkillAreaState().m_vecpSkill.Count(), 3);
-    EXPECT_EQ(m_Player.SkillAreaState().m_vecpSkill[0]->m_vecTalent.Count(), 1);
+    ASSERT_EQ(m_Player.SkillAreaState().m_vecSkill.Count(), 3);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecSkill[0]->m_vecTalent.Count(), 1);
+}
+
+// A bonus talent's pairs go onto their set through the set's own adding: a
+// 32-bit sum past the range is held there, not wrapped to a negative bonus.
+TEST_F(PlayerConstSumsTest, BonusTalentsHoldTheirSumToTheRange) {
+    Talent(0x0300, 10, 0, 0, 0, uint16_t(-2), 0, 0, {{0, 2000000000}, {11, 7}});
+    Talent(0x0301, 10, 0, 0, 0, uint16_t(-2), 0, 0, {{0, 2000000000}});
+    SLearnSkillInfo& learned = m_Player.GetLearnSkillInfo();
+    for (uint16_t t : {0x0300, 0x0301}) learned.vecTalent.PushBack(t);
+    m_Player.CalcTalentConst();
+    EXPECT_EQ(m_Player.m_TalentConst.GetValue(0), 2147483647);
+    EXPECT_EQ(m_Player.m_TalentConst.GetValue(11), 7);
 }
 
 // The talent kinds that set single values: 11 the spell-attrition rate,
 // 15 the named values (one per key, the highest kept, with its talent's
-// name), 17 the byte GetTalentValuePlus20 adds to.
+// name), 17 the byte GetTalentValuePlus20 adds to, 22 the flags
+// GetTalentFlag answers (index 0-4; 0 for any other index).
 TEST_F(PlayerConstSumsTest, TalentKindsSetTheAttritionRateTheNamedValuesAndTheTalentBytes) {
     Talent(0x0400, 11, 150);                 // attrition 150 x 0.2 / 100 = 0.3
     Talent(0x0410, 15, 5, 301)->strName = KBasicString(u"Smithing");
@@ -552,11 +565,19 @@ TEST_F(PlayerConstSumsTest, TalentKindsSetTheAttritionRateTheNamedValuesAndTheTa
     Talent(0x0440, 15, 4, 302)->strName = KBasicString(u"Tailoring");
     Talent(0x0450, 17, 0x0107);              // low byte 7
     Talent(0x0460, 16, 3);
+    Talent(0x0470, 22, 2);
+    Talent(0x0480, 22, 5);                   // no sixth flag
     SLearnSkillInfo& learned = m_Player.GetLearnSkillInfo();
-    for (uint16_t t : {0x0400, 0x0410, 0x0420, 0x0430, 0x0440, 0x0450, 0x0460}) learned.vecTalent.PushBack(uint16_t(t));
+    for (uint16_t t : {0x0400, 0x0410, 0x0420, 0x0430, 0x0440, 0x0450, 0x0460, 0x0470, 0x0480})
+        learned.vecTalent.PushBack(uint16_t(t));
     m_Player.CalcTalentConst();
-    EXPECT_NEAR(m_Player.m_fTalentPawnFactor, 0.3f, 1e-6);
-    const KVector<SPlayerSkillAreaState::STalentNote*>& notes = m_Player.SkillAreaState().m_vecpTalentNote;
+    const struct {
+        int32_t index;
+        int32_t flag;
+    } flags[] = {{-1, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 0}, {4, 0}, {5, 0}, {200, 0}};
+    for (const auto& f : flags) EXPECT_EQ(m_Player.GetTalentFlag(f.index), f.flag) << f.index;
+    EXPECT_NEAR(m_Player.m_fSpellAttritRate, 0.3f, 1e-6);
+    const KVector<SPlayerSkillAreaState::STalentNote*>& notes = m_Player.SkillAreaState().m_vecTalentNamedValue;
     ASSERT_EQ(notes.Count(), 2);
     EXPECT_EQ(notes[0]->dwValue, (9u << 16) | 301u);
     EXPECT_EQ(notes[0]->strText, KBasicString(u"Smithing II"));
@@ -567,9 +588,26 @@ TEST_F(PlayerConstSumsTest, TalentKindsSetTheAttritionRateTheNamedValuesAndTheTa
     // Recomputed from scratch: the rate and the lists start over.
     learned.vecTalent.Resize(0);
     m_Player.CalcTalentConst();
-    EXPECT_FLOAT_EQ(m_Player.m_fTalentPawnFactor, 0.2f);
-    EXPECT_EQ(m_Player.SkillAreaState().m_vecpTalentNote.Count(), 0);
+    EXPECT_FLOAT_EQ(m_Player.m_fSpellAttritRate, 0.2f);
+    EXPECT_EQ(m_Player.SkillAreaState().m_vecTalentNamedValue.Count(), 0);
     EXPECT_EQ(m_Player.GetTalentValuePlus20(), 20);
+    EXPECT_EQ(m_Player.GetTalentFlag(2), 0);
+}
+
+// The learned skills go with the player object: its Destroy empties the
+// list (as the talents' reset does), not only its destruction later.
+TEST_F(PlayerConstSumsTest, DestroyClearsTheLearnedSkills) {
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    ASSERT_NE(player, nullptr);
+    player->AddSkill(40, 1, 1);
+    player->AddSkill(30, 2, 1);
+    ASSERT_EQ(player->SkillAreaState().m_vecSkill.Count(), 2);
+    EXPECT_EQ(player->GetSkill(30), player->SkillAreaState().m_vecSkill[0]);
+    EXPECT_EQ(player->GetSkill(35), nullptr);
+    player->Destroy();
+    EXPECT_EQ(player->SkillAreaState().m_vecSkill.Count(), 0);
+    EXPECT_EQ(player->GetSkill(40), nullptr);
+    delete player;
 }
 
 TEST_F(PlayerConstSumsTest, ACareerDescendedFromFifteenGetsItsTalentNote) {
@@ -581,8 +619,8 @@ TEST_F(PlayerConstSumsTest, ACareerDescendedFromFifteenGetsItsTalentNote) {
         SCOPED_TRACE(c.career);
         m_Player.SetCareer(c.career);
         m_Player.ResetTalentData();
-        ASSERT_EQ(m_Player.SkillAreaState().m_vecpTalentNote.Count(), c.notes);
-        if (c.notes) EXPECT_EQ(m_Player.SkillAreaState().m_vecpTalentNote[0]->dwValue, 0x0036000Bu);
+        ASSERT_EQ(m_Player.SkillAreaState().m_vecTalentNamedValue.Count(), c.notes);
+        if (c.notes) EXPECT_EQ(m_Player.SkillAreaState().m_vecTalentNamedValue[0]->dwValue, 0x0036000Bu);
     }
 }
 
@@ -615,8 +653,8 @@ TEST_F(PlayerConstSumsTest, LearnedSkillMessageReplacesTheRecordAndRepointsChang
     ASSERT_EQ(m_Player.SkillAreaState().m_vecSkillIconChange.Count(), 1);
     EXPECT_EQ(m_Player.SkillAreaState().m_vecSkillIconChange[0], (SPlayerSkillAreaState::SSkillIconChange{40, 1, 40, 2}));
     EXPECT_EQ(m_Player.m_TalentConst.GetValue(11), 4);
-    ASSERT_NE(m_Player.FindSkill(40), nullptr);
-    EXPECT_EQ(m_Player.FindSkill(40)->m_byLevel, 2);
+    ASSERT_NE(m_Player.GetSkill(40), nullptr);
+    EXPECT_EQ(m_Player.GetSkill(40)->m_byLevel, 2);
 
     // Without the switch nothing is re-pointed.
     Switches().Set(FO_ENABLEUPDATESKILLICON, 0);

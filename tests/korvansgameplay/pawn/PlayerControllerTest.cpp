@@ -187,11 +187,11 @@ TEST_F(PlayerControllerTest, SkillPhasesAttritionPlayMotionsAndWarps) {
     EXPECT_FLOAT_EQ(c->m_CastState.m_fTime, 2.5f);
     EXPECT_EQ(c->m_CastState.m_bySkillSlot, 2);
     // A hit's attrition: 2.5 - 0.5 = 2.0; then 1.2 - 1.0 = 0.2, not above 1.0: 0.
-    m_pMain->m_fTalentPawnFactor = 0.5f;
+    m_pMain->m_fSpellAttritRate = 0.5f;
     c->SpellAttrit();
     EXPECT_FLOAT_EQ(c->m_CastState.m_fTime, 2.0f);
     c->m_CastState.m_fTime = 1.2f;
-    m_pMain->m_fTalentPawnFactor = 1.0f;
+    m_pMain->m_fSpellAttritRate = 1.0f;
     c->SpellAttrit();
     EXPECT_FLOAT_EQ(c->m_CastState.m_fTime, 0.0f);
     ASSERT_EQ(use(18, 0), 0);
@@ -199,11 +199,11 @@ TEST_F(PlayerControllerTest, SkillPhasesAttritionPlayMotionsAndWarps) {
     ASSERT_EQ(use(16, 40), 0);
     EXPECT_EQ(c->GetCurrentState(), 37);
     EXPECT_FLOAT_EQ(c->m_LaunchState.m_fTime, 4.0f);
-    m_pMain->m_fTalentPawnFactor = 1.0f;
+    m_pMain->m_fSpellAttritRate = 1.0f;
     c->SpellAttrit();
     EXPECT_FLOAT_EQ(c->m_LaunchState.m_fTime, 4.0f) << "a launch without its bar keeps its time";
     c->m_LaunchState.m_bLaunchBar = 1;
-    m_pMain->m_fTalentPawnFactor = 5.0f;
+    m_pMain->m_fSpellAttritRate = 5.0f;
     c->SpellAttrit();
     EXPECT_FLOAT_EQ(c->m_LaunchState.m_fTime, 0.0f);
     ASSERT_EQ(use(0, 0, true), 0);
@@ -340,7 +340,7 @@ TEST_F(PlayerControllerTest, AnAttackMotionOnTheLocalPlayerWearsItsCastAndTheCas
         KMainPlayerController* local = Main();
         local->m_CastState.m_fTime = 2.5f;
         local->m_eCurPlayerState = 36;  // casting
-        m_pMain->m_fTalentPawnFactor = 0.5f;
+        m_pMain->m_fSpellAttritRate = 0.5f;
         MotionCmd hit(attacker, MotionCmd::kAttack);
         hit.m_byAtkKind = k.kind;
         hit.m_TargetID = m_pMain->GetObjectID();

@@ -245,12 +245,12 @@ TEST_F(SkillCheckTest, ASecondReviveOfferWhileTheFirstIsOpenIsIgnored) {
     std::vector<uint8_t> first = offer(u"Mira", true);
     EXPECT_EQ(m_pMain->S2CReviveSkillConfirm(MessageOver(first.data(), int32_t(first.size()))), 0);
     EXPECT_EQ(m_pMain->PawnState().m_strReviveOfferText, KBasicString(u"Mira"));
-    EXPECT_EQ(m_pMain->PawnState().m_bReviveOfferPending, 1);
+    EXPECT_EQ(m_pMain->PawnState().m_bReviveAsked, 1);
     std::vector<uint8_t> second = offer(u"Odo", true);
     m_pMain->S2CReviveSkillConfirm(MessageOver(second.data(), int32_t(second.size())));
     EXPECT_EQ(m_pMain->PawnState().m_strReviveOfferText, KBasicString(u"Mira"));
     // Answered: the next offer shows; its name runs to the message's end.
-    m_pMain->PawnState().m_bReviveOfferPending = 0;
+    m_pMain->PawnState().m_bReviveAsked = 0;
     m_pMain->m_bConfirmBoxOpen = 0;
     std::vector<uint8_t> open = offer(u"Odo", false);
     KLogCapture log;
@@ -278,12 +278,12 @@ TEST_F(SkillCheckTest, TheReviveOfferTextIsItsStringWithTheName) {
         tables.SetStrings(c.strings);
         tables.Write(tree);
         ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
-        m_pMain->PawnState().m_bReviveOfferPending = 0;
+        m_pMain->PawnState().m_bReviveAsked = 0;
         m_pMain->m_bConfirmBoxOpen = 0;
         const std::vector<uint8_t> payload = ReviveOffer(u"Mira", true);
         EXPECT_EQ(m_pMain->S2CReviveSkillConfirm(MessageOver(payload.data(), int32_t(payload.size()))), 0);
         EXPECT_EQ(std::u16string(m_pMain->PawnState().m_strReviveOfferText.View()), c.expected);
-        EXPECT_EQ(m_pMain->PawnState().m_bReviveOfferPending, 1);
+        EXPECT_EQ(m_pMain->PawnState().m_bReviveAsked, 1);
     }
 }
 
@@ -380,7 +380,7 @@ TEST_F(SkillCheckTest, TalentsShortenTheCastAndCoolDownAndTheLastOneWidensTheRan
         t->wCol10 = first;
         t->wCol9 = span;
         t->wSkillEffectValue = value;
-        m_pMain->SkillAreaState().m_vecTalentList2[0].PushBack(id);
+        m_pMain->SkillAreaState().m_vecTalent.PushBack(id);
     };
     SSkillAttr& skill = Fresh();
     skill.fCastTime = 3.0f;
@@ -402,7 +402,7 @@ TEST_F(SkillCheckTest, TalentsShortenTheCastAndCoolDownAndTheLastOneWidensTheRan
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_pMain->SkillAreaState().m_vecTalentList2[0].Resize(0);
+        m_pMain->SkillAreaState().m_vecTalent.Resize(0);
         for (const auto& t : c.talents) talent(t[0], t[1], t[2], t[3]);
         m_pMain->m_fCastTimeRate = c.ratio;
         EXPECT_FLOAT_EQ(m_pMain->CalculateCastTime(&skill), c.cast);
@@ -410,7 +410,7 @@ TEST_F(SkillCheckTest, TalentsShortenTheCastAndCoolDownAndTheLastOneWidensTheRan
         EXPECT_EQ(m_pMain->CalculateSkillDistance(&skill), c.range);
     }
     m_pMain->m_fCastTimeRate = 1.0f;
-    m_pMain->SkillAreaState().m_vecTalentList2[0].Resize(0);
+    m_pMain->SkillAreaState().m_vecTalent.Resize(0);
 }
 
 // Extra skills: one entry per id and level; withdrawing removes the first.

@@ -57,7 +57,7 @@ TEST_F(FlyingSkillTest, ACastSetsItsStateAndFliesToTheTargetOnItsFlightTime) {
     EXPECT_EQ(cast.wDistance, 500);
     ASSERT_NE(cast.pFlying, nullptr);
     EXPECT_EQ(cast.pFlying->m_pCaster, caster);
-    EXPECT_EQ(cast.pFlying->m_qwTargetID, 0x20u);
+    EXPECT_EQ(cast.pFlying->m_nTargetID, 0x20u);
     EXPECT_FLOAT_EQ(cast.pFlying->m_vTargetPos.x, 300.0f);
     EXPECT_FLOAT_EQ(cast.pFlying->m_vTargetPos.y, 400.0f);
     EXPECT_FLOAT_EQ(cast.pFlying->m_vTargetPos.z, 17.0f) << "raised by the target's height";

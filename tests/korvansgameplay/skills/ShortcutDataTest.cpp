@@ -366,7 +366,7 @@ TEST_F(ShortcutDataTest, TheTalentMacroWaitsForItsTalentValue) {
     } cases[] = {{2, 0, 5}, {2, 3, 1}, {4, 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "macro " << c.macro << " talent " << int(c.talent));
-        m_Main.SkillAreaState().m_abyTalentValue[0] = c.talent;
+        m_Main.SkillAreaState().m_byTalentValueA = c.talent;
         Set().AddLinkData(0, 0, 15, c.macro, 0);
         Set().RefreshShortcutState(0, 0);
         EXPECT_EQ(Set().SlotState(0).nUsable, c.usable);
