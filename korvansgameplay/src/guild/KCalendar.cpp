@@ -2,15 +2,14 @@
 #include "guild/KCalendar.h"
 
 #include "guild/GuildSetupSupport.h"
+#include "base/GameMessageHooks.h"
 #include "base/StringInfoManager.h"
-#include "chat/KOrvanCenterInfoDlg.h"
 #include "core/KException.h"
 #include "guild/GuildManager.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KLayoutReader.h"
-#include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowPictureAt.h"
 
@@ -286,7 +285,7 @@ void KCalendar::ShowOutOfWindow() {
     const SStringInfo* info = nullptr;
     const int32_t type =
         strings->GetStringInfo(kOutOfWindowText, info) == 0 && info ? int32_t(info->m_byCenterMessageType) : 0;
-    if (KOrvanCenterInfoDlg* centre = KOrvansWindowManager::s_pCenterInfoDlg) centre->ShowCenterInfo(text, type);
+    if (SGameMessageHooks::HasCenterText()) SGameMessageHooks::ShowCenterInfo(text, type);
     K_GUARD_END(u"KCalendar::ShowOutOfWindow")
 }
 
