@@ -1058,6 +1058,31 @@ TEST_F(AuctionHouseTest, OwnAuctionsWithdrawCancelAndPutUpAgain) {
                                  Request(11, SAuctionReAuctionRequest{4, 0, 1000, 100, 1, kAuctioneer, 8})}));
 }
 
+// 58/11 on the wire, byte by byte: the duration class, the own-auctions page
+// shown (here the second), two reserved bytes, the satisfied, base and fee
+// prices, the auctioneer and the auction; the page and the auctioneer are
+// taken when OK is answered, not when the box opens.
+TEST_F(AuctionHouseTest, APutUpAgainSendsItsFieldsInTheirPlaces) {
+    Open(13, 0);
+    m_pHouse->OnSwitchManageAuctionsPage();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_BidItemPage, PageMessage<SAuctionBidEntry>(1, 1, 1, {BidEntry(0, 8)})), 0);
+    ASSERT_EQ(m_pAuctions->m_nCurPage, 1);
+    m_pAuctions->ListCtrl_ClickCallback(0);
+    m_pAuctions->OnReAuction();
+    ASSERT_EQ(Dispatch58(eAuctionCmd_ItemPack, PackMessage(eAuctionPack_ReAuction, 8, u"")), 0);
+    ASSERT_EQ(m_pSetup->m_bReAuction, 1);
+    m_pSetup->OnOK();
+    KMessageBox* box = Box();
+    ASSERT_NE(box, nullptr);
+    std::vector<uint8_t> data(box->m_pData, box->m_pData + box->m_nDataSize);
+    Sent().Clear();
+    KOrvanAuctionSetupDlg::MessageDlgCallBack2(m_pSetup, 8, 0, data.data(), int32_t(data.size()));
+    const std::vector<uint8_t> wire{4,    1,    0,    0,    0xE8, 0x03, 0,    0,    100,  0,    0,    0,    1,    0,
+                                    0,    0,    0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 8,    0,    0,    0,
+                                    0,    0,    0,    0};
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 58, 11, wire}}));
+}
+
 TEST_F(AuctionHouseTest, TheLimitIsTwentyOrElseTheStallSizeTheServerGave) {
     m_Player.TradeState().m_byStallSize = 7;
     EXPECT_EQ(CAuctionHouseManager::GetAuctionLimit(), 20);
