@@ -4,14 +4,17 @@
 // earlier window left standing (a shop's query that found no item, a
 // mission window's). The windows here name no kind of their own: the tip
 // manager's query names it for the decompose and exchange windows, and the
-// chat window names itself for the tip of a clicked item link.
+// chat window, the top panel and the bulletin history name themselves for
+// the tip of a clicked item link.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "../crafting/ItemOperationTestSupport.h"
+#include "activity/KOrvanTopPanel.h"
 #include "base/HyperLinkData.h"
+#include "chat/KOrvanBulletinHistoryDlg.h"
 #include "items/KOrvanCrystalizeDlg.h"
 #include "trade/KOrvanExchangeDlg.h"
 #include "ui/KFormattedTextData.h"
@@ -44,6 +47,23 @@ protected:
         if (dlg) dlg->ShowWindow(eShow_Show, 0);
         return dlg;
     }
+    KOrvanTopPanel* TopPanel() {
+        std::string t = R"(<Layout><Dialog Class="KOrvanTopPanel" X="0" Y="0" Width="1024" Height="32">)";
+        for (int k = 0; k < 5; ++k) t += R"(<Child Kind="KButton" X="795" Y="0" Width="40" Height="20"/>)";
+        t += R"(<Child Kind="KOrvanBulletin" X="4" Y="4" Width="520" Height="20"/></Dialog></Layout>)";
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+        return made.size() == 1 ? dynamic_cast<KOrvanTopPanel*>(made[0]) : nullptr;
+    }
+    KOrvanBulletinHistoryDlg* BulletinHistory() {
+        std::string t = R"(<Layout><Dialog Class="KOrvanBulletinHistoryDlg" Width="400" Height="260">)";
+        t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="400" Height="30"/>)";
+        t += R"(<Child Kind="KOrvanRichEditor" X="20" Y="40" Width="340" Height="160" HeightOfRow="16" MaxShowRow="10" MaxLine="40"/>)";
+        t += R"(<Child Kind="KScrollBar" X="364" Y="40" Width="16" Height="160"/>)";
+        t += R"(<Child Kind="KButton" X="160" Y="220" Width="80" Height="24"/>)";
+        t += "</Dialog></Layout>";
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+        return made.size() == 1 ? dynamic_cast<KOrvanBulletinHistoryDlg*>(made[0]) : nullptr;
+    }
     // The texts of the tip on screen; empty when none is shown.
     std::u16string ShownTip() {
         KTip* tip = UI().Manager()->GetTip();
@@ -65,7 +85,11 @@ TEST_F(ItemTipOwnerTest, AnItemWindowsTipIsBuiltUnderItsRootDialogsKind) {
     ASSERT_NE(exchange, nullptr);
     KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg;
     ASSERT_NE(chat, nullptr);
-    enum EWindow { eDecompose, eExchange, eChatLink };
+    KOrvanTopPanel* panel = TopPanel();
+    ASSERT_NE(panel, nullptr);
+    KOrvanBulletinHistoryDlg* history = BulletinHistory();
+    ASSERT_NE(history, nullptr);
+    enum EWindow { eDecompose, eExchange, eChatLink, eTopPanelLink, eHistoryLink };
     struct SCase {
         const char* what;
         EWindow window;
@@ -83,6 +107,9 @@ TEST_F(ItemTipOwnerTest, AnItemWindowsTipIsBuiltUnderItsRootDialogsKind) {
         {"exchange after the loot window", eExchange, 0x303, kTakeRing, KOrvanExchangeDlg::kKind, true},
         {"a chat link after a shop", eChatLink, 0x503, kShopCloak, KOrvanChannelSetDlg::kKind, false},
         {"a chat link after the quest record", eChatLink, 0x406, kTakeRing, KOrvanChannelSetDlg::kKind, true},
+        {"a top panel link after a shop", eTopPanelLink, 0x503, kShopCloak, KOrvanTopPanel::kKind, false},
+        {"a bulletin history link after the loot allocation", eHistoryLink, 0x304, kTakeRing,
+         KOrvanBulletinHistoryDlg::kKind, true},
     };
     CTipManager* tips = CTipManager::Instance();
     for (const SCase& c : cases) {
@@ -104,6 +131,21 @@ TEST_F(ItemTipOwnerTest, AnItemWindowsTipIsBuiltUnderItsRootDialogsKind) {
             link.m_wKind = 10;
             link.m_nValue = int32_t(c.item);
             chat->OnCommand((10u << 16) | uint32_t(KOrvanRichEditor::kEventLClick), reinterpret_cast<intptr_t>(&link));
+            break;
+        }
+        case eTopPanelLink:
+        case eHistoryLink: {
+            // An item link ("T") whose pack is not the item's: the tip of
+            // the item by its id.
+            SHyperLinkData link;
+            link.m_wKind = 1;
+            link.m_dwItemId = c.item;
+            if (c.window == eTopPanelLink)
+                panel->OnCommand((uint32_t(KOrvanTopPanel::eSub_HyperLinkItemBulletin) << 16) | eCmd_LClick,
+                                 reinterpret_cast<intptr_t>(&link));
+            else
+                history->OnCommand((uint32_t(KOrvanBulletinHistoryDlg::kItemLink) << 16) | eCmd_LClick,
+                                   reinterpret_cast<intptr_t>(&link));
             break;
         }
         }
