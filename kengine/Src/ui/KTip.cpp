@@ -285,6 +285,12 @@ void CTipManager::GetTipPos(KPoint& out, const KPoint& point, int32_t direction)
 
 int CTipManager::QueryWindowTip(KWindowBase* window, KFormattedTextData** data, int32_t* startMode,
                                 int32_t* direction, int32_t tipIndex) {
+    // The tip is the window's root dialog's: its kind is the owner kind the
+    // answer is built under (0xFFFF without a root dialog), so no kind an
+    // earlier query left standing reaches it. A window that names another
+    // owner sets its own while it answers.
+    auto* root = dynamic_cast<KDialogBase*>(window->GetRootParentDialog());
+    m_nTipDialogKind = root ? root->GetDialogKind() : 0xFFFFu;
     if (window->m_pParent && window->m_pParent->QueryTipData(window, data, startMode, direction, tipIndex) == 0)
         return 0;
     return window->QueryTipData(window, data, startMode, direction, tipIndex);

@@ -35,6 +35,7 @@
 #include "ui/KOrvanRichEditorInput.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
+#include "ui/TipDialogKind.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanTopPanel, KDialogBase, 0)
@@ -569,6 +570,8 @@ void KOrvanTopPanel::OnItemLink(const SHyperLinkData* link) {
         return;
     }
     m_ItemTip.ClearTipData();
+    // Built outside a tip query: the panel names itself as the tip's owner.
+    NoteTipDialogKind(this);
     if (m_ItemTip.GenerateLinkedItemTipData(*link) != 0 || !windows) return;
     if (IsDebugOutputOn()) m_ItemTip.AddNewLineTipString(KBasicString(u"(ItemPack In TopPanel)"), kGrey, 0, 0);
     windows->ShowTip(GetWindowPos(), &m_ItemTip, 3, 0, m_nWidth, m_nHeight);

@@ -29,6 +29,7 @@
 #include "ui/KScrollBar.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTip.h"
+#include "ui/TipDialogKind.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanBulletinHistoryDlg, KDialogBase, 0)
@@ -208,6 +209,8 @@ int KOrvanBulletinHistoryDlg::OnItemLink(const SHyperLinkData& link) {
         return 1;
     }
     m_ItemTip.ClearTipData();
+    // Built outside a tip query: the window names itself as the tip's owner.
+    NoteTipDialogKind(this);
     if (m_ItemTip.GenerateLinkedItemTipData(link) == 0 && KWindowManager::Exists())
         KWindowManager::Instance()->ShowTip(GetWindowPos(), &m_ItemTip, 3, 0, 0, 0);
     return 1;

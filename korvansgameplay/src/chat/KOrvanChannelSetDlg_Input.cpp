@@ -33,6 +33,7 @@
 #include "ui/KOrvanRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPopupMenu.h"
+#include "ui/TipDialogKind.h"
 #include "ui/KOrvanRichEditorInput.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
@@ -332,6 +333,9 @@ int KOrvanChannelSetDlg::OnLinkCommand(uint32_t command, intptr_t param) {
             }
         } else {
             m_ItemTip.ClearTipData();
+            // Built outside a tip query: the chat window names itself as the
+            // tip's owner, as the tip manager does for a query.
+            NoteTipDialogKind(this);
             if (CTipManager::Exists()) CTipManager::Instance()->m_bItemLink = 1;  // an item of nobody's bags
             if (m_ItemTip.GenerateItemTipData(uint32_t(link->m_nValue)) == 0 && KWindowManager::Exists())
                 KWindowManager::Instance()->ShowTip(tipAt, &m_ItemTip, 0, 0, 0, 0);
@@ -375,6 +379,7 @@ int KOrvanChannelSetDlg::OnLinkCommand(uint32_t command, intptr_t param) {
                 return 1;
             }
             m_ItemTip.ClearTipData();
+            NoteTipDialogKind(this);
             if (CTipManager::Exists()) CTipManager::Instance()->m_bItemLink = 1;
             if (m_ItemTip.GenerateLinkedItemTipData(*link) == 0 && KWindowManager::Exists()) {
                 if (IsDebugOutputOn())
