@@ -333,6 +333,8 @@ public:
 
     void UpdateSetupData();
     void LoadGuildLevData();
+    // The offering icons (UpdateOfferData), then the page's redraw.
+    void UpdateRenderString();
     void UpdateOfferData();
     // The guild's offered items on the guild icons, with counts, and the
     // player's own on the own icons, pictures only (both by UpdateOfferData).

@@ -77,6 +77,10 @@ public:
     int OnShowWindow(int32_t shown) override;
     void OnScrollBarNotify(int32_t position) override;
     int OnCommand(uint32_t command, intptr_t param) override;
+    // The window itself gives no tip (its lines give theirs): its tip data
+    // is cleared and the answer is 1.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     void OnCancel() override;
 
     static KOrvanStallBuyDlg* Find();
@@ -120,5 +124,6 @@ public:
     uint64_t m_qwHolderID = 0;
     KBasicString m_strHolderName, m_strStallName, m_strStallTitle;
     KBasicString m_strTotal, m_strMoney;
+    KFormattedTextData m_TipData;
     int32_t m_nGoldType = 2;
 };

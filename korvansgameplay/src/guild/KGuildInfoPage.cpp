@@ -987,16 +987,22 @@ void KGuildLevUpPage_CN::UpdateSetupData() {
         m_nOwnBonus = std::min<int64_t>(member->m_dwBonusDonated, KGuildInfoPage::kBonusCap);
         for (int32_t i = 0; i < 3; ++i) m_aOwnItem[i] = {member->m_aDonate[i].dwItemID, member->m_aDonate[i].dwCount};
     }
-    UpdateOfferData();
+    UpdateRenderString();
     OnDirtyNotify();
     K_GUARD_END(u"KGuildLevUpPage_CN::UpdateSetupData")
+}
+
+void KGuildLevUpPage_CN::UpdateRenderString() {
+    K_GUARD_BEGIN
+    UpdateOfferData();
+    OnDirtyNotify();
+    K_GUARD_END(u"KGuildLevUpPage_CN::UpdateRenderString")
 }
 
 void KGuildLevUpPage_CN::UpdateOfferData() {
     K_GUARD_BEGIN
     UpdateOfferingsIcon();
     UpdatePersonOfferingsIcon();
-    OnDirtyNotify();
     K_GUARD_END(u"KGuildLevUpPage_CN::UpdateOfferData")
 }
 

@@ -429,6 +429,13 @@ int KOrvanStallBuyDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KOrvanStallBuyDlg::OnCommand")
 }
 
+int KOrvanStallBuyDlg::QueryTipData(KWindowBase*, KFormattedTextData**, int32_t*, int32_t*, int32_t) {
+    K_GUARD_BEGIN
+    m_TipData.Clear();
+    return 1;
+    K_GUARD_END(u"KOrvanStallBuyDlg::QueryTipData")
+}
+
 void KOrvanStallBuyDlg::UpdateBuyCount(void* owner, const void* data, int32_t size) {
     K_GUARD_BEGIN
     auto* window = static_cast<KOrvanStallBuyDlg*>(owner);

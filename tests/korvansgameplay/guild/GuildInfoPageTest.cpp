@@ -15,6 +15,8 @@
 #include "EngineTestRenderer.h"
 #include "GameScopes.h"
 #include "KLogCapture.h"
+#include "ValueScope.h"
+#include "input/InputManager.h"
 #include "base/MapRecords.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
@@ -29,6 +31,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/IconPictureDrawing.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
 #include "ui/KOrvanCalculateDlg.h"
@@ -191,6 +194,17 @@ TEST_F(GuildInfoPageTest, LevelUpOfferingIconsFillTheGuildsWithCountsAndTheOwnWi
     page->UpdatePersonOfferingsIcon();
     EXPECT_FALSE(page->m_apOwnIcon[0]->IsHidden());
     EXPECT_EQ(page->m_apOwnIcon[0]->GetStaticTextCount(), 0) << "pictures only";
+    // A Shift-click on either icon links the item it shows, never item 0.
+    ValueScope<uint8_t> shift(CInputManager::Instance()->m_byInputState, uint8_t(0x40));
+    const struct {
+        KItemPicture* icon;
+        std::u16string link;
+    } clicks[] = {{page->m_apGuildIcon[0], u"\\I101\\"}, {page->m_apOwnIcon[0], u"\\I102\\"}};
+    for (const auto& c : clicks) {
+        SIconItemLink::s_strScratch = KBasicString();
+        c.icon->OnLButtonClick(KPoint{0, 0}, KPoint{4, 4});
+        EXPECT_EQ(U(SIconItemLink::s_strScratch), c.link);
+    }
 }
 
 TEST_F(GuildInfoPageTest, TheNoticeBoardRefusesForbiddenWordsAndOverlongTexts) {
