@@ -32,6 +32,7 @@
 #include "hud/HudMeasures.h"
 #include "hud/KBattleGroundStatus.h"
 #include "hud/KMissionTip.h"
+#include "missions/NPCClientQuestManager.h"
 #include "hud/KOrvanFunctionDlg.h"
 #include "hud/KSubExpBar.h"
 #include "hud/KTotalMissionTipControlPanel.h"
@@ -826,6 +827,54 @@ TEST_F(FunctionBarTest, ATrackedTipDrawsAtItsCornerInFullColoursWhileThePanelRes
     tip->RenderWindow(origin, 1);
     EXPECT_TRUE(renderer.Calls("DrawText").empty());
     EXPECT_TRUE(renderer.Calls("DrawTileName").empty());
+}
+
+// The remaining-time tip of a running timed mission: the quest's text at
+// its corner, 18 lower the time of string 7012 from the whole seconds
+// (125.9 s: 2 minutes, 5 seconds), both white, and 24 lower the separator.
+TEST_F(FunctionBarTest, TheRemainingTimeTipShowsTheWholeMinutesAndSecondsLeft) {
+    ScratchGameTree tree("strings");
+    GameTextTables tables;
+    tables.AddStrings({{7012, "%d min %d s"}});
+    tables.Write(tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    SNPCClientQuest timedQuest;
+    timedQuest.wNpcID = 3;
+    timedQuest.wQuestID = 80;
+    timedQuest.byType = ECQCT_TIMER_USABLE;
+    Singletons().Fresh<CNPCClientQuestManager>()->AddQuest(timedQuest);
+    Accept({80});
+    m_Player.MissionState().m_FixMissionDataExt.byTimerRunning = 1;
+    m_Player.MissionState().m_afMissionTimer[0] = 125.9f;
+    ValueScope<int32_t (*)(int32_t)> type(SMissionTipHooks::s_pfnMissionAttrType, [](int32_t) { return int32_t(0); });
+    ValueScope<KBasicString (*)(int32_t)> quest(SMissionTipHooks::s_pfnQuestName,
+                                                [](int32_t id) { return KBasicString(id == 80 ? u"Race" : u"?"); });
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    KMissionTip* timed = bar->RemainTimeTip();
+    ASSERT_NE(timed, nullptr);
+    timed->InitWindow();
+    ASSERT_NE(timed->m_pControlPanel, nullptr);
+    timed->SetMissionID(80);
+    panel->ShowWindow(eShow_Display, 0);
+    timed->ShowWindow(eShow_Display, 0);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    const KPoint origin = panel->GetWindowPos();
+    timed->RenderWindow(origin, 0);
+    EXPECT_EQ(timed->m_pControlPanel->m_bExpanded, 1) << "the tip shows while the timer runs";
+    const double x = origin.x + timed->m_nX, y = origin.y + timed->m_nY;
+    const double white = double(KColor(255, 255, 255, 255).ToARGB());
+    std::vector<std::pair<std::u16string, std::vector<double>>> texts;
+    for (const auto& call : renderer.Calls("DrawText"))
+        texts.push_back({call.text, {call.args[0], call.args[1], call.args[2]}});
+    EXPECT_EQ(texts, (std::vector<std::pair<std::u16string, std::vector<double>>>{
+                         {u"Race", {x, y, white}}, {u"2 min 5 s", {x, y + 18, white}}}));
+    double top = 1e9;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"SYS.008") top = std::min(top, call.args[3]);
+    EXPECT_EQ(top, y + 18 + 24);
 }
 
 // Wide layout: a Shift press on the quest name removes the mission; a press
