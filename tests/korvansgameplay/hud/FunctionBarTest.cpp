@@ -32,6 +32,7 @@
 #include "hud/HudMeasures.h"
 #include "hud/KBattleGroundStatus.h"
 #include "hud/KMissionTip.h"
+#include "missions/NPCClientQuestManager.h"
 #include "hud/KOrvanFunctionDlg.h"
 #include "hud/KSubExpBar.h"
 #include "hud/KTotalMissionTipControlPanel.h"
@@ -766,6 +767,114 @@ TEST_F(FunctionBarTest, TipsAreLaidOutAndHiddenAtThePanelsBottom) {
     EXPECT_TRUE(tips[2]->IsHidden());
     EXPECT_EQ(bar->GetMissionTipIndex(tips[2]), 2);
     EXPECT_EQ(bar->GetMissionTipIndex(nullptr), -1);
+}
+
+// A tracked tip of the narrow layout draws live at its own corner: the
+// title there in yellow at size 14, each requirement line 18 lower (green
+// when met, else grey), then 24 lower the "SYS.008" separator, 196 x 1 in
+// 0x8CCAFFFF. Every alpha byte is full while the outer panel rests at alpha
+// 0; the cache pass draws nothing of the tip.
+TEST_F(FunctionBarTest, ATrackedTipDrawsAtItsCornerInFullColoursWhileThePanelRests) {
+    Accept({100});
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    bar->SetMissionTipData(100, KBasicString(u"Quest"), 0, 0);
+    ASSERT_EQ(bar->MissionTips().Count(), 1);
+    KMissionTip* tip = bar->MissionTips()[0];
+    ASSERT_NE(tip->m_pControlPanel, nullptr);
+    SMissionRequireEntry open;
+    open.nKind = 0;
+    open.nKey = 5;
+    SMissionRequireEntry met = open;
+    met.nKey = 6;
+    met.bComplete = 1;
+    tip->AddRequire(open, 1);
+    tip->AddRequire(met, 1);
+    ASSERT_EQ(tip->RequireLineCount(), 2);
+    EXPECT_EQ(panel->m_byAlphaLevel, 0) << "the panel rests";
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    const KPoint origin = panel->GetWindowPos();
+    tip->RenderWindow(origin, 0);
+    const double x = origin.x + tip->m_nX, y = origin.y + tip->m_nY;
+    const std::vector<RecordingRenderInterface::Call> texts = renderer.Calls("DrawText");
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, u"Quest");
+    const std::vector<std::vector<double>> placed = {
+        {texts[0].args[0], texts[0].args[1], texts[0].args[2], texts[0].args[5]},
+        {texts[1].args[0], texts[1].args[1], texts[1].args[2], texts[1].args[5]},
+        {texts[2].args[0], texts[2].args[1], texts[2].args[2], texts[2].args[5]}};
+    EXPECT_EQ(placed, (std::vector<std::vector<double>>{
+                          {x, y, double(KColor(255, 255, 255, 0).ToARGB()), 14},
+                          {x, y + 18, double(KColor(255, 200, 200, 200).ToARGB()), 14},
+                          {x, y + 36, double(KColor(255, 0, 255, 0).ToARGB()), 14}}));
+    // The separator's picture is laid in 1 x 1 cells: together one row from
+    // x to x + 196, all in the separator's colour.
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    std::vector<double> colours;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"SYS.008") {
+            left = std::min(left, call.args[2]);
+            right = std::max(right, call.args[2] + call.args[4]);
+            top = std::min(top, call.args[3]);
+            bottom = std::max(bottom, call.args[3] + call.args[5]);
+            if (colours.empty() || colours.back() != call.args[9]) colours.push_back(call.args[9]);
+        }
+    EXPECT_EQ((std::vector<double>{left, right, top, bottom}), (std::vector<double>{x, x + 196, y + 60, y + 61}));
+    EXPECT_EQ(colours, (std::vector<double>{double(KColor(255, 255, 202, 140).ToARGB())}));
+    renderer.ClearCalls();
+    tip->RenderWindow(origin, 1);
+    EXPECT_TRUE(renderer.Calls("DrawText").empty());
+    EXPECT_TRUE(renderer.Calls("DrawTileName").empty());
+}
+
+// The remaining-time tip of a running timed mission: the quest's text at
+// its corner, 18 lower the time of string 7012 from the whole seconds
+// (125.9 s: 2 minutes, 5 seconds), both white, and 24 lower the separator.
+TEST_F(FunctionBarTest, TheRemainingTimeTipShowsTheWholeMinutesAndSecondsLeft) {
+    ScratchGameTree tree("strings");
+    GameTextTables tables;
+    tables.AddStrings({{7012, "%d min %d s"}});
+    tables.Write(tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    SNPCClientQuest timedQuest;
+    timedQuest.wNpcID = 3;
+    timedQuest.wQuestID = 80;
+    timedQuest.byType = ECQCT_TIMER_USABLE;
+    Singletons().Fresh<CNPCClientQuestManager>()->AddQuest(timedQuest);
+    Accept({80});
+    m_Player.MissionState().m_FixMissionDataExt.byTimerRunning = 1;
+    m_Player.MissionState().m_afMissionTimer[0] = 125.9f;
+    ValueScope<int32_t (*)(int32_t)> type(SMissionTipHooks::s_pfnMissionAttrType, [](int32_t) { return int32_t(0); });
+    ValueScope<KBasicString (*)(int32_t)> quest(SMissionTipHooks::s_pfnQuestName,
+                                                [](int32_t id) { return KBasicString(id == 80 ? u"Race" : u"?"); });
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    KMissionTip* timed = bar->RemainTimeTip();
+    ASSERT_NE(timed, nullptr);
+    timed->InitWindow();
+    ASSERT_NE(timed->m_pControlPanel, nullptr);
+    timed->SetMissionID(80);
+    panel->ShowWindow(eShow_Display, 0);
+    timed->ShowWindow(eShow_Display, 0);
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    const KPoint origin = panel->GetWindowPos();
+    timed->RenderWindow(origin, 0);
+    EXPECT_EQ(timed->m_pControlPanel->m_bExpanded, 1) << "the tip shows while the timer runs";
+    const double x = origin.x + timed->m_nX, y = origin.y + timed->m_nY;
+    const double white = double(KColor(255, 255, 255, 255).ToARGB());
+    std::vector<std::pair<std::u16string, std::vector<double>>> texts;
+    for (const auto& call : renderer.Calls("DrawText"))
+        texts.push_back({call.text, {call.args[0], call.args[1], call.args[2]}});
+    EXPECT_EQ(texts, (std::vector<std::pair<std::u16string, std::vector<double>>>{
+                         {u"Race", {x, y, white}}, {u"2 min 5 s", {x, y + 18, white}}}));
+    double top = 1e9;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"SYS.008") top = std::min(top, call.args[3]);
+    EXPECT_EQ(top, y + 18 + 24);
 }
 
 // Wide layout: a Shift press on the quest name removes the mission; a press
