@@ -783,12 +783,10 @@ void KOrvanFunctionDlg::ShowBattleGroundStatus(int32_t show) {
         return;
     }
     m_pBattleGroundStatus->ShowWindow(eShow_Hide, 0);
-    // The score window's clock goes to 0, and with it the status window's;
-    // without the score window the clock is set directly.
-    if (KOrvanBattleGroundScoreDlg* score = KOrvanBattleGroundScoreDlg::Find())
-        score->TickWindow(0.0);
-    else
-        m_pBattleGroundStatus->SetRemainTimeByPassedTime(0.0);
+    // The score window's clock goes to 0, and its tick moves the status
+    // window's clock with it; without the score window the clock is left
+    // as it is.
+    if (KOrvanBattleGroundScoreDlg* score = KOrvanBattleGroundScoreDlg::Find()) score->TickWindow(0.0);
     K_GUARD_END(u"KOrvanFunctionDlg::ShowBattleGroundStatus")
 }
 

@@ -278,13 +278,21 @@ TEST_F(FunctionBarTest, TheOldMallsWindowCountsTheCartAnswersDown) {
 }
 
 // The battleground score window's clock (seconds passed) moves the bar's
-// battleground clock; hiding the status sets both to 0 passed.
+// battleground clock; hiding the status sets both to 0 passed. Without the
+// score window hiding the status leaves its clock running where it was.
 TEST_F(FunctionBarTest, TheScoreWindowsClockMovesTheBattlegroundClock) {
     static double s_dNow = 1000.0;
     ValueScope<double (*)()> clock(KBattleGroundStatus::s_pfnNow, [] { return s_dNow; });
     KOrvanFunctionDlg* bar = BuildBar();
     KBattleGroundStatus* status = bar->m_pBattleGroundStatus;
     ASSERT_NE(status, nullptr);
+    ASSERT_EQ(KOrvanBattleGroundScoreDlg::Find(), nullptr);
+    status->SetTotalTime(600, 125);
+    bar->ShowBattleGroundStatus(1);
+    bar->ShowBattleGroundStatus(0);
+    EXPECT_EQ(bar->IsBattleGroundStatusShown(), 0);
+    EXPECT_NEAR(status->m_fRemainTime, 125.0f, 1e-3f) << "no score window: the clock is left as it is";
+    EXPECT_EQ(status->m_fTotalTime, 600.0f);
     auto* score = static_cast<KOrvanBattleGroundScoreDlg*>(
         UI().Manager()->CreateKDialog(u"KOrvanBattleGroundScoreDlg", 0, 0, 300, 300, 2, 1, 1));
     ASSERT_NE(score, nullptr);
