@@ -137,7 +137,7 @@ int CGuildManager::C2SAtkFurniture(int32_t seatPoint) {
     KActor* mesh = m_pSelectedFurniture->m_pVisionActor;
     if (main && mesh) {
         // The player turns to face the piece first.
-        main->TurnPawn1(mesh->m_Pos, 0.0f, 0.0);
+        main->TurnPawn(mesh->m_Pos, 0.0);
     }
     CMessageWriter message;
     WriteProtoHeader(message, kUseRoute, kUseMainType, kAtkSub);
