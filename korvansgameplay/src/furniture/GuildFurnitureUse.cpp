@@ -32,6 +32,7 @@ namespace {
 constexpr uint8_t kUseRoute = 3, kUseMainType = 26;
 constexpr uint8_t kUseSub = 85, kAtkSub = 91, kSellSub = 74, kManufactSub = 0x51;
 constexpr int32_t kEditViewportMode = 4, kEditPitch = -3900;
+constexpr int32_t kFurnitureManufactDebugLevel = 1;
 
 uint8_t YawByte(int32_t yaw) { return uint8_t((uint32_t(yaw) & 0xFFFF) / 256); }
 
@@ -136,7 +137,7 @@ int CGuildManager::C2SAtkFurniture(int32_t seatPoint) {
     KActor* mesh = m_pSelectedFurniture->m_pVisionActor;
     if (main && mesh) {
         // The player turns to face the piece first.
-        main->TurnPawn1(mesh->m_Pos, 0.0f, 0.0);
+        main->TurnPawn(mesh->m_Pos, 0.0);
     }
     CMessageWriter message;
     WriteProtoHeader(message, kUseRoute, kUseMainType, kAtkSub);
@@ -445,7 +446,9 @@ int CGuildManager::S2CFurnitureManufact(const uint8_t* payload, size_t size) {
     if (result > 5) {
         CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory,
                                             u"Debug：S2CFurnitureManufact() byRetval=%d\n", int32_t(result));
-        if (IsDebugOutputOn() && CStringInfoManager::Exists()) {
+        // This line reaches the chat window only at debug level 1, the most
+        // detailed one; the "!Debug" command's level 13 leaves it in the log.
+        if (DebugMessageLevel == kFurnitureManufactDebugLevel && CStringInfoManager::Exists()) {
             KBasicString line;
             line.sprintf(u"Debug：S2CFurnitureManufact() byRetval=%d", int32_t(result));
             CStringInfoManager::Instance()->ShowGameMessage(line.c_str());

@@ -268,12 +268,15 @@ inline int EntryDragData(KWindowBase* window, KWindowBase* icon, const SStallIte
 }
 
 // A backpack drag docks on the first of the grid's first `count` slot icons
-// under the cursor (its place into *dock): 1, else 0.
+// that holds the cursor by the icon's own test (`MouseCursorInWindow`, its
+// right and bottom edges included): its place into *dock, 1; else 0.
 template <size_t N>
 int DockOnSlotIcon(const std::array<KWindowBase*, N>& icons, int32_t count, KPoint* dock) {
+    if (!CInputManager::Exists()) return 0;
+    const KPoint cursor = CInputManager::Instance()->m_ptCursor;
     for (int32_t i = 0; i < int32_t(N) && i < count; ++i) {
         KWindowBase* icon = icons[size_t(i)];
-        if (!icon || !CursorOver(icon)) continue;
+        if (!icon || !icon->MouseCursorInWindow(cursor.x, cursor.y)) continue;
         if (dock) *dock = icon->GetWindowPos();
         return 1;
     }

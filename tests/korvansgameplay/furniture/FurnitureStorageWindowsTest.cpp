@@ -479,8 +479,8 @@ TEST_F(FurnitureManufactWindowTest, ABarFilledForARecipeNoLongerReadEndsTheRunWi
 
 // The manufacture answer: made (1) and failed (4) play the making
 // family's effect over the main player, named by region; the refusals
-// play nothing. A result past 5 shows only a debug line, and only while
-// debug texts are on.
+// play nothing. A result past 5 shows only a debug line, and only at the
+// most detailed debug level (1), not at the "!Debug" command's 13.
 TEST_F(FurnitureManufactWindowTest, TheAnswerPlaysItsEffectOverTheMainPlayerByRegion) {
     struct SCase {
         int32_t region;
@@ -500,14 +500,18 @@ TEST_F(FurnitureManufactWindowTest, TheAnswerPlaysItsEffectOverTheMainPlayerByRe
     Region().Set(0);
     ChatWindowLines chat(UI());
     chat.Take();
-    for (bool on : {false, true}) {
-        DebugLevel().Show(on);
+    const struct {
+        int32_t level;
+        bool shown;
+    } levels[] = {{kDebugMessageLevelOff, false}, {kDebugMessageLevelOn, false}, {1, true}};
+    for (const auto& l : levels) {
+        DebugLevel().Set(l.level);
         m_Main.ItemState().m_strLastCraftingEffect = KBasicString();
         ASSERT_EQ(Receive(82, {9}), 0);
         EXPECT_TRUE(m_Main.ItemState().m_strLastCraftingEffect.IsEmpty());
-        EXPECT_EQ(chat.Take(), on ? std::vector<std::u16string>{u"Debug：S2CFurnitureManufact() byRetval=9"}
-                                  : std::vector<std::u16string>{})
-            << on;
+        EXPECT_EQ(chat.Take(), l.shown ? std::vector<std::u16string>{u"Debug：S2CFurnitureManufact() byRetval=9"}
+                                       : std::vector<std::u16string>{})
+            << l.level;
     }
 }
 

@@ -1164,6 +1164,71 @@ TEST_F(TradeWindowsTest, ASlotIconsClickSelectsItsSlotAndItsTipDescribesTheBackp
     EXPECT_EQ(sell->QueryTipData(sell->m_apSlotIcons[6], &tip, nullptr, nullptr, 6), 1);
 }
 
+// A backpack drag docks on the set-up's or the portable window's slot icon
+// that holds the cursor by the icon's own test, its right and bottom edges
+// included; not between icons, not past the stall size (5), not on the open
+// stall and not for another drag.
+TEST_F(TradeWindowsTest, ABackpackDragDocksOnTheSlotIconHoldingTheCursorEdgesIncluded) {
+    std::vector<const char16_t*> sellChildren(5, u"KButtonBase");
+    for (int i = 0; i < 4; ++i) sellChildren.push_back(u"KOrvanPopupEdit");
+    for (int i = 0; i < 20; ++i) sellChildren.push_back(u"KItemPicture");
+    for (int i = 0; i < 5; ++i) sellChildren.push_back(u"KWindowBase");
+    auto* sell = static_cast<KOrvanStallSellSetupDlg*>(
+        UI().Manager()->CreateKDialog(u"KOrvanStallSellSetupDlg", 0, 0, 400, 400, 5, 1, 1));
+    for (const char16_t* child : sellChildren) sell->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(child)));
+    sell->InitWindow();
+    auto* portable = MakePortableWindow();
+    portable->OnShowWindow(1);
+    // Icon n at (10 + 40 n, 20), 32 x 32, in both windows.
+    auto place = [](auto& icons) {
+        for (size_t n = 0; n < icons.size(); ++n) {
+            icons[n]->m_nX = 10 + 40 * int32_t(n);
+            icons[n]->m_nY = 20;
+            icons[n]->m_nWidth = icons[n]->m_nHeight = 32;
+        }
+    };
+    place(sell->m_apSlotIcons);
+    place(portable->m_apSlotIcons);
+    sell->m_bHidden = 0;
+    portable->m_bHidden = 0;
+    struct Case {
+        const char* what;
+        int32_t x, y;
+        int32_t running;
+        uint16_t source;
+        int result;
+        int32_t dockX;
+    } const cases[] = {
+        {"inside icon 1", 60, 30, 0, 1, 1, 50},
+        {"icon 0's right and bottom edge", 42, 52, 0, 1, 1, 10},
+        {"between icons 0 and 1", 45, 30, 0, 1, 0, 0},
+        {"icon 5, past the stall size", 215, 30, 0, 1, 0, 0},
+        {"the open stall", 60, 30, 1, 1, 0, 0},
+        {"another drag", 60, 30, 0, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValueScope<SClientPoint> cursor(CInputManager::Instance()->m_ptCursor, SClientPoint{c.x, c.y});
+        SDragData drag = BackpackDrag(kStack, 0);
+        drag.m_wSourceKind = c.source;
+        sell->m_bRunning = c.running;
+        KPoint dock{-1, -1};
+        EXPECT_EQ(sell->AskDragDock(&drag, &dock), c.result) << "set-up";
+        if (c.result) EXPECT_EQ((std::pair<int32_t, int32_t>{dock.x, dock.y}), (std::pair<int32_t, int32_t>{c.dockX, 20}));
+        // The portable window has no open state and uses all ten icons.
+        if (c.running) continue;
+        const int expected = c.x == 215 ? 1 : c.result;
+        dock = KPoint{-1, -1};
+        EXPECT_EQ(portable->AskDragDock(&drag, &dock), expected) << "portable";
+        if (expected)
+            EXPECT_EQ((std::pair<int32_t, int32_t>{dock.x, dock.y}),
+                      (std::pair<int32_t, int32_t>{c.x == 215 ? 210 : c.dockX, 20}));
+    }
+    sell->m_bRunning = 0;
+    UI().Manager()->DestroyKDialog(portable);
+    UI().Manager()->DestroyKDialog(sell);
+}
+
 // ---------------------------------------------------------------- the portable trade service
 
 // 50/8 code 65 puts the player into the item-mall service and opens 1290
