@@ -7,6 +7,7 @@
 #include "BackPictureTestSupport.h"
 #include "GameTextTablesTestSupport.h"
 #include "MallTestFixture.h"
+#include "NumberedStringTable.h"
 #include "base/GameMessageHooks.h"
 #include "base/StringInfoManager.h"
 #include "base/SysFunctionManager.h"
@@ -341,6 +342,76 @@ TEST_F(MallPagesTest, AGoodsLineDrawsItsPricesByKindAndSale) {
         }
     }
     m_pMall->bPrice3Active = 0;
+    UI().Manager()->DestroyKDialog(shop);
+}
+
+// A goods line of a race-bound item ends its suffix (18043) at x + 315 and
+// draws the race's label (18038-18042) just before it in the race's colour,
+// both at y + 27; goods for every race show neither. Goods on sale show the
+// sale badge (effect-UI 811, entry 3) at (x + 264, y), 53 x 32.
+TEST_F(MallPagesTest, AGoodsLineDrawsItsRaceBeforeItsSuffixAndItsSaleBadge) {
+    using Effect = bool (*)(uint32_t, int32_t, KBasicString&);
+    ValueScope<Effect> effect(KOrvanIBShopDlg::s_pfnEffectPicture, +[](uint32_t kind, int32_t n, KBasicString& out) {
+        if (kind != 811 || n != 3) return false;
+        out = KBasicString(u"FX.SALEBADGE");
+        return true;
+    });
+    NumberedStringTable strings(Singletons(), {18038, 18039, 18040, 18041, 18042, 18043});
+    ASSERT_EQ(strings.InitResult(), 0);
+    KOrvanIBShopDlg* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBStuffListLine* line = Page(shop)->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    line->m_nX = 40;
+    line->m_nY = 30;
+    const int32_t x = 5 + 40, y = 6 + 30;
+    struct SCase {
+        uint8_t race;
+        const char16_t* label;  // null: no label and no suffix
+        KColor color;
+        int32_t sale;
+    };
+    const SCase cases[] = {
+        {1, u"T18038", KColor{255, 255, 175, 15}, 1},
+        {4, u"T18041", KColor{255, 100, 170, 215}, 0},
+        {5, u"T18042", KColor{255, 230, 235, 15}, 0},
+        {0, nullptr, KColor{}, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "race " << int(c.race) << " sale " << c.sale);
+        SIBStuffData r = Stuff(1);
+        r.byRace = c.race;
+        r.bSalePrice = c.sale;
+        line->SetData(r);
+        line->RefreshLine(1);
+        EngineTestRenderer renderer;
+        renderer.m_fCharWidth = 10.0f;
+        line->RenderWindow(KPoint{5, 6}, 0);
+        const auto* suffix = DrawnText(renderer, u"T18043");
+        const auto* label = c.label ? DrawnText(renderer, c.label) : nullptr;
+        EXPECT_EQ(suffix != nullptr, c.label != nullptr);
+        if (c.label) {
+            ASSERT_NE(suffix, nullptr);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(suffix->args[0], double(x + 315 - 60));
+            EXPECT_EQ(suffix->args[1], double(y + 27));
+            EXPECT_EQ(suffix->args[2], double(KColor{255, 255, 255, 255}.ToARGB()));
+            EXPECT_EQ(label->args[0], double(x + 315 - 60 - 60));
+            EXPECT_EQ(label->args[1], double(y + 27));
+            EXPECT_EQ(label->args[2], double(c.color.ToARGB()));
+        }
+        const std::vector<std::pair<double, double>> badges = TilePlaces(renderer, u"FX.SALEBADGE");
+        ASSERT_EQ(badges.size(), c.sale ? 1u : 0u);
+        if (c.sale) {
+            EXPECT_EQ(badges[0].first, double(x + 264));
+            EXPECT_EQ(badges[0].second, double(y));
+            for (const auto& call : renderer.Calls("DrawTileName"))
+                if (call.text == u"FX.SALEBADGE") {
+                    EXPECT_EQ(call.args[4], 53.0);
+                    EXPECT_EQ(call.args[5], 32.0);
+                }
+        }
+    }
     UI().Manager()->DestroyKDialog(shop);
 }
 
