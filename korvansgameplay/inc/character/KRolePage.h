@@ -163,8 +163,12 @@ public:
     void DecreaseDollYaw() { m_nDollYaw = (m_nDollYaw - kTurnStep) & 0xFFFF; }
     void OnDollTurnButtonUp() { m_byTurning = 0; }
     // One tick's turning: idle takes the held button (the first increases,
-    // the second decreases) while the cursor is inside it.
-    void TickDollTurning(bool firstHeld, bool secondHeld) { TurnDoll(m_byTurning, m_nDollYaw, firstHeld, secondHeld); }
+    // the second decreases) while the cursor is inside it; the doll then
+    // turns a step by IncreaseDollYaw or DecreaseDollYaw.
+    void TickDollTurning(bool firstHeld, bool secondHeld);
+    // The turning state of one tick: idle takes the held button (1 for the
+    // first, 2 for the second), any other state stays until the release.
+    static void PickDollTurning(uint8_t& turning, bool firstHeld, bool secondHeld);
     // The same tick for any doll with a turning state and a yaw (the
     // observed player's role page turns its doll by this rule too).
     static void TurnDoll(uint8_t& turning, int32_t& yaw, bool firstHeld, bool secondHeld);
@@ -327,14 +331,17 @@ protected:
     // The debug note of a drag from a cell whose slot holds nothing.
     virtual const char16_t* EmptyDragNote() const { return u"DEBUG.KRolePage::AskDragData()"; }
     // The doll copied from the player's look once a reload is pending: the
-    // full copy (KPlayerBase::CopyDollLook) once the player's model is
-    // loaded, or at once the short copy while he wears a transformation that
+    // full copy (KPlayerBase::CopyDollLook) once the player holds its
+    // resources (PlayerHoldsResources), or at once the short copy while he wears a transformation that
     // drops the body; its idle from KPlayerBase::DollIdleMotion; set up,
     // its animation restored at the player's key frame.
     virtual void LoadingPlayerDoll();
     // While the player wears a foreign model whose record does not show on
     // the doll, the doll keeps what it has.
     static bool DollWaitsForModel(KPlayerFace player);
+    // The player's PossessResource query: true from the end of its build
+    // until its resources are released (also while its model fades out).
+    static bool PlayerHoldsResources(KPlayerFace player);
     // The doll drawn into the texture (once the copy is done) and the tile
     // drawn at the page's origin at.
     void RenderDollTile(const KPoint& at, const SDollTile& tile);

@@ -496,14 +496,29 @@ int KRolePage::InsertHyperLink(int32_t shownSlot) {
     K_GUARD_END(u"KRolePage::InsertHyperLink")
 }
 
+void KRolePage::PickDollTurning(uint8_t& turning, bool firstHeld, bool secondHeld) {
+    K_GUARD_BEGIN
+    if (turning != 0) return;
+    if (firstHeld)
+        turning = 1;
+    else if (secondHeld)
+        turning = 2;
+    K_GUARD_END(u"KRolePage::PickDollTurning")
+}
+
+void KRolePage::TickDollTurning(bool firstHeld, bool secondHeld) {
+    K_GUARD_BEGIN
+    PickDollTurning(m_byTurning, firstHeld, secondHeld);
+    if (m_byTurning == 1)
+        IncreaseDollYaw();
+    else if (m_byTurning == 2)
+        DecreaseDollYaw();
+    K_GUARD_END(u"KRolePage::TickDollTurning")
+}
+
 void KRolePage::TurnDoll(uint8_t& turning, int32_t& yaw, bool firstHeld, bool secondHeld) {
     K_GUARD_BEGIN
-    if (turning == 0) {
-        if (firstHeld)
-            turning = 1;
-        else if (secondHeld)
-            turning = 2;
-    }
+    PickDollTurning(turning, firstHeld, secondHeld);
     if (turning == 1) yaw = (yaw + kTurnStep) & 0xFFFF;
     if (turning == 2) yaw = (yaw - kTurnStep) & 0xFFFF;
     K_GUARD_END(u"KRolePage::TurnDoll")
@@ -871,9 +886,9 @@ void KRolePage::LoadingPlayerDoll() {
     // and only follows the player's parts and the worn cloak's dye (the
     // short copy; it needs no loaded model of the player).
     const bool shortCopy = turn && !STurnTryOnHooks::KeepsBody(turn);
-    if (!shortCopy && !IsSkelMeshModelShown(player.GetResourceState())) {
-        // Until the player's model is loaded only the mount is copied; the
-        // reload stays pending.
+    if (!shortCopy && !PlayerHoldsResources(player)) {
+        // Until the player holds its resources only the mount is copied;
+        // the reload stays pending.
         player.DressDollFromWorn(nullptr, player.Get(), m_pMountDoll, nullptr);
         return;
     }
@@ -918,7 +933,7 @@ bool KRolePage::BeginDollDraw() {
     K_GUARD_BEGIN
     const KPlayerFace player(Player());
     m_bDollDrawBegun = 0;
-    if (!player || !m_pDoll || !IsSkelMeshModelShown(player.GetResourceState())) return false;
+    if (!player || !m_pDoll || !PlayerHoldsResources(player)) return false;
     const auto* body = dynamic_cast<const KSkeletalMeshActor*>(player.AsActor());
     for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
         if (body) m_pDoll->m_abAttachmentShow[slot] = body->m_abAttachmentShow[slot];
@@ -973,6 +988,15 @@ void KRolePage::EndDollDraw() {
         part->m_bHide = m_anSavedHide[size_t(slot)];
     }
     K_GUARD_END(u"KRolePage::EndDollDraw")
+}
+
+bool KRolePage::PlayerHoldsResources(KPlayerFace player) {
+    K_GUARD_BEGIN
+    // The player's PossessResource query: set from the end of its build
+    // until its resources are released, so also while its model fades out.
+    KActor* actor = player ? player.AsActor() : nullptr;
+    return actor && actor->PossessResource() != 0;
+    K_GUARD_END(u"KRolePage::PlayerHoldsResources")
 }
 
 bool KRolePage::DollWaitsForModel(KPlayerFace player) {

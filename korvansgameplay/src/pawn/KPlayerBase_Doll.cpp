@@ -188,11 +188,11 @@ int KPlayerBase::DressDollFromWorn(KSkeletalMeshActor* doll, const KPlayerBase* 
     // A piece the item table lacks has no flag: the switch is cleared, and
     // the dye (the record's own bytes) still goes on.
     if (auto* cloak = dynamic_cast<KCloakMeshActor*>(doll->m_apAttachment[3]); cloak && !cloak->IsDestroyed()) {
-        const SITEMATTR* attr = nullptr;
         if (GetDollEquip(12, record) == 100 && record) {
-            const bool known = CItemManager::Exists() &&
-                               CItemManager::Instance()->GetItemData(record->GetItemID(), attr) == 0 && attr;
-            cloak->m_bReplaceMaterial = known && SITEMATTR::HasSystemFunctionFlag(attr, 0x400000) ? 1 : 0;
+            cloak->m_bReplaceMaterial =
+                CItemManager::Exists() && CItemManager::Instance()->CheckSystemFunctionFlag(record->GetItemID(), 0x400000)
+                    ? 1
+                    : 0;
             // The emblem sheet only of a wearer in a guild (guild id above 0).
             const auto* worn = look ? dynamic_cast<const KCloakMeshActor*>(look->m_apAttachment[3]) : nullptr;
             const bool inGuild = look && look->m_qwGuildID > 0;

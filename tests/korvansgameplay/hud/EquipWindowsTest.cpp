@@ -299,6 +299,11 @@ TEST_F(EquipWindowsTest, HeldTurnButtonsTurnTheDollAStepATickAndWrap) {
     page->TickDollTurning(false, true);
     page->TickDollTurning(false, true);
     EXPECT_EQ(page->m_nDollYaw, 64512);
+    page->m_nDollYaw = 64512;
+    page->IncreaseDollYaw();
+    EXPECT_EQ(page->m_nDollYaw, 0);
+    page->DecreaseDollYaw();
+    EXPECT_EQ(page->m_nDollYaw, 64512);
 }
 
 // The role page's turn buttons lie over its doll: drawn into the window's
@@ -1275,6 +1280,7 @@ TEST_F(EquipWindowsTest, TheDollsTakeTheirPlayersIdleMotion) {
     ASSERT_NE(role, nullptr);
     ASSERT_NE(role->m_pDoll, nullptr);
     ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    ValueScope<uint8_t> holds(Player().m_bPossessResource, 1);
     auto motions = std::make_unique<SCHARACTERTYPE_MOTION_ATTR>();
     for (int32_t set = 0; set < 3; ++set) {
         auto* group = new SCHARACTER_MOTIONTYPE_ATTR;
@@ -1466,6 +1472,7 @@ TEST_F(EquipWindowsTest, TheFullCopyTintsTheDollsHairWithThePlayersHairColour) {
     doll->m_apAttachment[KPlayerBase::kAttachHair] = hair;
     ValueScope<KActor*> part(Player().m_apAttachment[KPlayerBase::kAttachHair], worn);
     ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    ValueScope<uint8_t> holds(Player().m_bPossessResource, 1);
     const uint8_t colour[4] = {255, 10, 20, 30};
     for (int i = 0; i < 4; ++i) Player().m_abyHairColor[i] = colour[i];
     page->UpdatePlayerDoll(0);
@@ -1486,6 +1493,7 @@ TEST_F(EquipWindowsTest, TheFullCopyGivesTheDollThePlayersSectionColours) {
     KSkeletalMeshActor* doll = page->m_pDoll;
     ASSERT_NE(doll, nullptr);
     ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    ValueScope<uint8_t> holds(Player().m_bPossessResource, 1);
     auto* tint = static_cast<KSkelMeshSectionColor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelMeshSectionColor)));
     ASSERT_NE(tint, nullptr);
     tint->m_bEnableMeshSectionColor = 1;
@@ -1514,6 +1522,7 @@ TEST_F(EquipWindowsTest, TheDollsWeaponShowsNoEffectWhileThePlayerGathers) {
     KSkeletalMeshActor* doll = page->m_pDoll;
     ASSERT_NE(doll, nullptr);
     ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    ValueScope<uint8_t> holds(Player().m_bPossessResource, 1);
     auto* merges = Singletons().Fresh<CItemMergeManager>();
     SItemMergeData glow;
     glow.wMergeID = 104;
@@ -1805,6 +1814,7 @@ TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
     helm->m_bHide = 1;
     ValueScope<KActor*> worn(Player().m_apAttachment[1], helm);
     ValueScope<CMeshActorState*> loaded(Player().m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    ValueScope<uint8_t> holds(Player().m_bPossessResource, 1);
     ValueScope<bool (*)(const SStateData*, int32_t, int32_t, uint32_t&)> stateTurn(
         STurnTryOnHooks::s_pfnStateTurnId, [](const SStateData*, int32_t, int32_t, uint32_t& id) {
             id = 77;
@@ -1819,12 +1829,14 @@ TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
         uint16_t turnId;
         std::vector<int32_t> hidden;
         bool cloakHidden = false;  // the player wears a cloak, hidden for the moment
+        bool fadingOut = false;    // the player's model fades out, its resources still held
     } const cases[] = {
         {"standing", 0, false, false, false, 0, {1}},
         // Not transformed, the cloak's show rule shows it.
         {"standing, the player's cloak hidden", 0, false, false, false, 0, {1}, true},
         {"riding", 1801, false, false, false, 0, {1, 6, 7}},
         {"riding item 5121", KRolePage::kWeaponsShownRideItem, false, false, false, 0, {1}},
+        {"riding while the player fades out", 1801, false, false, false, 0, {1, 6, 7}, false, true},
         // A model of its own shows no cloak the player does not have.
         {"a model without the body", 0, true, true, false, 0, {0, 1, 2, 3}},
         {"the turn state's own transformation, keeping the body", 0, true, true, true, 77, {0, 1, 3, 9}},
@@ -1842,6 +1854,9 @@ TEST_F(EquipWindowsTest, TheDollsPartsTakeThePlayersDrawStateForOneDraw) {
         KMeshActor* cloak = c.cloakHidden ? NamedPart(u"PART.CLOAK") : nullptr;
         if (cloak) cloak->m_bHide = 1;
         ValueScope<KActor*> wornCloak(Player().m_apAttachment[3], cloak ? cloak : Player().m_apAttachment[3]);
+        ValueScope<CMeshActorState*> fading(Player().m_pResourceState, c.fadingOut
+                                                                           ? CSkelMeshActorStateFadeOutWork::Instance()
+                                                                           : Player().m_pResourceState);
         ASSERT_TRUE(page->BeginDollDraw());
         std::vector<int32_t> hidden;
         for (int32_t slot = 0; slot < KSkeletalMeshActor::kAttachSlots; ++slot) {
@@ -2064,6 +2079,36 @@ TEST_F(EquipWindowsTest, AWaitingDollCopiesOnlyTheMountAndStaysPending) {
     ASSERT_EQ(page->m_pMountDoll->m_vecpMeshSection.Count(), 1);
     EXPECT_EQ(std::u16string(page->m_pMountDoll->m_vecpMeshSection[0]->m_strSkelMeshResname.View()), u"HORSE.BODY");
     ridden->Destroy();
+}
+
+// The role page's doll is copied once the main player holds its resources
+// (its PossessResource query): from the end of its build until they are
+// released, so also while its model fades out of view.
+TEST_F(EquipWindowsTest, TheRolePageDollIsCopiedWhileThePlayerHoldsItsResources) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ValueScope<CMeshActorState*> keptState(Player().m_pResourceState, nullptr);
+    ValueScope<uint8_t> keptHolds(Player().m_bPossessResource, 0);
+    struct Case {
+        const char* name;
+        CMeshActorState* state;
+        uint8_t holds;
+        int32_t pending;
+    } const cases[] = {
+        {"still loading", CSkelMeshActorStateQueryResource::Instance(), 0, 1},
+        {"in view", CSkelMeshActorStateRoutineWork::Instance(), 1, 0},
+        {"fading out of view", CSkelMeshActorStateFadeOutWork::Instance(), 1, 0},
+        {"released", CSkelMeshActorStateLoseResource::Instance(), 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player().m_pResourceState = c.state;
+        Player().m_bPossessResource = c.holds;
+        const int32_t loads = page->m_nDollLoads;
+        page->UpdatePlayerDoll(0);
+        EXPECT_EQ(page->m_bDollNeedsLoading, c.pending);
+        EXPECT_EQ(page->m_nDollLoads - loads, 1 - c.pending) << "complete copies";
+    }
 }
 
 // The doll's armour glow: asked for at a position only while the wearer
