@@ -1095,6 +1095,29 @@ TEST_F(FunctionBarTest, TheMallMoneyIsDrawnBesideTheCountersOnlyWithTheJewelSwit
 // alpha out again, as every window's draw does: while the interface fades
 // in, the bar's background and the experience bar's ticks follow it frame by
 // frame instead of keeping the alpha of the first frame drawn.
+// The bar's background goes into its cache 17 rows down from the cache's own
+// corner, over the bar's width and its height less those rows; the cache is
+// then put on the screen at the bar's place (0, 728 here), at the bar's size.
+TEST_F(FunctionBarTest, TheBackgroundGoesIntoTheCacheSeventeenRowsDownAndTheCacheAtTheBarsPlace) {
+    KOrvanFunctionDlg* bar = BuildBar();
+    ASSERT_TRUE(GiveBackPicture(bar, u"BAR.BACK", 1024.0f, 40.0f));
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    bar->OnDirtyNotify();
+    renderer.ClearCalls();
+    bar->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"BAR.BACK", 0, 17));
+    EXPECT_NEAR(TileExtent(renderer, u"BAR.BACK").right, 1024.0, 1e-3);
+    EXPECT_NEAR(TileExtent(renderer, u"BAR.BACK").bottom, 40.0, 1e-3);
+    const auto caches = renderer.Calls("DrawTileTexture");
+    ASSERT_FALSE(caches.empty()) << "the cache is put on the screen";
+    EXPECT_EQ(caches.back().args[2], double(bar->m_nX));
+    EXPECT_EQ(caches.back().args[3], 728.0);
+    EXPECT_EQ(caches.back().args[4], 1024.0);
+    EXPECT_EQ(caches.back().args[5], 40.0);
+    EXPECT_EQ(uint32_t(caches.back().args[9]), 0xFFFFFFFFu) << "in white";
+}
+
 TEST_F(FunctionBarTest, TheBarsAndTheExperienceBarsAlphaFollowTheInterfaceFromOneDrawToTheNext) {
     KOrvanFunctionDlg* bar = BuildBar();
     ASSERT_TRUE(GiveBackPicture(bar, u"BAR.BACK", 1024.0f, 40.0f));
