@@ -532,10 +532,14 @@ int KOrvanP2PTradeDlg::AskDragData(int32_t element, SDragData* data) {
     K_GUARD_END(u"KOrvanP2PTradeDlg::AskDragData")
 }
 
-void KOrvanP2PTradeDlg::OnDropped(SDragData* data, const KPoint&, int32_t result, int32_t) {
+void KOrvanP2PTradeDlg::OnDropped(SDragData* data, const KPoint& point, int32_t result, int32_t) {
     K_GUARD_BEGIN
     KPlayerBase* main = TradeWindows::Main();
-    if (!data || result || !main || main->GetMyPCTOPCTradeStep() != EPCTOPCTRADE_STEP_EDIT) return;
+    // Only a drag let go outside this window (and taken by no other window)
+    // takes the entry back: one let go on the window itself keeps it offered.
+    if (!data || result || !main || main->GetMyPCTOPCTradeStep() != EPCTOPCTRADE_STEP_EDIT ||
+        MouseCursorInWindow(point.x, point.y))
+        return;
     const int32_t index = data->m_wSlotIndex;
     if (index >= kSlots || index >= int32_t(m_vecOwnItems.size())) return;
     const SPCTOPCTRADEITEM& entry = m_vecOwnItems[size_t(index)];

@@ -537,6 +537,24 @@ TEST_F(TradeWindowsTest, TheTradeWindowsButtonsFollowBothStepsAndItsDropsAreChec
     EXPECT_EQ(log.Count(u"KOrvanP2PTradeDlg::SetMyItemInfo() index 40 past the list\n"), 1u);
     EXPECT_EQ(log.Count(u"KOrvanP2PTradeDlg::SetOtherItemInfo() index 40 past the list\n"), 1u);
     EXPECT_EQ(trade->m_vecOwnItems.size(), 1u);
+    // The offered entry dragged out: let go on the window itself it stays
+    // offered; let go outside it (and taken by no window) it is taken back.
+    Sent().Clear();
+    SDragData out;
+    out.m_wSourceKind = 11;
+    out.m_wSlotIndex = 0;
+    out.m_dwItemId = kSingle;
+    trade->m_bHidden = 0;  // a drag starts only from the shown window
+    trade->OnDropped(&out, KPoint{200, 200}, 0, 0);
+    EXPECT_TRUE(Sent().Sent().empty());
+    trade->OnDropped(&out, KPoint{5000, 5000}, 0, 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    SPCTOPCTRADESELECT remove;
+    ASSERT_TRUE(ReadAs(Sent().Sent()[0].payload, remove));
+    EXPECT_EQ(remove.byUpdateType, EPTU_Remove);
+    EXPECT_EQ(remove.byIndex, 0);
+    EXPECT_EQ(remove.bySlot, 1);
+    EXPECT_EQ(remove.unItemID, kSingle);
 }
 
 // The trade window with the sample layout's kinds of children: labels for
