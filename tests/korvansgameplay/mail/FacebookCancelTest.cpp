@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "RecordingSoundInterface.h"
 #include "WindowTestSupport.h"
 #include "mail/KOrvanFacebookCancelDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/KOrvansWindowManager.h"
 
 namespace {
 
@@ -70,6 +72,25 @@ TEST_F(FacebookCancelTest, TheButtonsClicksConfirmAndClose) {
     box->m_pConfirm->m_pfnClickHandler(KPoint{0, 0}, KPoint{0, 0}, 0);
     EXPECT_TRUE(box->IsHidden());
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 0x51, 1, {0, 0, 0, 0}}}));
+}
+
+// Showing the box plays its show sound once; hiding it plays nothing, and
+// cancelling the dialog (OnCancel) closes it without sending the cancel.
+TEST_F(FacebookCancelTest, ShowingPlaysTheShowSoundAndCancellingOnlyCloses) {
+    Singletons().Fresh<KOrvansWindowManager>();
+    KOrvanFacebookCancelDlg* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Load(box));
+    Bridge();
+    Sent().Clear();
+    box->ShowWindow(eShow_Hide, 0);
+    box->m_strShowSound = u"SND.LINKCANCEL";
+    SoundRequestRecorder sounds;
+    box->ShowWindow(eShow_Show, 0);
+    EXPECT_EQ(sounds.Requests(), (std::vector<std::string>{"SND.LINKCANCEL"}));
+    box->OnCancel();
+    EXPECT_TRUE(box->IsHidden());
+    EXPECT_EQ(sounds.Requests().size(), 1u);
+    EXPECT_TRUE(Sent().Sent().empty());
 }
 
 }  // namespace
