@@ -10,7 +10,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
-#include "pawn/PlayerWarp.h"
+#include "pawn/WarpMessages.h"
 #include "ui/KWindowManager.h"
 #include "base/PopupCallbackData.h"
 #include "base/StringInfoManager.h"
@@ -56,7 +56,15 @@ void KOrvanBackpackMainDlg::WarpToActorCallBack(void*, const void* data, int32_t
     }
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (player && player->m_strName.View() == std::u16string_view(answer->szText, size_t(units))) {
-        ShowWarpResult(*player, kOwnNameWarpCode);
+        // The refusal as if the server had answered: a result record of its
+        // own through the player's warp-result handler; nothing is sent.
+        SWarpResultRecord refused;
+        refused.qwObjectID = player->m_qwObjectId;
+        refused.byCode = kOwnNameWarpCode;
+        CMessageWriter record;
+        refused.Write(record);
+        CMessageReader reader(record.Data(), record.Length());
+        player->S2CWarpResult(reader);
         return;
     }
     if (units > KPlayerBase::kWarpToActorNameUnits) {

@@ -1111,6 +1111,43 @@ TEST_F(NPCTradeDlgTest, DebugOutputListsTheShownGoodsRightOfTheWindow) {
                                     {0, 410, 20, white}, {1, 610, 20, white}, {2, 410, 36, white}}));
 }
 
+// The currency line under the goods stands at y 371 from the window's top:
+// the money label ends at the money icon's left edge and the amount at x
+// 372 (both right-aligned), the bonus shop adds its bonus amount ending at
+// x 191, the deity-key shop draws its key-chip label at x 204 and the chip
+// count ending at x 372, and the key-elf shop draws no currency line.
+TEST_F(NPCTradeDlgTest, TheCurrencyLineStandsUnderTheGoodsByTradeMode) {
+    ASSERT_NE(m_pShop->m_pGoldIcon, nullptr);
+    m_pShop->SwitchBonusMode(eNPCTradeMode_Gold);
+    m_pShop->ShowWindow(eShow_Show, 0);
+    m_pShop->SetRelativePos(10, 20);
+    m_pShop->m_pGoldIcon->SetRelativePos(250, 365);
+    auto drawn = [this](int32_t mode) {
+        m_pShop->SwitchBonusMode(mode);
+        m_pShop->m_strMoneyLabel = u"Gold:";
+        m_pShop->m_strMoney = u"1234";
+        m_pShop->m_strBonus = u"56";
+        m_pShop->m_strKeyChipLabel = u"Chips:";
+        m_pShop->m_strKeyChip = u"789";
+        EngineTestRenderer renderer;
+        m_pShop->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::vector<double>> out;
+        for (const auto& call : renderer.Calls("DrawText")) {
+            const std::u16string& t = call.text;
+            if (t != u"Gold:" && t != u"1234" && t != u"56" && t != u"Chips:" && t != u"789") continue;
+            const double w = renderer.CalcTextWidth(KBasicString(t.c_str()).c_str(), 14, 0);
+            // The text's right edge for the right-aligned ones, its left
+            // edge for the key-chip label.
+            out.push_back({t == u"Chips:" ? call.args[0] : call.args[0] + w, call.args[1]});
+        }
+        return out;
+    };
+    EXPECT_EQ(drawn(eNPCTradeMode_Bonus), (std::vector<std::vector<double>>{{260, 391}, {382, 391}, {201, 391}}));
+    EXPECT_EQ(drawn(eNPCTradeMode_Gold), (std::vector<std::vector<double>>{{260, 391}, {382, 391}}));
+    EXPECT_EQ(drawn(eNPCTradeMode_DeityKey), (std::vector<std::vector<double>>{{214, 391}, {382, 391}}));
+    EXPECT_TRUE(drawn(eNPCTradeMode_KeyElf).empty());
+}
+
 // A deity key's or key elf's tip, like an item's, ends with the line's
 // index (string 14180) while debug output is on.
 TEST_F(NPCTradeDlgTest, KeyTipsEndWithTheLineIndexWhileDebugOutputIsOn) {
