@@ -401,9 +401,11 @@ void KOrvanTargetRolePageDlg::LoadDollRide(const KPlayerBase* observed) {
                 motions->vecWeaponGroup[0]->vecMotion.Count() > KPlayerBase::kDollIdleEntry
             ? motions->vecWeaponGroup[0]->vecMotion[KPlayerBase::kDollIdleEntry]
             : nullptr;
+    // Through SetDefaultMotion: an actor whose animation lacks the riding
+    // idle stands in the plain idle instead of a motion it cannot play.
     if (idle && !idle->strAnimName.IsEmpty()) {
-        if (m_pMountDoll) m_pMountDoll->m_strDefaultMotion = idle->strAnimName;
-        if (m_pDollModel) m_pDollModel->m_strDefaultMotion = idle->strAnimName;
+        if (m_pMountDoll) m_pMountDoll->SetDefaultMotion(idle->strAnimName, 0.0);
+        if (m_pDollModel) m_pDollModel->SetDefaultMotion(idle->strAnimName, 0.0);
     }
     m_pDoll->m_nRideItemID = int32_t(ride->unItemID);
     m_pDoll->m_fRideSpeed = float(ride->GetArgument(0));

@@ -19,11 +19,13 @@
 #include "KLogCapture.h"
 #include "NumberedStringTable.h"
 #include "RecordingSoundInterface.h"
+#include "ResourceTestSupport.h"
 #include "ValueScope.h"
 #include "BackPictureTestSupport.h"
 #include "WindowTestSupport.h"
 #include "actors/ActorManager.h"
 #include "actors/KCloakMeshActor.h"
+#include "actors/KSkeletalAnimation.h"
 #include "resources/KMaterial.h"
 #include "actors/KSkeletalMeshActor.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -1177,6 +1179,22 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
                                           true)));
     ASSERT_EQ(Singletons().Fresh<CCharacterMotionManager>()->Init(), 0);
     const std::u16string ridingIdle(u"RIDE05");
+    // The animations the rider and the mount are copied with: one holds the
+    // riding idle, the other only the plain idle.
+    ResourceTestEnvironment resources(false);
+    auto animation = [&resources](const char16_t* object, std::initializer_list<const char16_t*> motions) {
+        auto* anim = static_cast<KSkeletalAnimation*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalAnimation)));
+        for (const char16_t* name : motions) {
+            auto* motion = static_cast<KMotionFrames*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFrames)));
+            motion->m_strName = name;
+            anim->m_vecpMotionFrames.PushBack(motion);
+        }
+        KBasicString package(u"RIDEANIM"), name(object);
+        uint32_t id = 0;
+        EXPECT_EQ(resources.Manager()->AddResourceObject(package, name, eResKind_SkeletalAnim, anim, id), 0);
+    };
+    animation(u"RIDER", {u"W0ID01", u"C0ID05", u"RIDE05"});
+    animation(u"PLAIN", {u"W0ID01", u"C0ID05"});
     KOrvanTargetRolePageDlg* page = ObservedPage(40, 30);
     ASSERT_NE(page, nullptr);
     KPlayerBase* other = ObservedPlayer();
@@ -1185,6 +1203,9 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
     auto* ridden = static_cast<KSkeletalMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshActor)));
     ASSERT_NE(ridden, nullptr);
     ValueScope<KSkeletalMeshActor*> mountActor(other->m_pMountActor, ridden);
+    for (KSkeletalMeshActor* actor : {static_cast<KSkeletalMeshActor*>(other), ridden})
+        if (!actor->m_pAnimResName)
+            actor->m_pAnimResName = static_cast<KSkelAnimProperity*>(KObject::CreateObject(KRUNTIME_CLASS(KSkelAnimProperity)));
     other->SetHorseColor(0x11223344u);
     uint32_t horse = 0;
     ASSERT_EQ(other->GetHorseColor(horse), 0);
@@ -1197,16 +1218,22 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
         float speed;
         uint8_t weaponsHidden;
         bool tinted;
+        const char16_t* animation;  // of the rider and of the mount
+        const char16_t* idle;       // the default motion of both while the doll rides
     };
     const Case cases[] = {
-        {"on foot", 0, 0, 0.0f, 0, false},
-        {"on a mount", kMount, int32_t(kMount), 30.0f, 1, true},
-        {"on ride item 5121", kShowsWeapons, int32_t(kShowsWeapons), 30.0f, 0, true},
-        {"a mount whose skill gives one state", kNoSkill, 0, 0.0f, 0, false},
+        {"on foot", 0, 0, 0.0f, 0, false, u"RIDEANIM.RIDER", nullptr},
+        {"on a mount", kMount, int32_t(kMount), 30.0f, 1, true, u"RIDEANIM.RIDER", u"RIDE05"},
+        {"on ride item 5121", kShowsWeapons, int32_t(kShowsWeapons), 30.0f, 0, true, u"RIDEANIM.RIDER", u"RIDE05"},
+        {"a mount whose skill gives one state", kNoSkill, 0, 0.0f, 0, false, u"RIDEANIM.RIDER", nullptr},
+        // A riding idle the animations do not hold: the plain idle.
+        {"a riding idle the animations lack", kMount, int32_t(kMount), 30.0f, 1, true, u"RIDEANIM.PLAIN", u"W0ID01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         page->ShowWindow(eShow_Hide, 0);
+        other->m_pAnimResName->SetFullPkgName(c.animation);
+        ridden->m_pAnimResName->SetFullPkgName(c.animation);
         other->m_nRideItemID = int32_t(c.ride);
         ASSERT_EQ(page->UpdateDataFromServer(payload.data(), SObserveRoleLayout::kPayloadBytes), 0);
         ASSERT_EQ(page->m_bDollLoaded, 1);
@@ -1215,8 +1242,8 @@ TEST_F(EquipWindowsTest, TheObservedDollRidesTheObservedMountAndDrawsUnderTheChi
         KSkeletalMeshActor* model = page->m_pDollModel;
         ASSERT_NE(model, nullptr);
         if (c.dollRide != 0) {
-            EXPECT_EQ(std::u16string(model->m_strDefaultMotion.View()), ridingIdle) << "the rider's riding idle";
-            EXPECT_EQ(std::u16string(page->m_pMountDoll->m_strDefaultMotion.View()), ridingIdle);
+            EXPECT_EQ(std::u16string(model->m_strDefaultMotion.View()), std::u16string(c.idle)) << "the rider's riding idle";
+            EXPECT_EQ(std::u16string(page->m_pMountDoll->m_strDefaultMotion.View()), std::u16string(c.idle));
         } else {
             EXPECT_NE(std::u16string(model->m_strDefaultMotion.View()), ridingIdle);
         }
