@@ -569,6 +569,7 @@ int32_t GetSubCommandEnum(const KBasicString& word) { return LayoutLookup(kLayou
 int32_t GetItemBufferTypeEnum(const KBasicString& word) { return LayoutLookup(kLayoutBufferTypes, word, 5); }
 
 const KColor& GetMoneyAmountDifferColor(const KBasicString& amount) {
+    K_GUARD_BEGIN
     int32_t digits = 0;
     for (int32_t i = amount.Length() - 1; i >= 0; --i) {
         const char16_t c = amount[i];
@@ -583,9 +584,11 @@ const KColor& GetMoneyAmountDifferColor(const KBasicString& amount) {
     if (digits <= 3) return kLayoutMoneyColors[0];
     if (digits >= 9) return kLayoutMoneyColors[6];
     return kLayoutMoneyColors[digits - 3];
+    K_GUARD_END(u"GetMoneyAmountDifferColor")
 }
 
 const KColor& GetMoneyAmountDifferColor(int32_t amount) {
+    K_GUARD_BEGIN
     int32_t digits = 1;
     // Division truncates toward zero, so a negative amount counts the
     // digits of its magnitude (INT32_MIN included, without negating it).
@@ -593,6 +596,7 @@ const KColor& GetMoneyAmountDifferColor(int32_t amount) {
     if (digits <= 3) return kLayoutMoneyColors[0];
     if (digits >= 9) return kLayoutMoneyColors[6];
     return kLayoutMoneyColors[digits - 3];
+    K_GUARD_END(u"GetMoneyAmountDifferColor")
 }
 
 void MakeLowerCaseForRegion(KBasicString& text) {

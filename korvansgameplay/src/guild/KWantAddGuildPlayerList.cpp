@@ -132,6 +132,9 @@ void KWantAddGuildPlayerList::ListCtrl_ItemClickCallback(KListCtrl* listCtrl, in
     // last (two setup windows may each hold one).
     for (KWindowBase* w = listCtrl->m_pParent; w; w = w->m_pParent)
         if (auto* list = dynamic_cast<KWantAddGuildPlayerList*>(w)) {
+            // The buttons first follow the selection the list still holds,
+            // then the new one.
+            list->RefreshButtonState(1);
             list->SetSelectedIndex(index);
             return;
         }
