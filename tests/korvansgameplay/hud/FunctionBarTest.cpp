@@ -1062,6 +1062,82 @@ TEST_F(FunctionBarTest, ThePanelsTitleIsDrawnInItsColourAtSizeFourteen) {
     EXPECT_EQ(texts[0].args[5], 14.0);
 }
 
+// The outer panel's two pictures, read from the recording device with the
+// panel away from its layout corner (a panel at 0, 0 would hide a wrong
+// offset): the nine-part "NCHAT.CHS01" from 8 pixels left of the panel over
+// (width + 7) x height in white at alpha max(window alpha, 20), and not
+// while the panel is closed; the title strip "NWINDOW.UIBACK" from
+// (x + title x - 8, y - 5), (width - title x + 7) x 27, white at the window
+// alpha, and not at alpha 0.
+TEST_F(FunctionBarTest, ThePanelsBackgroundAndTitleStripStandLeftOfAndAboveThePanel) {
+    Accept({100});
+    KOrvanFunctionDlg* bar = BuildBar();
+    KTotalMissionTipControlPanel* panel = bar->m_pMissionTipPanel;
+    ASSERT_NE(panel, nullptr);
+    bar->SetMissionTipData(100, KBasicString(u"Quest"), 0, 0);
+    ASSERT_EQ(bar->GetMissionTipCount(), 1);
+    panel->ShowWindow(eShow_Display, 0);
+    panel->m_nX = 30;
+    panel->m_nY = 40;
+    panel->m_nWidth = 200;
+    panel->m_nHeight = 120;
+    panel->m_nTitleX = 50;
+    EngineTestRenderer renderer;
+    ValueScope<KRenderInterface*> installed(g_KRenderInterface, &renderer);
+    struct SBox {
+        size_t pieces = 0;
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9, colour = -1.0;
+    };
+    auto box = [&](const std::u16string& name) {
+        SBox out;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text != name) continue;
+            ++out.pieces;
+            out.left = std::min(out.left, call.args[2]);
+            out.top = std::min(out.top, call.args[3]);
+            // Each piece is its source size stretched by its scale.
+            out.right = std::max(out.right, call.args[2] + call.args[4] * call.args[6]);
+            out.bottom = std::max(out.bottom, call.args[3] + call.args[5] * call.args[7]);
+            out.colour = call.args[9];
+        }
+        return out;
+    };
+    auto draw = [&](uint8_t alpha) {
+        renderer.ClearCalls();
+        panel->m_byAlphaLevel = alpha;
+        panel->RenderWindow(KPoint{100, 200}, 0);
+    };
+    const int32_t x = 100 + 30, y = 200 + 40;
+    draw(128);
+    const SBox back = box(u"NCHAT.CHS01");
+    ASSERT_GT(back.pieces, 0u);
+    EXPECT_EQ(back.left, double(x - 8));
+    EXPECT_EQ(back.top, double(y));
+    EXPECT_NEAR(back.right, double(x - 8 + 200 + 7), 0.01);
+    EXPECT_NEAR(back.bottom, double(y + 120), 0.01);
+    EXPECT_EQ(back.colour, double(KColor(128, 255, 255, 255).ToARGB()));
+    const SBox strip = box(u"NWINDOW.UIBACK");
+    ASSERT_GT(strip.pieces, 0u);
+    EXPECT_EQ(strip.left, double(x + 50 - 8));
+    EXPECT_EQ(strip.top, double(y - 5));
+    EXPECT_NEAR(strip.right, double(x + 50 - 8 + 200 - 50 + 7), 0.01);
+    EXPECT_NEAR(strip.bottom, double(y - 5 + 27), 0.01);
+    EXPECT_EQ(strip.colour, double(KColor(128, 255, 255, 255).ToARGB()));
+    // A faint panel keeps its background at alpha 20; at alpha 0 the strip
+    // is gone.
+    draw(10);
+    EXPECT_EQ(box(u"NCHAT.CHS01").colour, double(KColor(20, 255, 255, 255).ToARGB()));
+    EXPECT_EQ(box(u"NWINDOW.UIBACK").colour, double(KColor(10, 255, 255, 255).ToARGB()));
+    draw(0);
+    EXPECT_EQ(box(u"NCHAT.CHS01").colour, double(KColor(20, 255, 255, 255).ToARGB()));
+    EXPECT_EQ(box(u"NWINDOW.UIBACK").pieces, 0u);
+    // Closed: no background.
+    panel->OnClose();
+    draw(128);
+    EXPECT_EQ(box(u"NCHAT.CHS01").pieces, 0u);
+    EXPECT_GT(box(u"NWINDOW.UIBACK").pieces, 0u);
+}
+
 // The account's mall money is drawn live by the bar, 448 right and 25 down
 // from its corner, in yellow at size 14, only while the jewel switch is on.
 TEST_F(FunctionBarTest, TheMallMoneyIsDrawnBesideTheCountersOnlyWithTheJewelSwitch) {
