@@ -820,7 +820,10 @@ int KOrvanGuildStorageMainDlg::QueryTipData(KWindowBase* hovered, KFormattedText
     CItemAreaMain* area = Area();
     const KPlayerFace player = Player();
     const int32_t global = icon + m_bySwitchPage * kPageSlots;
-    if (BackpackPages::StorageItemTip(m_TipData, area, player, global, CItemManager::EIRA_GuildStorage, 2, true) != 0)
+    // The tip argument names area type 2 (the storage's) and data source 2
+    // (the guild's maker records), as the floor windows' tips do; area kind
+    // 5 belongs to the item-extension request only.
+    if (BackpackPages::StorageItemTip(m_TipData, area, player, global, CItemManager::EIRA_Storage, 2, true) != 0)
         return 1;
     if (data) *data = &m_TipData;
     return 0;
