@@ -72,7 +72,8 @@ protected:
     MailWindowsTest()
         : SocialFixture({13001, 13002, 13004, 13005, 13006, 13015, 13014, 13033, 13034, 13058, 13059, 13060, 13061,
                          13063, 13065, 13066, 13067, 13074, 13080, 13081, 13082, 5027, 18071, 13018, 13019, 13020, 13022,
-                         13035, 13076, 13077, 13078, 13079, 13072, 13073, 3023, 3024, 13016, 13021, 13023, 13083},
+                         13035, 13076, 13077, 13078, 13079, 13072, 13073, 3023, 3024, 13016, 13021, 13023, 13083,
+                         13026, 13027, 13028, 13029, 13030},
                         {13011}),
           m_Black(SMainPlayerHooks::s_pfnBlackListedName, &MailWindowsTest::Blocked),
           m_Words(SSocialChatHooks::s_pfnHasForbiddenWord, &MailWindowsTest::Forbidden) {
@@ -1563,6 +1564,55 @@ TEST_F(MailWindowsTest, TheMailBoxDrawsItsCapacityLineUnderItsPages) {
     EXPECT_EQ(capacity.size, 14);
     EXPECT_LT(label.at, live.at) << "the capacity line under the live children";
     EXPECT_LT(capacity.at, live.at) << "the capacity line under the live children";
+}
+
+
+// The read window draws a system mail's notice right-aligned so that it
+// ends at x + 476, at y + 45, in light blue with the window's alpha, and its
+// labels at their own places (13026 at 36/76, the kind at 36/104, 13027 at
+// 39/357, 13028 at 39/480), white, size 14, each at the window's place plus
+// its offset alone.
+TEST_F(MailWindowsTest, TheReadWindowDrawsASystemMailsNoticeAndItsLabelsAtTheirPlaces) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 0x60)), 0);
+    SUIMAILCONTENT detail;
+    detail.byMailListType = EMLT_Receive;
+    detail.byFlags = 0x18;  // a system mail of the first notice kind
+    detail.byRow = 0;
+    detail.strSubject = KBasicString(u"Hi");
+    read->UpdateData(detail);
+    ASSERT_EQ(read->m_strNotice.View(), u"<13029>");
+    read->MoveTo(30, 20, 0);
+    read->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 1.0f;
+    read->RenderWindow(KPoint{0, 0}, 0);
+    struct SDrawn {
+        std::u16string text;
+        double x, y, argb, size;
+    };
+    std::vector<SDrawn> drawn;
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls)
+        if (call.name == "DrawText" && !call.text.empty())
+            drawn.push_back({std::u16string(call.text), call.args[0], call.args[1], call.args[2], call.args[5]});
+    const double alpha = double(read->GetAlphaLevel(0)) * 16777216.0;
+    const double white = alpha + 255 * 65536.0 + 255 * 256.0 + 255;
+    const double blue = alpha + 106 * 65536.0 + 231 * 256.0 + 253;
+    const std::vector<SDrawn> expected = {
+        {u"<13029>", 30 + 476 - 7, 20 + 45, blue, 14},  {u"<13026>", 30 + 36, 20 + 76, white, 14},
+        {u"<13005>", 30 + 36, 20 + 104, white, 14},     {u"<13027>", 30 + 39, 20 + 357, white, 14},
+        {u"<13028>", 30 + 39, 20 + 480, white, 14},
+    };
+    for (const SDrawn& want : expected) {
+        SCOPED_TRACE(std::string(want.text.begin(), want.text.end()));
+        const auto it = std::find_if(drawn.begin(), drawn.end(), [&](const SDrawn& d) { return d.text == want.text; });
+        ASSERT_NE(it, drawn.end()) << "drawn";
+        EXPECT_EQ(it->x, want.x);
+        EXPECT_EQ(it->y, want.y);
+        EXPECT_EQ(it->argb, want.argb);
+        EXPECT_EQ(it->size, want.size);
+    }
 }
 
 
