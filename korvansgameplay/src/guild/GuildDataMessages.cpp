@@ -103,6 +103,17 @@ int DebugDrop(const char16_t* line) {
     return -1;
 }
 
+// The picker's name page (26/29) tells its refusals in the chat only at
+// debug level 1, not at every level that shows debug lines.
+constexpr int32_t kNamePageDebugLevel = 1;
+
+int NamePageDrop(const char16_t* line) {
+    CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s\n", KBasicString(line));
+    if (DebugMessageLevel == kNamePageDebugLevel && CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->ShowGameMessage(line);
+    return -1;
+}
+
 }  // namespace
 
 int CGuildManager::S2CUpdateGuildInfo(CMessageReader& message) {
@@ -256,14 +267,14 @@ int CGuildManager::S2CSetMemberListPageIndex(CMessageReader& message) {
 int CGuildManager::S2CSetMemberListPageIndex_SMS(CMessageReader& message) {
     K_GUARD_BEGIN
     const SGuildPayload p{message.Current(), message.Remaining()};
-    if (!m_pGuildInfo) return DebugDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS m_pGuildInfo");
+    if (!m_pGuildInfo) return NamePageDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS m_pGuildInfo");
     const uint8_t page = p.U8(0), n = p.U8(1);
     const uint16_t count = p.U16(2);
-    if (n > 15) return DebugDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS SOCIALMEMBERSELECT_PAGE_MEMBERLISTNUMBER");
-    if (count > 300) return DebugDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS GUILDMEMBER_MAX");
+    if (n > 15) return NamePageDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS SOCIALMEMBERSELECT_PAGE_MEMBERLISTNUMBER");
+    if (count > 300) return NamePageDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS GUILDMEMBER_MAX");
     if (!p.Has(8, 34 * size_t(n))) return Drop(u"S2CSetMemberListPageIndex_SMS() %d names past the message\n", n);
     for (int32_t k = 0; k < n; ++k)
-        if (page * 15 + k >= count) return DebugDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS wTotalMemberCount");
+        if (page * 15 + k >= count) return NamePageDrop(u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS wTotalMemberCount");
     m_pGuildInfo->m_wMemberCount = count;
     m_pGuildInfo->m_wOnlineCount = p.U16(6);
     const uint16_t online = p.U16(4);

@@ -101,7 +101,7 @@ TEST_F(GuildNoticeTextsTest, TheThirdKindOfferingNamesTheAmountFirstInRegionsThr
     }
 }
 
-TEST_F(GuildNoticeTextsTest, ThePickersRefusedMessagesShowTheirDebugLineOnlyWithDebugLinesOn) {
+TEST_F(GuildNoticeTextsTest, ThePickersRefusedMessagesShowTheirDebugLineOnlyAtTheirDebugLevel) {
     std::vector<uint8_t> tooMany(8 + 34 * 16, 0);
     tooMany[1] = 16;  // more names than a page of 15
     std::vector<uint8_t> pastCount(8 + 34, 0);
@@ -110,23 +110,38 @@ TEST_F(GuildNoticeTextsTest, ThePickersRefusedMessagesShowTheirDebugLineOnlyWith
     pastCount[2] = 3;
     std::vector<uint8_t> state(16, 0);
     state[1] = 3;  // only type 4 is the picker's
+    // The name page (26/29) shows its lines only at debug level 1; the
+    // picker's member state (26/13) at every level that shows debug lines.
     struct SCase {
         uint8_t sub;
         std::vector<uint8_t> payload;
         std::u16string line;
+        int32_t level;
+        bool shown;
     } const cases[] = {
-        {29, tooMany, u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS SOCIALMEMBERSELECT_PAGE_MEMBERLISTNUMBER"},
-        {29, pastCount, u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS wTotalMemberCount"},
-        {13, state, u"Debug: CGuildManager::S2CGetGuildMemberState_SMS() GUILD_UPDATEMEMBERINFOTYPE"},
+        {29, tooMany, u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS SOCIALMEMBERSELECT_PAGE_MEMBERLISTNUMBER",
+         kDebugMessageLevelOff, false},
+        {29, tooMany, u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS SOCIALMEMBERSELECT_PAGE_MEMBERLISTNUMBER",
+         kDebugMessageLevelOn, false},
+        {29, tooMany, u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS SOCIALMEMBERSELECT_PAGE_MEMBERLISTNUMBER", 1,
+         true},
+        {29, pastCount, u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS wTotalMemberCount", kDebugMessageLevelOff,
+         false},
+        {29, pastCount, u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS wTotalMemberCount", kDebugMessageLevelOn,
+         false},
+        {29, pastCount, u"Debug: CGuildManager::S2CSetMemberListPageIndex_SMS wTotalMemberCount", 1, true},
+        {13, state, u"Debug: CGuildManager::S2CGetGuildMemberState_SMS() GUILD_UPDATEMEMBERINFOTYPE",
+         kDebugMessageLevelOff, false},
+        {13, state, u"Debug: CGuildManager::S2CGetGuildMemberState_SMS() GUILD_UPDATEMEMBERINFOTYPE",
+         kDebugMessageLevelOn, true},
+        {13, state, u"Debug: CGuildManager::S2CGetGuildMemberState_SMS() GUILD_UPDATEMEMBERINFOTYPE", 1, true},
     };
     for (const SCase& c : cases) {
-        for (bool debug : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "sub " << int(c.sub) << " debug " << debug);
-            DebugLevel().Show(debug);
-            const size_t before = ChatLines().size();
-            EXPECT_EQ(Receive(c.sub, c.payload), -1);
-            EXPECT_EQ(NewLines(before), debug ? std::vector<std::u16string>{c.line} : std::vector<std::u16string>{});
-        }
+        SCOPED_TRACE(::testing::Message() << "sub " << int(c.sub) << " level " << c.level);
+        DebugLevel().Set(c.level);
+        const size_t before = ChatLines().size();
+        EXPECT_EQ(Receive(c.sub, c.payload), -1);
+        EXPECT_EQ(NewLines(before), c.shown ? std::vector<std::u16string>{c.line} : std::vector<std::u16string>{});
     }
 }
 
