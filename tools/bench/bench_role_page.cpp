@@ -29,6 +29,7 @@ struct RoleBenchWorld {
         player.CreateUnfixDBData_NonLogin();
         player.SetPlayerLev(30);
         player.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
+        player.m_bPossessResource = 1;  // the doll is copied once the player holds its resources
         KPlayerBase::s_pMainPlayer = &player;
         holder = windows->CreateKDialog(u"KOrvanCharStateDlg", 0, 0, 8, 8, 2, 1, 0);
         if (!holder) return;
