@@ -27,8 +27,8 @@
 #include "ui/KWindowBase.h"
 
 class KButtonBase;
+class KLabel;
 class KScrollBarBase;
-class KSimpleLabel;
 struct SIBStuffData;
 
 struct SIBCartStuffData {
@@ -159,8 +159,9 @@ public:
     // 1 when the backpack has room for every item group of the entries.
     int RoomForEntries(bool& unknownItem) const;
 
-    KSimpleLabel* m_pCountLabel = nullptr;
-    KSimpleLabel* m_pSumLabel = nullptr;
+    // Game labels (KLabel): SetText lays out the lines they draw.
+    KLabel* m_pCountLabel = nullptr;
+    KLabel* m_pSumLabel = nullptr;
 
 protected:
     uint32_t EffectKind() const override { return 811; }

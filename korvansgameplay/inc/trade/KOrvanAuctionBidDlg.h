@@ -73,9 +73,10 @@ public:
     KBasicString m_strCurPrice;
     KBasicString m_strBuyOut;
     KBasicString m_strEarlier;
-    KBasicString m_strItemName;
 
 private:
     void SetLabel(KWindowBase* label, KBasicString& text, uint64_t value);
+    // The item table's name for the picture's item id (the confirmations' name).
+    KBasicString PictureItemName() const;
     void AnswerBox(int32_t answer, uint8_t buyOut);
 };

@@ -22,8 +22,8 @@
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
+#include "ui/KLabel.h"
 #include "ui/KScrollBar.h"
-#include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
@@ -435,8 +435,8 @@ void KIBCartListPage_CN::InitWindow() {
     K_GUARD_BEGIN
     KIBCartListPage::InitWindow();
     const auto child = [this](int32_t n) { return n < m_vecChild.Count() ? m_vecChild[n] : nullptr; };
-    m_pCountLabel = dynamic_cast<KSimpleLabel*>(child(2 + kLines));
-    m_pSumLabel = dynamic_cast<KSimpleLabel*>(child(3 + kLines));
+    m_pCountLabel = dynamic_cast<KLabel*>(child(2 + kLines));
+    m_pSumLabel = dynamic_cast<KLabel*>(child(3 + kLines));
     if (!m_pCountLabel || !m_pSumLabel)
         CLogManager::Instance()->LogMessage(2, 13, u"KIBCartListPage_CN: the layout gives no %s label\n",
                                             m_pCountLabel ? u"sum" : u"count");

@@ -95,7 +95,6 @@ uint32_t KOrvanAuctionBidDlg::EarlierBid() const { K_GUARD_BEGIN return AuctionA
 void KOrvanAuctionBidDlg::SetAuction(SAHMarkedItem record) {
     K_GUARD_BEGIN
     m_n64AuctionID = record.n64AuctionID;
-    m_strItemName = record.strItemName;
     if (m_pItemPicture) {
         m_pItemPicture->ShowWindow(2, 0);
         m_pItemPicture->SetItemPic(record.strPicName, 0);
@@ -117,6 +116,18 @@ void KOrvanAuctionBidDlg::SetAuction(SAHMarkedItem record) {
     }
     SetLabel(m_pBuyOutLabel, m_strBuyOut, record.unSatisfiedPrice);
     K_GUARD_END(u"KOrvanAuctionBidDlg::SetAuction")
+}
+
+KBasicString KOrvanAuctionBidDlg::PictureItemName() const {
+    K_GUARD_BEGIN
+    // The item table's name of the item the picture shows (empty when the
+    // table has no such item), as the confirmation names what is bought.
+    const SITEMATTR* attr = nullptr;
+    if (!m_pItemPicture || !CItemManager::Exists() ||
+        CItemManager::Instance()->GetItemData(m_pItemPicture->m_dwItemId, attr) != 0 || !attr)
+        return KBasicString();
+    return attr->strItemName;
+    K_GUARD_END(u"KOrvanAuctionBidDlg::PictureItemName")
 }
 
 void KOrvanAuctionBidDlg::SetPreBidPrice(uint32_t amount) { K_GUARD_BEGIN SetLabel(m_pEarlierLabel, m_strEarlier, amount);  K_GUARD_END(u"KOrvanAuctionBidDlg::SetPreBidPrice") }
@@ -199,7 +210,7 @@ void KOrvanAuctionBidDlg::OnBid() {
         return;
     }
     player.SetMessageBoxPending(1);
-    KOrvansWindowManager::MessageBox(18228, bid, m_strItemName, 0, 24, this, &KOrvanAuctionBidDlg::MessageDlgBidCallBack,
+    KOrvansWindowManager::MessageBox(18228, bid, PictureItemName(), 0, 24, this, &KOrvanAuctionBidDlg::MessageDlgBidCallBack,
                                      4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
     K_GUARD_END(u"KOrvanAuctionBidDlg::OnBid")
 }
@@ -219,7 +230,7 @@ void KOrvanAuctionBidDlg::OnDirectBuy() {
         return;
     }
     player.SetMessageBoxPending(1);
-    KOrvansWindowManager::MessageBox(18226, buyOut, m_strItemName, 0, 24, this,
+    KOrvansWindowManager::MessageBox(18226, buyOut, PictureItemName(), 0, 24, this,
                                      &KOrvanAuctionBidDlg::MessageDlgDirectBuyCallBack, 4, 4, 1, 0, 0, 0, nullptr, 0,
                                      0.0f, 0, 0, 0);
     K_GUARD_END(u"KOrvanAuctionBidDlg::OnDirectBuy")

@@ -14,6 +14,7 @@
 #include "base/ItemTableHooks.h"
 #include "base/SysFunctionManager.h"
 #include "mall/KIBCartListPage.h"
+#include "ui/KLabel.h"
 #include "mall/KIBCartTempPage.h"
 #include "mall/KIBFruitMachine.h"
 #include "mall/KOrvanIBShopDlg.h"
@@ -116,8 +117,8 @@ protected:
                     line->InitWindow();
                 }
                 cart->AddClientWindow(u"KScrollBar", 0, 0, 16, 400, 0, 1);
-                cart->AddClientWindow(u"KSimpleLabel", 0, 0, 100, 16, 0, 1);
-                cart->AddClientWindow(u"KSimpleLabel", 0, 20, 100, 16, 0, 1);
+                cart->AddClientWindow(u"KLabel", 0, 0, 100, 16, 0, 1);
+                cart->AddClientWindow(u"KLabel", 0, 20, 100, 16, 0, 1);
                 cart->InitWindow();
                 continue;
             }
@@ -766,6 +767,11 @@ TEST_F(RegionCartTest, BuyAsksAndSendsTheEntriesItWasAskedFor) {
     };
     EXPECT_TRUE(endsWith(cart->m_pCountLabel->m_pText->m_strOriginal, u"2"));
     EXPECT_TRUE(endsWith(cart->m_pSumLabel->m_pText->m_strOriginal, u"200"));
+    // The labels draw the lines their SetText laid out.
+    ASSERT_EQ(cart->m_pCountLabel->GetLines().size(), 1u);
+    EXPECT_TRUE(endsWith(cart->m_pCountLabel->GetLines()[0], u"2"));
+    ASSERT_EQ(cart->m_pSumLabel->GetLines().size(), 1u);
+    EXPECT_TRUE(endsWith(cart->m_pSumLabel->GetLines()[0], u"200"));
     EXPECT_EQ(cart->m_anTotal[2], 2) << "the kind-1 pair";
     EXPECT_EQ(static_cast<KOrvanIBShopDlg_CN*>(shop)->m_bBlinkOn, 1);
     m_pMall->bBuyPending = 1;

@@ -38,6 +38,7 @@
 #include "trade/KAuctionPages.h"
 #include "trade/KOrvanAuctionBBCallDlg.h"
 #include "trade/KOrvanAuctionBidDlg.h"
+#include "ui/KRichEditor.h"
 #include "trade/KOrvanAuctionHouseDlg.h"
 #include "trade/KOrvanAuctionSetupDlg.h"
 #include "ui/KButtonBase.h"
@@ -772,13 +773,24 @@ TEST_F(AuctionHouseTest, BidChecksRefuseWithTheirMessagesAndOkSendsTheDifference
     EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
     EXPECT_TRUE(Sent().Sent().empty());
     m_pBid->OnBid();
+    // The question names the item table's name of the picture's item (the
+    // record brought none).
+    const auto boxText = [&] {
+        KBasicString text;
+        if (Box() && Box()->m_pEditor) Box()->m_pEditor->GetTextContent(text);
+        return std::u16string(text.View());
+    };
+    EXPECT_EQ(boxText().find(u"bid 5100 on Herb?"), 0u) << std::string(boxText().begin(), boxText().end());
     KOrvanAuctionBidDlg::MessageDlgBidCallBack(m_pBid, 8, 0, nullptr, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  Request(16, SAuctionBidRequest{0, 0, 2100, 3000, kAuctioneer, 7})}));
     EXPECT_TRUE(m_pBid->IsHidden());
     // Buy-out sends 1 and the buy-out less the earlier bid.
     Sent().Clear();
+    // Hiding cleared the picture's item: the page hands the auction again.
+    m_pBid->SetAuction(record);
     m_pBid->OnDirectBuy();
+    EXPECT_EQ(boxText().find(u"buy 9000 Herb?"), 0u) << std::string(boxText().begin(), boxText().end());
     KOrvanAuctionBidDlg::MessageDlgDirectBuyCallBack(m_pBid, 8, 0, nullptr, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
                                  Request(16, SAuctionBidRequest{1, 0, 6000, 3000, kAuctioneer, 7})}));
