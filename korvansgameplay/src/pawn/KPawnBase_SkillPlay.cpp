@@ -219,13 +219,15 @@ int KPawnBase::SetSkillData(SSkillAttr* skill, const uint8_t* message, size_t le
         SkillPlayReadTarget(message, *slot);
         return true;
     };
+    // The pawn's own turn at once (time step 0): a monster whose record
+    // forbids turning keeps facing the way it faces.
     auto turn = [&]() {
         if (SkillPlayAimsAtPawn(skill->wTargetType)) {
             if (KPawnBase* target = SkillPlayFindPawn(SkillPlayLoad<uint64_t>(message + kUseTarget)))
-                if (target != this) TurnPawn1(target->m_Pos, 0.0f, 0.0);
+                if (target != this) TurnPawn(target->m_Pos, 0.0);
         } else if (skill->wTargetType == 4) {
-            TurnPawn1(KVector3{SkillPlayLoad<float>(message + kUseX), SkillPlayLoad<float>(message + kUseY), m_Pos.z},
-                      0.0f, 0.0);
+            TurnPawn(KVector3{SkillPlayLoad<float>(message + kUseX), SkillPlayLoad<float>(message + kUseY), m_Pos.z},
+                     0.0);
         }
     };
     switch (phase) {

@@ -13,10 +13,12 @@
 #include "WalkFixture.h"
 #include "actors/ActorManager.h"
 #include "base/StringInfoManager.h"
+#include "pawn/KNPCBase.h"
 #include "scene/KViewport.h"
 #include "skills/KSkillEmitterBase.h"
 #include "skills/PlayerSkillState.h"
 #include "skills/SkillManager.h"
+#include "world/NPCManager.h"
 
 namespace {
 
@@ -282,6 +284,59 @@ TEST_F(SkillPlayTest, BadSkillUsesAreLoggedAndLeaveNoSlotBusy) {
         EXPECT_EQ(slot.bActive, 0);
         EXPECT_EQ(slot.pEmitter, nullptr);
         EXPECT_EQ(slot.bResultPending, 0);
+    }
+}
+
+// The cast turns the caster to its target pawn by the pawn's own turn,
+// which keeps a monster whose record forbids turning facing the way it
+// faces; a player and a monster that may turn face the target at once.
+TEST_F(SkillPlayTest, TheCastTurnsTheCasterUnlessItsRecordForbidsTurning) {
+    struct Case {
+        const char* name;
+        bool npc;
+        int32_t mayTurn;  // the monster record's turn flag
+        bool turns;
+    } const cases[] = {
+        {"player", false, 1, true},
+        {"monster that may turn", true, 1, true},
+        {"monster that may not turn", true, 0, false},
+    };
+    const KVector3 at{-100.0f, -100.0f, 0.0f};  // north of the target
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SSkillAttr* skill = Skill();
+        SNPCData record;
+        record.m_bO = c.mayTurn;
+        KNPCBase* npc = nullptr;
+        KPawnBase* caster = nullptr;
+        constexpr uint64_t kNpcId = 0x4000000000000009ull;
+        if (c.npc) {
+            npc = new KNPCBase;
+            npc->m_bDestroyed = 0;
+            // The pawn's own set-up (its skill slots); the monster's set-up
+            // needs a record of the NPC table.
+            npc->KPawnBase::InitProperties();
+            npc->m_pLevel = m_pLevel;
+            npc->m_pNPCData = &record;
+            npc->m_nObjectID = int64_t(kNpcId);
+            caster = npc;
+        } else {
+            caster = m_pMain;
+        }
+        caster->m_Pos = at;
+        KRotation facing = caster->m_Rot;
+        facing.yaw = 0;
+        caster->SetRotation(facing);
+        const uint64_t casterId = c.npc ? kNpcId : kMainId;
+        ASSERT_EQ(Play(caster, skill, Use(casterId, 0, 10, kSkillPlayOtherId, 0, 0)), 0);
+        EXPECT_EQ(caster->m_Rot.yaw != 0, c.turns) << "yaw " << caster->m_Rot.yaw;
+        for (int32_t i = 0; i < KPawnBase::kSkillEffectSlots; ++i) caster->ClearSkillInfo(i);
+        if (npc) {
+            npc->m_pNPCData = nullptr;
+            npc->m_pLevel = nullptr;
+            npc->Destroy();
+            delete npc;
+        }
     }
 }
 
