@@ -25,6 +25,7 @@
 #include "core/KBasicString.h"
 #include "mall/IBShopManager.h"
 #include "ui/KFormattedTextData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KWindowBase.h"
 
 class KButtonBase;
@@ -63,8 +64,8 @@ public:
     int32_t m_bFilled = 0;
     // The item tip and the comparison tip (the worn item), as the goods
     // line keeps them.
-    KFormattedTextData m_TipData;
-    KFormattedTextData m_CompareTipData;
+    KOrvanTipReferenceData m_TipData;
+    KOrvanTipReferenceData m_CompareTipData;
     KBasicString m_strRace;
     KBasicString m_strSuffix;
     uint32_t m_dwRaceColor = 255;

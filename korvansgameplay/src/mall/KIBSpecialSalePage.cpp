@@ -267,7 +267,7 @@ int KIBSpecialSaleLine_CN::QueryTipData(KWindowBase* hovered, KFormattedTextData
     if (startMode) *startMode = 3;
     if (hovered && hovered == m_pBuyNowBtn && m_pBuyNowBtn->m_nButtonState != 2) {
         m_TipData.Clear();
-        m_TipData.AddNewLineString(m_strBuyTip, 290, 290, kSaleWhite, 1, 0);
+        m_TipData.AddNewLineTipString(m_strBuyTip, 290, 290, kSaleWhite, 1, 0);
         if (data) *data = &m_TipData;
         return 0;
     }

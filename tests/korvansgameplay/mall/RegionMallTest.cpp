@@ -1062,6 +1062,46 @@ TEST_F(RegionMallTest, ASaleLineKeepsItsItemTipAndComparisonTipApart) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
+// A sale line's buy-now button tips UI text 7065 on one line wrapped at 290
+// pixels while it is enabled (sale running, stock left); a disabled button
+// gives no tip.
+TEST_F(RegionMallTest, ASaleLinesBuyNowButtonTipsOnlyWhileEnabled) {
+    SetUIStrings({{7065, u"buy one at once"}});
+    KOrvanIBShopDlg_CN* shop = Build();
+    ASSERT_NE(shop, nullptr);
+    KIBSpecialSaleLine_CN* line = shop->m_pSpecialSalePage->m_apLine[0];
+    ASSERT_TRUE(line && line->m_pBuyNowBtn);
+    SIBStuffData record;
+    record.unItemID = 3201;
+    record.byMaxBuyCount = 3;
+    line->SetData(record);
+    struct Case {
+        int32_t state;
+        int expected;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 1}}) {
+        CIBShopManager::Instance()->m_nSpecialSaleState = c.state;
+        line->RefreshLine(1);
+        KFormattedTextData* tip = nullptr;
+        int32_t kind = 0;
+        EXPECT_EQ(line->QueryTipData(line->m_pBuyNowBtn, &tip, &kind, nullptr, -1), c.expected) << "state " << c.state;
+        if (c.expected != 0) continue;
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(kind, 3);
+        std::u16string shown;
+        int32_t width = 0;
+        for (const SFormattedTextItem* item : tip->m_vecItems)
+            if (item && item->m_nType == SFormattedTextItem::eText) {
+                shown += std::u16string(item->m_strText.View());
+                width = item->m_nCutWidth;
+            }
+        EXPECT_EQ(shown, u"buy one at once");
+        EXPECT_EQ(width, 290);
+    }
+    CIBShopManager::Instance()->m_nSpecialSaleState = 2;
+    UI().Manager()->DestroyKDialog(shop);
+}
+
 // A sale line's race label: the suffix (18043) ends at x + 315, y + 27 in
 // white and the race's text (18038 + race - 1) stands right before it in
 // the race's colour; a sale price brings the sale badge (effect-UI 811,
