@@ -77,6 +77,9 @@ public:
     static constexpr int32_t kDockX = 16;
     static constexpr int32_t kDockY = 8;
     void class_PropertiesSetup() override {}
+    // The window base's set-up, then no entry places until InitWindow
+    // takes the list's first five children.
+    void Init() override;
     void InitWindow() override;
     int XMLSetProperties(TiXmlElement* element) override;
     int AskDragDock(SDragData* data, KPoint* dock) override;

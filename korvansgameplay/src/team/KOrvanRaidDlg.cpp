@@ -211,6 +211,13 @@ int KMemberList::XMLSetProperties(TiXmlElement* element) {
     K_GUARD_END(u"KMemberList::XMLSetProperties")
 }
 
+void KMemberList::Init() {
+    K_GUARD_BEGIN
+    KWindowBase::Init();
+    m_apEntry.fill(nullptr);
+    K_GUARD_END(u"KMemberList::Init")
+}
+
 void KMemberList::InitWindow() {
     K_GUARD_BEGIN
     const int32_t n = m_vecChild.Count();

@@ -1719,6 +1719,30 @@ TEST_F(TeamsAndRaidsTest, AListsTeamIndexOutsideTheTenTeamsIsLoggedAndKept) {
     }
 }
 
+// A list set up again (Init) holds no entry places until its InitWindow
+// takes its five children again: it answers as a list without entries.
+TEST_F(TeamsAndRaidsTest, AListSetUpAgainHoldsNoEntriesUntilItsChildrenAreTaken) {
+    auto* list = static_cast<KMemberList*>(m_pWindow->AddClientWindow(u"KMemberList", 0, 0, 140, 170, 0, 0));
+    ASSERT_NE(list, nullptr);
+    for (int32_t i = 0; i < KMemberList::kEntries; ++i)
+        ASSERT_NE(list->AddClientWindow(u"KMemberEntry", 0, 32 * i, 140, 32, 0, 1), nullptr);
+    list->InitWindow();
+    SRaidEntryData member;
+    member.qwUID = 0x2000000000000055ull;
+    member.strName = KBasicString(u"Aria");
+    ASSERT_EQ(list->SetMemberData(2, member), 1);
+    SRaidEntryData out;
+    ASSERT_EQ(list->GetMemberData(2, out), 1);
+    list->Init();
+    EXPECT_EQ(list->GetMemberData(2, out), 0);
+    EXPECT_EQ(list->SetLeader(2, 1), 0);
+    uint8_t position = 9;
+    EXPECT_EQ(list->GetMemberDataByUID(0x55u, 0x20000000u, position, out), 0);
+    list->InitWindow();
+    EXPECT_EQ(list->GetMemberData(2, out), 1);
+    EXPECT_EQ(out.strName, KBasicString(u"Aria"));
+}
+
 TEST_F(TeamsAndRaidsTest, ARaidEntrysMenuCarriesTheMembersRaidRecord) {
     auto* raid = dynamic_cast<KOrvanRaidDlg*>(UI().Manager()->CreateKDialog(u"KOrvanRaidDlg", 0, 0, 800, 500, 2, 0, 0));
     ASSERT_NE(raid, nullptr);
