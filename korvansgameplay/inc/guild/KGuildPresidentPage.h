@@ -109,6 +109,9 @@ public:
     int OnShowWindow(int32_t shown) override;
     using KWindowBase::OnScrollBarNotify;
     void OnScrollBarNotify(int32_t position) override;
+    // The description was filled (by the information page's level panel):
+    // its bar spans the lines past the rows the editor shows, from line 0.
+    void ResetDescriptionScroll();
     int OnCommand(uint32_t command, intptr_t param) override;
     void BeginPage() override;
     virtual void OnOK();

@@ -733,7 +733,7 @@ void KGuildPresidentPage::DrawLevelPanelAndBadge(const KPoint& origin, int32_t m
 
 int KGuildPresidentPage::OnMouseWheel(int32_t delta) {
     K_GUARD_BEGIN
-    if (!m_pDescriptionScroll) return 1;
+    if (!m_pDescriptionScroll || delta == 0) return 1;
     const int32_t position = m_pDescriptionScroll->GetPosition();
     m_pDescriptionScroll->SetPosition(delta < 0 ? position + 1 : std::max(position - 1, 0));
     return 1;
@@ -745,6 +745,18 @@ void KGuildPresidentPage::OnScrollBarNotify(int32_t position) {
     if (m_pDescriptionText) m_pDescriptionText->SetCurrentPos(position);
     OnDirtyNotify();
     K_GUARD_END(GuardName(u"OnScrollBarNotify").c_str())
+}
+
+void KGuildPresidentPage::ResetDescriptionScroll() {
+    K_GUARD_BEGIN
+    // Nothing else gives this bar a range: without it a description longer
+    // than its editor could never leave its first line.
+    if (!m_pDescriptionScroll) return;
+    const int32_t lines = m_pDescriptionText ? int32_t(uint16_t(m_pDescriptionText->GetLineCount())) : 0;
+    const int32_t shown = m_pDescriptionText ? m_pDescriptionText->m_byShowRows : 0;
+    m_pDescriptionScroll->SetRange(std::max(0, lines - shown));
+    m_pDescriptionScroll->SetPosition(0);
+    K_GUARD_END(GuardName(u"ResetDescriptionScroll").c_str())
 }
 
 // ---- the new page -------------------------------------------------------------------------

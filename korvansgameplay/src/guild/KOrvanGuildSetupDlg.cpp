@@ -399,6 +399,8 @@ int KOrvanGuildSetupDlg::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px,
 void KOrvanGuildSetupDlg::UpdateGuildData() {
     K_GUARD_BEGIN
     if (KGuildInfoPage* info = InfoPage()) info->LoadGuildLevData();
+    // The level panel has just filled the president page's description.
+    if (KGuildPresidentPage* president = PresidentPage()) president->ResetDescriptionScroll();
     if (KGuildPresidentPage* president = PresidentPage()) president->UpdateSetupData();
     if (KGuildInfoPage* info = InfoPage()) info->UpdateSetupData();
     if (KGuildMemberPage* members = MemberPage()) members->UpdateMemberData();

@@ -255,6 +255,10 @@ void KOrvanReadMailDlg::UpdateRenderString() {
     if ((m_byFlags & 0x08) && (m_byFlags & 0x30)) {
         m_strNotice = KBasicString();
         m_strNotice.sprintf(StringText((m_byFlags & 0x10) ? 13029 : 13030).c_str(), m_strNoticeName);
+    } else {
+        // A mail of neither notice kind has no notice: kept, the notice of
+        // the mail read before would show under this one.
+        m_strNotice = KBasicString();
     }
     if (m_pMoneyEdit) m_pMoneyEdit->SetWindowText(Decimal(m_nAttachedMoney), 0);
     OnDirtyNotify();

@@ -731,6 +731,29 @@ TEST_F(MailWindowsTest, AnUnmailableItemIsRefusedAndAReplacedOneIsGivenBack) {
     EXPECT_EQ(m_pWrite->m_nMoney, 5001);
 }
 
+// A system mail of neither notice kind, read after one of the first kind,
+// shows no notice: not the notice of the mail read before.
+TEST_F(MailWindowsTest, ASystemMailOfNeitherNoticeKindShowsNoNoticeAfterAFlaggedOne) {
+    auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 0x60)), 0);
+    SUIMAILCONTENT flagged;
+    flagged.byMailListType = EMLT_Receive;
+    flagged.byFlags = 0x18;
+    flagged.strSubject = KBasicString(u"Hi");
+    read->UpdateData(flagged);
+    ASSERT_EQ(read->m_strNotice.View(), u"<13029>");
+    SUIMAILCONTENT plain = flagged;
+    plain.byFlags = 0x08;  // a system mail of neither kind
+    read->UpdateData(plain);
+    EXPECT_TRUE(read->m_strNotice.IsEmpty());
+    read->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    read->RenderWindow(KPoint{0, 0}, 0);
+    for (const RecordingRenderInterface::Call& call : renderer.m_vecCalls)
+        EXPECT_FALSE(call.name == "DrawText" && call.text == u"<13029>") << "the first mail's notice";
+}
+
 TEST_F(MailWindowsTest, ReplyingFillsTheWriteWindowWithTheSender) {
     auto* read = Make<KOrvanReadMailDlg_NEW>(u"KOrvanReadMailDlg_NEW");
     ASSERT_EQ(Send(kMwMail, 1, MwPage(0, 0, 1, 1, 77)), 0);

@@ -46,6 +46,7 @@
 #include "base/ItemRecords.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KListCtrl.h"
+#include "ui/KScrollBar.h"
 #include "ui/KOrvanCalculateDlg.h"
 #include "guild/KOrvanGuildInputItemDlg.h"
 #include "ui/KOrvanPopupEdit.h"
@@ -1398,6 +1399,41 @@ TEST_F(GuildSetupWindowTest, ThePresidentPageShowsTheLevelPanelOfTheInformationP
         EXPECT_EQ(info->m_pLevInfo->m_bHidden, 1) << "the panel stays hidden on its own page";
         window->Destroy();
     }
+}
+
+// The level panel fills the president page's description; its bar then
+// spans the lines past the rows the editor shows, so the wheel scrolls a
+// long description line by line (down for a negative delta, up for a
+// positive one, not at all for 0).
+TEST_F(GuildSetupWindowTest, ThePresidentPagesLongLevelDescriptionScrollsByTheWheel) {
+    m_pGuild->m_mapLevDes[2] = {KBasicString(u"A"), KBasicString(u"B"), KBasicString(u"C"), KBasicString(u"D")};
+    KOrvanGuildSetupDlg* window = Build(false);
+    KGuildInfoPage* info = window->InfoPage();
+    KGuildPresidentPage* page = window->PresidentPage();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pDescriptionText, nullptr);
+    ASSERT_NE(page->m_pDescriptionScroll, nullptr);
+    // The information page with its level panel, showing the levels in the
+    // president page's description as the window wires it.
+    info->m_pLevInfo =
+        static_cast<KGuildLevInfo*>(info->AddClientWindow(u"KGuildLevInfo", 0, 0, 200, 300, 0, 1));
+    info->SetOpenFunctionData(page->m_pDescriptionText);
+    page->m_pDescriptionText->m_byShowRows = 1;
+    page->m_pDescriptionScroll->SetSize(16, 100);  // a bar with a track to move along
+    window->UpdateGuildData();
+    const int32_t lines = page->m_pDescriptionText->GetLineCount();
+    ASSERT_GE(lines, 4);
+    EXPECT_EQ(page->m_pDescriptionScroll->GetPosition(), 0) << "the description starts at its first line";
+    EXPECT_EQ(page->OnMouseWheel(-1), 1);
+    EXPECT_EQ(page->m_pDescriptionScroll->GetPosition(), 1);
+    EXPECT_EQ(page->OnMouseWheel(0), 1);
+    EXPECT_EQ(page->m_pDescriptionScroll->GetPosition(), 1) << "no move for 0";
+    for (int32_t i = 0; i < lines + 2; ++i) page->OnMouseWheel(-1);
+    EXPECT_EQ(page->m_pDescriptionScroll->GetPosition(), lines - 1) << "the last line stays shown";
+    page->OnMouseWheel(1);
+    EXPECT_EQ(page->m_pDescriptionScroll->GetPosition(), lines - 2);
+    window->Destroy();
 }
 
 // The president page's badge, drawn in both passes at (50, 200) of the page
