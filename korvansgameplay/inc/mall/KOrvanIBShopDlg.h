@@ -218,7 +218,7 @@ public:
     int32_t m_bGreyed = 0;
 
 private:
-    void RenderCaption(int32_t xOffset, const KColor& color);
+    void RenderCaption(const KColor& color);
 };
 
 // The region mall's category tree: Escape and key 20 go up to the window; a

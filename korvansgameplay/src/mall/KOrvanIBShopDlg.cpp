@@ -94,10 +94,13 @@ void DrawRightAligned(const KBasicString& text, int32_t right, int32_t y, const 
 
 // ---- the tree nodes ------------------------------------------------------------------
 
-void CIBItemKindTreeNode::RenderNormal(int32_t xOffset) {
+// The captions stand at the node's own corner: the tree's indent (the room
+// it keeps for a parent's open/close button) is already inside the 23
+// pixels of a top-level caption. Only the selection bar takes the indent.
+void CIBItemKindTreeNode::RenderNormal(int32_t) {
     K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
-    const int32_t x = xOffset + m_rcNode.left, y = m_rcNode.top;
+    const int32_t x = m_rcNode.left, y = m_rcNode.top;
     if (m_bTopLevel)
         g_KRenderInterface->DrawText(x + 23, y + 3, m_strCaption.c_str(), &m_NormalColor, 0, 0, 16);
     else
@@ -105,10 +108,10 @@ void CIBItemKindTreeNode::RenderNormal(int32_t xOffset) {
     K_GUARD_END(u"CIBItemKindTreeNode::RenderNormal")
 }
 
-void CIBItemKindTreeNode::RenderHover(int32_t xOffset) {
+void CIBItemKindTreeNode::RenderHover(int32_t) {
     K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
-    const int32_t x = xOffset + m_rcNode.left, y = m_rcNode.top;
+    const int32_t x = m_rcNode.left, y = m_rcNode.top;
     if (m_bTopLevel)
         g_KRenderInterface->DrawText(x + 23, y + 3, m_strCaption.c_str(), &m_HoverColor, 0, 0, 16);
     else

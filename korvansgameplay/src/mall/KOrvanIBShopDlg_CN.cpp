@@ -70,10 +70,12 @@ KOrvanIBShopDlg_CN* RegionWindowOf(KWindowBase* window) {
 
 // ---- the tree nodes ------------------------------------------------------------------
 
-void CIBItemKindTreeNode_CN::RenderCaption(int32_t xOffset, const KColor& color) {
+// The icon and the caption stand at the node's own corner, whatever indent
+// the tree passes; only the selection bar takes the indent.
+void CIBItemKindTreeNode_CN::RenderCaption(const KColor& color) {
     K_GUARD_BEGIN
     if (!g_KRenderInterface) return;
-    const int32_t x = xOffset + m_rcNode.left, y = m_rcNode.top;
+    const int32_t x = m_rcNode.left, y = m_rcNode.top;
     if (!m_pFirstChild && !m_strIcon.IsEmpty()) {
         const KColor faded{128, 255, 255, 255};
         g_KRenderInterface->DrawTile(m_strIcon, 0.0f, 0.0f, float(x), float(y), 21.0f, 21.0f, 1.0f, 1.0f, 0, &faded,
@@ -88,9 +90,9 @@ void CIBItemKindTreeNode_CN::RenderCaption(int32_t xOffset, const KColor& color)
     K_GUARD_END(u"CIBItemKindTreeNode_CN::RenderCaption")
 }
 
-void CIBItemKindTreeNode_CN::RenderNormal(int32_t xOffset) { K_GUARD_BEGIN RenderCaption(xOffset, m_NormalColor);  K_GUARD_END(u"CIBItemKindTreeNode_CN::RenderNormal") }
+void CIBItemKindTreeNode_CN::RenderNormal(int32_t) { K_GUARD_BEGIN RenderCaption(m_NormalColor);  K_GUARD_END(u"CIBItemKindTreeNode_CN::RenderNormal") }
 
-void CIBItemKindTreeNode_CN::RenderHover(int32_t xOffset) { K_GUARD_BEGIN RenderCaption(xOffset, m_HoverColor);  K_GUARD_END(u"CIBItemKindTreeNode_CN::RenderHover") }
+void CIBItemKindTreeNode_CN::RenderHover(int32_t) { K_GUARD_BEGIN RenderCaption(m_HoverColor);  K_GUARD_END(u"CIBItemKindTreeNode_CN::RenderHover") }
 
 void CIBItemKindTreeNode_CN::RenderSelected(int32_t xOffset) {
     K_GUARD_BEGIN

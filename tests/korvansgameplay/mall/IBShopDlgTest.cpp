@@ -400,8 +400,9 @@ TEST_F(IBShopDlgTest, TheWindowDrawsPriceBalancesAndSilverWhereTheyBelong) {
 
 // The tree's nodes: top-level captions at x + 23, y + 3 in size 16, category
 // captions at x + 5, y + 4 in their own size, each in its normal or hover
-// colour; the selection bar "SHOPPAGE.MAL085" at x + indent + 5, y + 4, eight
-// pixels narrower than the node, half transparent.
+// colour, x being the node's corner whatever indent the tree passes; the
+// selection bar "SHOPPAGE.MAL085" at x + indent + 5, y + 4, eight pixels
+// narrower than the node, half transparent.
 TEST_F(IBShopDlgTest, TheTreeNodesDrawTheirCaptionsAndSelectionWhereTheyStand) {
     using Drawn = MallNodeDrawing;
     const KColor normal{255, 0, 0, 0}, hover{255, 0x60, 0x67, 0x20}, faded{128, 255, 255, 255};
@@ -426,10 +427,10 @@ TEST_F(IBShopDlgTest, TheTreeNodesDrawTheirCaptionsAndSelectionWhereTheyStand) {
     shelf.RenderHover(10);
     shelf.RenderSelected(10);
     top.RenderSelected(0);
-    EXPECT_EQ(renderer.texts, (std::vector<Drawn::SText>{{u"Gems", 133, 53, 16, normal},
-                                                         {u"Gems", 133, 53, 16, hover},
-                                                         {u"Potions", 115, 84, 12, normal},
-                                                         {u"Potions", 115, 84, 12, hover}}));
+    EXPECT_EQ(renderer.texts, (std::vector<Drawn::SText>{{u"Gems", 123, 53, 16, normal},
+                                                         {u"Gems", 123, 53, 16, hover},
+                                                         {u"Potions", 105, 84, 12, normal},
+                                                         {u"Potions", 105, 84, 12, hover}}));
     EXPECT_EQ(renderer.tiles, (std::vector<Drawn::STile>{{u"SHOPPAGE.MAL085", 115, 84, 192, 20, faded},
                                                          {u"SHOPPAGE.MAL085", 105, 54, 192, 22, faded}}));
 }

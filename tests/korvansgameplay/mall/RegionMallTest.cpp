@@ -432,9 +432,11 @@ TEST_F(RegionMallTest, ShowingSelectsTheCurrentShelfOrShowcase) {
     UI().Manager()->DestroyKDialog(shop);
 }
 
-// The nodes' drawing: the icon of a node without children, the caption in
-// the node's colour (grey while greyed) at x + 23, y + 3 for top-level nodes
-// and x + 5, y + 4 for shelves, and the selection bar beside it.
+// The nodes' drawing: the icon of a node without children at its corner, the
+// caption in the node's colour (grey while greyed) at x + 23, y + 3 for
+// top-level nodes and x + 5, y + 4 for shelves, x being the node's corner
+// whatever indent the tree passes, and the selection bar, which alone takes
+// the indent.
 TEST_F(RegionMallTest, TheNodesDrawTheirIconCaptionAndSelectionWhereTheyStand) {
     using Drawn = MallNodeDrawing;
     const KColor normal{255, 0, 0, 0}, hover{255, 0x60, 0x67, 0x20}, grey{255, 200, 200, 200},
@@ -461,13 +463,13 @@ TEST_F(RegionMallTest, TheNodesDrawTheirIconCaptionAndSelectionWhereTheyStand) {
     shelf.RenderNormal(10);
     top.RenderSelected(10);
     shelf.RenderSelected(10);
-    EXPECT_EQ(renderer.texts, (std::vector<Drawn::SText>{{u"Must buy", 133, 53, 16, normal},
-                                                          {u"Must buy", 133, 53, 16, hover},
-                                                          {u"Must buy", 133, 53, 16, grey},
-                                                          {u"Potions", 115, 84, 14, normal}}));
-    EXPECT_EQ(renderer.tiles, (std::vector<Drawn::STile>{{u"BOOK.BOOK018", 110, 50, 21, 21, faded},
-                                                          {u"BOOK.BOOK018", 110, 50, 21, 21, faded},
-                                                          {u"BOOK.BOOK018", 110, 50, 21, 21, faded},
+    EXPECT_EQ(renderer.texts, (std::vector<Drawn::SText>{{u"Must buy", 123, 53, 16, normal},
+                                                          {u"Must buy", 123, 53, 16, hover},
+                                                          {u"Must buy", 123, 53, 16, grey},
+                                                          {u"Potions", 105, 84, 14, normal}}));
+    EXPECT_EQ(renderer.tiles, (std::vector<Drawn::STile>{{u"BOOK.BOOK018", 100, 50, 21, 21, faded},
+                                                          {u"BOOK.BOOK018", 100, 50, 21, 21, faded},
+                                                          {u"BOOK.BOOK018", 100, 50, 21, 21, faded},
                                                           {u"SHOPPAGE.MAL085", 133, 54, 192, 22, faded},
                                                           {u"SHOPPAGE.MAL085", 115, 84, 192, 20, faded}}));
 }
