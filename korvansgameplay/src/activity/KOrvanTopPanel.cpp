@@ -25,6 +25,7 @@
 #include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
+#include "pawn/PlayerWarp.h"
 #include "pawn/WarpMessages.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
@@ -483,13 +484,7 @@ void KOrvanTopPanel::OnConcourseClick() {
     const uint8_t state = controller->GetCurrentState();
     if (controller->m_bFightState || (state != EPS_Stand && state != EPS_SitDown)) {
         // The warp result of a busy player, as if the server had answered it.
-        SWarpResultRecord busy;
-        busy.qwObjectID = main->m_qwObjectId;
-        busy.byCode = kConcourseBusyCode;
-        CMessageWriter record;
-        busy.Write(record);
-        CMessageReader reader(record.Data(), record.Length());
-        main->S2CWarpResult(reader);
+        AnswerWarpLocally(*main, kConcourseBusyCode);
         return;
     }
     uint8_t choice = 1;

@@ -10,6 +10,7 @@
 #include "items/ItemManager.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerWarp.h"
 #include "pawn/WarpMessages.h"
 #include "ui/KWindowManager.h"
 #include "base/PopupCallbackData.h"
@@ -58,13 +59,7 @@ void KOrvanBackpackMainDlg::WarpToActorCallBack(void*, const void* data, int32_t
     if (player && player->m_strName.View() == std::u16string_view(answer->szText, size_t(units))) {
         // The refusal as if the server had answered: a result record of its
         // own through the player's warp-result handler; nothing is sent.
-        SWarpResultRecord refused;
-        refused.qwObjectID = player->m_qwObjectId;
-        refused.byCode = kOwnNameWarpCode;
-        CMessageWriter record;
-        refused.Write(record);
-        CMessageReader reader(record.Data(), record.Length());
-        player->S2CWarpResult(reader);
+        AnswerWarpLocally(*player, kOwnNameWarpCode);
         return;
     }
     if (units > KPlayerBase::kWarpToActorNameUnits) {

@@ -98,6 +98,18 @@ uint32_t SetupPassportText(uint8_t result) {
     return result < sizeof(kTexts) / sizeof(kTexts[0]) ? kTexts[result] : 0;
 }
 
+int AnswerWarpLocally(KPlayerBase& player, uint8_t code) {
+    K_GUARD_BEGIN
+    SWarpResultRecord result;
+    result.qwObjectID = player.m_qwObjectId;
+    result.byCode = code;
+    CMessageWriter record;
+    result.Write(record);
+    CMessageReader reader(record.Data(), record.Length());
+    return player.S2CWarpResult(reader);
+    K_GUARD_END(u"AnswerWarpLocally")
+}
+
 int ShowWarpResult(KPlayerBase& player, uint8_t code, uint16_t instanceId) {
     K_GUARD_BEGIN
     if (player.m_bMainPlayer) UnlockInputForWarp(player);
