@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SmallDialogLayouts.h"
 #include "GameTestFixture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -113,13 +114,7 @@ TEST_F(BulletinHistoryWindowTest, TheKeptBulletinsShowAndASenderClickWhispers) {
     KOrvansWindowManager::s_pChannelSetDlg =
         static_cast<KOrvanChannelSetDlg*>(UI().Manager()->CreateKDialog(u"KOrvanChannelSetDlg", 0, 0, 300, 200, 2, 1, 1));
     ASSERT_NE(KOrvansWindowManager::s_pChannelSetDlg, nullptr);
-    std::string t = R"(<Layout><Dialog Class="KOrvanBulletinHistoryDlg" Width="400" Height="260">)";
-    t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="400" Height="30"/>)";
-    t += R"(<Child Kind="KOrvanRichEditor" X="20" Y="40" Width="340" Height="160" HeightOfRow="16" MaxShowRow="10" MaxLine="40"/>)";
-    t += R"(<Child Kind="KScrollBar" X="364" Y="40" Width="16" Height="160"/>)";
-    t += R"(<Child Kind="KButton" X="160" Y="220" Width="80" Height="24"/>)";
-    t += "</Dialog></Layout>";
-    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), BulletinHistoryDlgLayout());
     ASSERT_EQ(made.size(), 1u);
     auto* window = dynamic_cast<KOrvanBulletinHistoryDlg*>(made[0]);
     ASSERT_NE(window, nullptr);

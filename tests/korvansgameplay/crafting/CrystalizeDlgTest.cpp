@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SmallDialogLayouts.h"
 #include "ItemOperationTestSupport.h"
 #include "MessageReader.h"
 #include "items/KOrvanCrystalizeDlg.h"
@@ -36,13 +37,7 @@ protected:
             UI().Manager()->CreateKDialog(u"KOrvanCalculateDlg", 0, 0, 200, 200, 2, 1, 1));
     }
     KOrvanCrystalizeDlg* Load() {
-        std::string t = R"(<Layout><Dialog Class="KOrvanCrystalizeDlg" X="100" Y="40" Width="240" Height="260">)";
-        t += R"(<Child Kind="KWindowBase" X="10" Y="10" Width="32" Height="32"/>)";
-        t += R"(<Child Kind="KButton" X="10" Y="200" Width="60" Height="24"/>)";
-        t += R"(<Child Kind="KWindowBase" X="10" Y="10" Width="32" Height="32"/>)";
-        t += R"(<Child Kind="KItemPicture" X="100" Y="110" Width="32" Height="32"/>)";
-        t += "</Dialog></Layout>";
-        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), DecomposeDlgLayout());
         auto* dlg = made.size() == 1 ? dynamic_cast<KOrvanCrystalizeDlg*>(made[0]) : nullptr;
         if (dlg) dlg->ShowWindow(eShow_Show, 0);
         return dlg;

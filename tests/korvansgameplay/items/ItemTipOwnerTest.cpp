@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SmallDialogLayouts.h"
 #include "../crafting/ItemOperationTestSupport.h"
 #include "activity/KOrvanTopPanel.h"
 #include "base/HyperLinkData.h"
@@ -36,13 +37,7 @@ protected:
         UI().Manager()->InitTip(WindowTestLayouts());
     }
     KOrvanCrystalizeDlg* Decompose() {
-        std::string t = R"(<Layout><Dialog Class="KOrvanCrystalizeDlg" X="100" Y="40" Width="240" Height="260">)";
-        t += R"(<Child Kind="KWindowBase" X="10" Y="10" Width="32" Height="32"/>)";
-        t += R"(<Child Kind="KButton" X="10" Y="200" Width="60" Height="24"/>)";
-        t += R"(<Child Kind="KWindowBase" X="10" Y="10" Width="32" Height="32"/>)";
-        t += R"(<Child Kind="KItemPicture" X="100" Y="110" Width="32" Height="32"/>)";
-        t += "</Dialog></Layout>";
-        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), DecomposeDlgLayout());
         auto* dlg = made.size() == 1 ? dynamic_cast<KOrvanCrystalizeDlg*>(made[0]) : nullptr;
         if (dlg) dlg->ShowWindow(eShow_Show, 0);
         return dlg;
@@ -55,13 +50,7 @@ protected:
         return made.size() == 1 ? dynamic_cast<KOrvanTopPanel*>(made[0]) : nullptr;
     }
     KOrvanBulletinHistoryDlg* BulletinHistory() {
-        std::string t = R"(<Layout><Dialog Class="KOrvanBulletinHistoryDlg" Width="400" Height="260">)";
-        t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="400" Height="30"/>)";
-        t += R"(<Child Kind="KOrvanRichEditor" X="20" Y="40" Width="340" Height="160" HeightOfRow="16" MaxShowRow="10" MaxLine="40"/>)";
-        t += R"(<Child Kind="KScrollBar" X="364" Y="40" Width="16" Height="160"/>)";
-        t += R"(<Child Kind="KButton" X="160" Y="220" Width="80" Height="24"/>)";
-        t += "</Dialog></Layout>";
-        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), BulletinHistoryDlgLayout());
         return made.size() == 1 ? dynamic_cast<KOrvanBulletinHistoryDlg*>(made[0]) : nullptr;
     }
     // The texts of the tip on screen; empty when none is shown.
