@@ -57,6 +57,10 @@ public:
     void UpdateSpecState(KPawnBase* pawn);
     // The name colour of a target for the main player (alpha 255).
     static KColor TargetNameColour(KPawnBase* target, KPawnBase* player);
+    // An NPC or pet whose kind byte makes it a monster (KNPCBase::IsMonster).
+    static bool IsMonsterPawn(KPawnBase* pawn);
+    // Whether the player fights the target (KPawnBase::IsHostile).
+    static bool IsHostileToPlayer(KPawnBase* target, KPawnBase* player);
     // A bar's width for a fraction: 163 at or above 1.
     static int32_t BarWidth(float fraction);
     // A fraction as the whole percentage the window prints: fraction x 100

@@ -14,19 +14,6 @@ int32_t PawnLevel(KPawnBase* pawn) {
     return 0;
 }
 
-bool IsHostile(KPawnBase* pawn, KPawnBase* other) {
-    if (!pawn || !other || pawn == other) return false;
-    using S = SCharacterPawnHooks;
-    if (!S::FightMode(pawn) && !S::FightMode(other))
-        return S::CampMask(pawn) != 0 && S::CampMask(other) != 0 && S::CampMask(pawn) != S::CampMask(other);
-    return S::FightID(pawn) != S::FightID(other);
-}
-
-bool IsMonster(KPawnBase* pawn) {
-    if (!pawn || !SCharacterPawnHooks::IsNPC(pawn)) return false;
-    return !SCharacterPawnHooks::IsFunctionNPC(pawn);
-}
-
 // The pawn's team mark, which the team and raid managers keep on the main
 // player and their members' pawns and the spawn gives a player who
 // appears later.

@@ -132,10 +132,24 @@ KBasicString KOrvanTargetBloodDlg::FormatNPCTimer(float seconds) {
     K_GUARD_END(u"KOrvanTargetBloodDlg::FormatNPCTimer")
 }
 
+bool KOrvanTargetBloodDlg::IsMonsterPawn(KPawnBase* pawn) {
+    K_GUARD_BEGIN
+    return pawn && pawn->IsKindOf(KRUNTIME_CLASS(KNPCBase)) && static_cast<KNPCBase*>(pawn)->IsMonster();
+    K_GUARD_END(u"KOrvanTargetBloodDlg::IsMonsterPawn")
+}
+
+// Asked of the player about the target, as the tips and the damage numbers
+// ask it: the target's fight mask, team mark and summoner decide.
+bool KOrvanTargetBloodDlg::IsHostileToPlayer(KPawnBase* target, KPawnBase* player) {
+    K_GUARD_BEGIN
+    return target && player && player->IsHostile(target) != 0;
+    K_GUARD_END(u"KOrvanTargetBloodDlg::IsHostileToPlayer")
+}
+
 KColor KOrvanTargetBloodDlg::TargetNameColour(KPawnBase* target, KPawnBase* player) {
     K_GUARD_BEGIN
     const uint32_t kind = target->GetActorKind();
-    if ((KPawnBase::IsNPCKind(kind) && !HeadInfoRules::IsMonster(target)) || kind == kGhostKind)
+    if ((KPawnBase::IsNPCKind(kind) && !IsMonsterPawn(target)) || kind == kGhostKind)
         return KColor{255, 0, 255, 102};
     if (IsDeadPlayer(target)) return KColor{255, 102, 102, 102};
     if (!target->m_bFightMode && target->m_nCampMask != 0) {
@@ -143,7 +157,7 @@ KColor KOrvanTargetBloodDlg::TargetNameColour(KPawnBase* target, KPawnBase* play
         if (target->m_nCampMask == 2) return KColor{255, 0, 204, 255};
         return KColor{255, 255, 245, 0};
     }
-    if (!HeadInfoRules::IsHostile(target, player)) {
+    if (!IsHostileToPlayer(target, player)) {
         if (HeadInfoRules::IsInMainPlayersTeam(target)) return KColor{255, 0, 204, 255};
         return KColor{255, 255, 245, 0};
     }
@@ -391,7 +405,7 @@ void KOrvanTargetBloodDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     }
     // Percentages of hostile monsters.
     if (m_bShowPercent && renderer && KPawnBase::IsNPCKind(target->GetActorKind()) &&
-        HeadInfoRules::IsMonster(target) && HeadInfoRules::IsHostile(target, player.AsPawn())) {
+        IsMonsterPawn(target) && IsHostileToPlayer(target, player.AsPawn())) {
         const KColor white{alpha, 255, 255, 255};
         KBasicString text;
         text.sprintf(u"%d %%", WholePercent(m_fHPFraction));

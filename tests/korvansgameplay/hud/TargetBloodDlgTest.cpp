@@ -31,6 +31,7 @@
 #include "items/ItemAreaMain.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "skills/StateManager.h"
+#include "team/TeamManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KOrvansWindowManager.h"
 #include "world/NPCManager.h"
@@ -67,7 +68,21 @@ protected:
     MainPlayerScope m_Main;
     CStateManager* m_pStates = nullptr;
     KPlayerBase* m_pPlayer = nullptr;
-    SNPCData m_Data[8];
+    // A monster NPC (kind byte 12) on another side than the player.
+    KNPCBase* Monster(const char16_t* name, uint16_t level, uint64_t id, SNPCData* data) {
+        KNPCBase* npc = m_Pawns.NPC(name, level, id, data);
+        npc->m_byNPCKind = 12;
+        npc->SetFightID(9);
+        return npc;
+    }
+    // A team holding one other member.
+    void TeamWith(uint64_t member) {
+        CTeamManager* team = Singletons().Fresh<CTeamManager>();
+        team->m_bInTeam = 1;
+        team->m_aMemberIds[0] = member;
+        team->m_byOtherMemberCount = 1;
+    }
+    SNPCData m_Data[12];
 };
 
 uint32_t Rgb(const KColor& c) { return c.ToARGB() & 0xFFFFFFu; }
@@ -98,8 +113,7 @@ TEST_F(TargetBloodDlgTest, NameColoursByRelationAndLevelGap) {
     const SCase cases[] = {{5, 0xFF0000}, {1, 0xFF5B22}, {0, 0xFF8733}, {-4, 0xFFAF78}, {-5, 0xFFFFFF}, {-10, 0xA6A6A6}};
     int32_t n = 0;
     for (const SCase& c : cases) {
-        KNPCBase* monster = m_Pawns.NPC(u"Wolf", uint16_t(20 + c.levelGap), 100 + n, &m_Data[n]);
-        monster->SetFightID(9);  // another side than the player's
+        KNPCBase* monster = Monster(u"Wolf", uint16_t(20 + c.levelGap), 100 + n, &m_Data[n]);
         EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(monster, m_pPlayer)), c.rgb) << c.levelGap;
         ++n;
     }
@@ -108,7 +122,22 @@ TEST_F(TargetBloodDlgTest, NameColoursByRelationAndLevelGap) {
     friendly->m_byNPCKind = 30;
     friendly->SetFightID(9);
     EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(friendly, m_pPlayer)), 0x00FF66u);
+    // So is any NPC whose kind byte makes no monster, a hostile one too.
+    KNPCBase* guard = m_Pawns.NPC(u"Guard", 90, 201, &m_Data[7]);
+    guard->m_byNPCKind = 5;
+    guard->SetFightID(9);
+    EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(guard, m_pPlayer)), 0x00FF66u);
+    // A team-mate's summoned monster is no foe of the player whatever its
+    // fight id: yellow, as it is no team member itself.
+    TeamWith(7);
+    KNPCBase* summon = Monster(u"Imp", 30, 202, &m_Data[8]);
+    summon->m_qwOwnerID = 7;
+    EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(summon, m_pPlayer)), 0xFFF500u);
+    // Players fight by their fight masks: one sharing the player's side is
+    // no foe.
+    m_pPlayer->SetFightID(2);
     KPlayerBase* other = m_Pawns.Player(u"Other", 1, 6);
+    other->SetFightID(2);
     EXPECT_EQ(Rgb(KOrvanTargetBloodDlg::TargetNameColour(other, m_pPlayer)), 0xFFF500u);
     // A team-mate is blue by his team mark, which the team and raid
     // managers (and the spawn) keep on his pawn.
@@ -652,8 +681,7 @@ TEST_F(TargetBloodDlgTest, TheTargetNPCsHpAndMpRedrawTheBars) {
 TEST_F(TargetBloodDlgTest, AHostileMonstersPercentagesStayWithinThe32BitRange) {
     KOrvanTargetBloodDlg* dlg = MakeDialog();
     ASSERT_NE(dlg, nullptr);
-    KNPCBase* monster = m_Pawns.NPC(u"Wolf", 25, 300, &m_Data[7]);
-    monster->SetFightID(9);  // another side than the player's
+    KNPCBase* monster = Monster(u"Wolf", 25, 300, &m_Data[7]);
     ASSERT_EQ(m_pPlayer->SetTargetPawn(monster), 0);
     dlg->m_bShowPercent = 1;
     monster->SetHP(INT32_MAX);
@@ -667,6 +695,46 @@ TEST_F(TargetBloodDlgTest, AHostileMonstersPercentagesStayWithinThe32BitRange) {
     EXPECT_EQ(KOrvanTargetBloodDlg::WholePercent(0.4f), 40);
     EXPECT_EQ(KOrvanTargetBloodDlg::WholePercent(1.0e12f), INT32_MAX);
     m_pPlayer->SetTargetPawn(nullptr);
+}
+
+// The percentages are a hostile monster's alone: not a hostile NPC of
+// another kind, not a monster the player does not fight.
+TEST_F(TargetBloodDlgTest, OnlyAHostileMonsterShowsItsPercentages) {
+    KOrvanTargetBloodDlg* dlg = MakeDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->m_bShowPercent = 1;
+    TeamWith(7);
+    struct SCase {
+        const char* what;
+        uint8_t kind;
+        uint64_t owner;
+        bool shown;
+    };
+    const SCase cases[] = {
+        {"hostile monster", 12, 0, true},
+        {"hostile monster, kind 73", 73, 0, true},
+        {"hostile NPC of kind 5", 5, 0, false},
+        {"team-mate's summoned monster", 12, 7, false},
+    };
+    int32_t n = 0;
+    for (const SCase& c : cases) {
+        KNPCBase* npc = Monster(u"Wolf", 25, 400 + n, &m_Data[8 + n]);
+        npc->m_byNPCKind = c.kind;
+        npc->m_qwOwnerID = c.owner;
+        npc->SetHP(40);
+        npc->SetMP(30);
+        ASSERT_EQ(m_pPlayer->SetTargetPawn(npc), 0) << c.what;
+        m_Renderer.ClearCalls();
+        dlg->RenderWindow(KPoint{0, 0}, 0);
+        std::vector<std::u16string> percentages;
+        for (const auto& call : m_Renderer.Calls("DrawText"))
+            if (call.text.size() > 2 && call.text.substr(call.text.size() - 2) == u" %") percentages.push_back(call.text);
+        const std::vector<std::u16string> expected =
+            c.shown ? std::vector<std::u16string>{u"40 %", u"30 %"} : std::vector<std::u16string>{};
+        EXPECT_EQ(percentages, expected) << c.what;
+        m_pPlayer->SetTargetPawn(nullptr);
+        ++n;
+    }
 }
 
 TEST_F(TargetBloodDlgTest, ATargetThatDiesIsDroppedAndTheWindowHidesAtItsNextFrame) {
