@@ -114,8 +114,13 @@ int KPlayerBase::S2CUpdateRentItem(CMessageReader& message) {
                 RentItemDebug(u"Debug：S2CUpdateRentItem() TransHoursTotm 2 ERROR");
                 return -1;
             }
-            CStringInfoManager::Instance()->ShowGameMessage(18992, int32_t(itemId), tm.tm_year + 1900, tm.tm_mon + 1,
-                                                            tm.tm_mday, tm.tm_hour, tm.tm_min);
+            // Always a system line, whatever message type the text's entry
+            // carries: the format is taken and filled here, then shown as is.
+            KBasicString format, line;
+            CStringInfoManager::Instance()->GetStringInfoData(18992, format, 0);
+            line.sprintf(format.c_str(), int32_t(itemId), tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                         tm.tm_min);
+            CStringInfoManager::Instance()->ShowGameMessage(line.c_str());
             return 0;
         }
         case EURT_Overdue: CStringInfoManager::Instance()->ShowGameMessage(18993, int32_t(itemId)); return 0;

@@ -438,6 +438,19 @@ TEST_F(RentManagerTest, RentNoticesShowTheirLinesByOwnerAndKind) {
     EXPECT_EQ(ChatLines().back(), u"item 20 2009/1/1 5:7") << "by the minute";
     EXPECT_EQ(item(2, 20, 0), 0);
     EXPECT_EQ(ChatLines().back(), u"item 20 over");
+    // The rent time is a system line even when the text's entry asks for a
+    // centre text that stays.
+    std::string& base = m_Tables.m_Files[GameTextTables::kBase];
+    const std::string chatEntry = "18992\tx\t0\t0\n";
+    const size_t at = base.find(chatEntry);
+    ASSERT_NE(at, std::string::npos);
+    base.replace(at, chatEntry.size(), "18992\tx\t2\t0\n");
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    const size_t before = ChatLines().size();
+    EXPECT_EQ(item(0, 21, kFiveOClock), 0);
+    ASSERT_EQ(ChatLines().size(), before + 1) << "an entry of the staying centre type";
+    EXPECT_EQ(ChatLines().back(), u"item 21 2009/1/1 5:59");
 }
 
 }  // namespace
