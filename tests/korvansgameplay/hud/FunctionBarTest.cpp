@@ -171,6 +171,17 @@ protected:
         GameTestFixture::TearDown();
     }
 
+    // A time bar at (100, 500), 310 x 60, with its four picture children,
+    // set up; null when it could not be made.
+    KOrvanTimeBarDlg* TimeBar() {
+        auto* bar = static_cast<KOrvanTimeBarDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+        if (!bar) return nullptr;
+        for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
+        bar->InitWindow();
+        return bar;
+    }
+
     // The bar with the layout's children in order, for the switches set.
     KOrvanFunctionDlg* BuildBar(int32_t buttons = -1) {
         auto* bar = static_cast<KOrvanFunctionDlg*>(
@@ -1789,11 +1800,8 @@ TEST_F(FunctionBarTest, TheTimeBarFillsHoldsAndFades) {
 // cache) and draws the cache in that same frame, so the bar fades out over
 // its 0.5 s instead of vanishing when its hold ends.
 TEST_F(FunctionBarTest, AFadingTimeBarIsDrawnAtTheFadeLevelInEveryFrame) {
-    auto* bar = static_cast<KOrvanTimeBarDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    KOrvanTimeBarDlg* bar = TimeBar();
     ASSERT_NE(bar, nullptr);
-    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
-    bar->InitWindow();
     bar->BeginBar(2, 0, 6.0f, 0);
     bar->SetPassTime(6.0f);
     bar->RenderWindow(KPoint{0, 0}, 0);
@@ -1839,11 +1847,8 @@ TEST_F(FunctionBarTest, AFadingTimeBarIsDrawnAtTheFadeLevelInEveryFrame) {
 // (which drops every dialog's cache while it runs) reaches the cached
 // background and the running fill in the next frame.
 TEST_F(FunctionBarTest, TheTimeBarFollowsTheInterfacesFadeFromFrameToFrame) {
-    auto* bar = static_cast<KOrvanTimeBarDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    KOrvanTimeBarDlg* bar = TimeBar();
     ASSERT_NE(bar, nullptr);
-    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
-    bar->InitWindow();
     bar->BeginBar(2, 0, 4.0f, 0);
     bar->SetPassTime(1.0f);
     for (uint32_t ui : {255u, 128u, 64u}) {
@@ -1871,11 +1876,8 @@ TEST_F(FunctionBarTest, TheTimeBarFollowsTheInterfacesFadeFromFrameToFrame) {
 // empty cache and the running layer logs the idle flow, the frame ending
 // there. The layout's picture is never drawn.
 TEST_F(FunctionBarTest, ATimeBarShownBeforeAnyBeginBarLogsItsTypeAndFlowAndDrawsNoPicture) {
-    auto* bar = static_cast<KOrvanTimeBarDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    KOrvanTimeBarDlg* bar = TimeBar();
     ASSERT_NE(bar, nullptr);
-    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
-    bar->InitWindow();
     ASSERT_NE(bar->m_pSpellTile, nullptr);
     bar->m_pSpellTile->CheckSize(0);
     bar->m_pSpellTile->CutPicSetName(0, KBasicString(u"NTIMEKEEP.LAYOUTBACK"));  // the layout's picture
@@ -1900,11 +1902,8 @@ TEST_F(FunctionBarTest, ATimeBarShownBeforeAnyBeginBarLogsItsTypeAndFlowAndDraws
 // A bar of no length (a skill of no cast time): the slim rising bar is
 // full as soon as any time has passed, the other types draw no fill.
 TEST_F(FunctionBarTest, ATimeBarOfNoLengthIsFullOnlyWhenItIsTheSlimRisingOne) {
-    auto* bar = static_cast<KOrvanTimeBarDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    KOrvanTimeBarDlg* bar = TimeBar();
     ASSERT_NE(bar, nullptr);
-    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
-    bar->InitWindow();
     struct Case {
         int32_t type, common;
         int32_t fillW;
@@ -1925,11 +1924,8 @@ TEST_F(FunctionBarTest, ATimeBarOfNoLengthIsFullOnlyWhenItIsTheSlimRisingOne) {
 // head 16 left of the fill's end, the slim bar 278 wide inside (8, 7) with
 // the head 8 left of it; types 1 and 3 run down.
 TEST_F(FunctionBarTest, TheTimeBarsPicturesAndRunningFillFollowItsType) {
-    auto* bar = static_cast<KOrvanTimeBarDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    KOrvanTimeBarDlg* bar = TimeBar();
     ASSERT_NE(bar, nullptr);
-    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
-    bar->InitWindow();
     struct Case {
         int32_t type, common;
         const char16_t *background, *fill, *frame;
@@ -1996,11 +1992,8 @@ TEST_F(FunctionBarTest, TheTimeBarsPicturesAndRunningFillFollowItsType) {
 // layer counts the idle flow as unknown, the others do not; the falling
 // types have no completed picture whatever the flow.
 TEST_F(FunctionBarTest, EachTimeBarLayerLogsAFlowOrTypeItDoesNotKnowAndDrawsNothing) {
-    auto* bar = static_cast<KOrvanTimeBarDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    KOrvanTimeBarDlg* bar = TimeBar();
     ASSERT_NE(bar, nullptr);
-    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
-    bar->InitWindow();
     bar->BeginBar(0, 5, 4.0f, 0);
     enum ELayer { eProgress, eProgressStop, eStopNormal };
     struct Case {
@@ -2048,11 +2041,8 @@ TEST_F(FunctionBarTest, EachTimeBarLayerLogsAFlowOrTypeItDoesNotKnowAndDrawsNoth
 // A bad type or flow that reaches the drawing stops the frame at the layer
 // that meets it: nothing more is drawn and no later layer logs.
 TEST_F(FunctionBarTest, ATimeBarFrameStopsAtTheFirstLayerThatMeetsAnUnknownValue) {
-    auto* bar = static_cast<KOrvanTimeBarDlg*>(
-        UI().Manager()->CreateKDialog(u"KOrvanTimeBarDlg", 100, 500, 310, 60, 2, 1, 0));
+    KOrvanTimeBarDlg* bar = TimeBar();
     ASSERT_NE(bar, nullptr);
-    for (int32_t i = 0; i < 4; ++i) bar->AddClientWindow(u"KWindowBase", 0, 0, 16, 16, 0, 1);
-    bar->InitWindow();
     auto frame = [&](const char16_t* expected) {
         KLogCapture log;
         bar->RenderWindow(KPoint{0, 0}, 0);
