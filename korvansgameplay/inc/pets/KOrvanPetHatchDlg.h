@@ -55,11 +55,18 @@ public:
     static constexpr int32_t kHatchParam = 2201;
     static constexpr int32_t kCloseParam = 2202;
     static constexpr int32_t kEggSubId = 5;
+    // The title and the gold in the window's own coordinates: the title from
+    // (65, 23), the gold ending at x 273 on y 382.
+    static constexpr int32_t kTitleX = 65;
+    static constexpr int32_t kTitleY = 23;
+    static constexpr int32_t kMoneyRightX = 273;
+    static constexpr int32_t kMoneyY = 382;
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderCachedContent() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     int AskDragData(int32_t element, SDragData* data) override;

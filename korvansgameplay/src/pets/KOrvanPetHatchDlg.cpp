@@ -138,6 +138,8 @@ void KOrvanPetHatchDlg::InitWindow() {
     if (m_pHatchBtn) m_pHatchBtn->m_nParam = kHatchParam;
     if (m_pCloseBtn) m_pCloseBtn->m_nParam = kCloseParam;
     if (m_pNeedLabel) m_pNeedLabel->SetStaticText(KBasicString(u"1000"), 0);
+    // The egg picture drags with the egg's sub id.
+    if (m_pEggPicture) m_pEggPicture->SetItemIndex(kEggSubId);
     K_GUARD_END(u"KOrvanPetHatchDlg::InitWindow")
 }
 
@@ -322,9 +324,9 @@ bool KOrvanPetHatchDlg::PutEgg(uint32_t itemId, int32_t slot) {
     K_GUARD_END(u"KOrvanPetHatchDlg::PutEgg")
 }
 
-int KOrvanPetHatchDlg::AskDragData(int32_t, SDragData* data) {
+int KOrvanPetHatchDlg::AskDragData(int32_t element, SDragData* data) {
     K_GUARD_BEGIN
-    if (IsHidden() || Hatching() || !data || m_oEgg.IsEmpty()) return 0;
+    if (IsHidden() || Hatching() || !data || element != kEggSubId || m_oEgg.IsEmpty()) return 0;
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(m_oEgg.unItemID);
     data->m_wDragType = 1;
     data->m_wSourceKind = 12;
@@ -416,23 +418,32 @@ void KOrvanPetHatchDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     KDialogBase::RenderWindow(origin, mode);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
-    const KPoint at{origin.x + m_nX, origin.y + m_nY};
-    const uint8_t alpha = GetAlphaLevel(0);
-    KColor title = kHatchTitleColour;
-    title.a = alpha;
-    renderer->DrawText(at.x + 65, at.y + 23, m_strTitle.c_str(), &title, 0, 1, 14);
-    KColor gold = GetMoneyAmountDifferColor(m_strMoney);
-    gold.a = alpha;
-    const int32_t width = int32_t(renderer->CalcTextWidth(m_strMoney.c_str(), 14, 0));
-    renderer->DrawText(at.x + 273 - width, at.y + 382, m_strMoney.c_str(), &gold, 0, 1, 14);
     // The hatching pet's kind, right of the window, while debug texts are on.
     if (IsDebugOutputOn()) {
         if (const SPetAttrInfo* record = HatchRecord()) {
+            const KPoint at{origin.x + m_nX, origin.y + m_nY};
             KBasicString line;
             line.sprintf(u"(Debug)Hatching wPetID()=%d", int32_t(record->wKindID));
-            const KColor white{alpha, 255, 255, 255};
+            const KColor white{GetAlphaLevel(0), 255, 255, 255};
             renderer->DrawText(at.x + m_nWidth, at.y, line.c_str(), &white, 0, 1, 14);
         }
     }
     K_GUARD_END(u"KOrvanPetHatchDlg::RenderWindow")
+}
+
+// The title and the gold go into the dialog's cache, in the window's own
+// coordinates and under the children; a refresh marks the cache dirty.
+void KOrvanPetHatchDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer) return;
+    const uint8_t alpha = GetAlphaLevel(0);
+    KColor title = kHatchTitleColour;
+    title.a = alpha;
+    renderer->DrawText(kTitleX, kTitleY, m_strTitle.c_str(), &title, 0, 1, 14);
+    KColor gold = GetMoneyAmountDifferColor(m_strMoney);
+    gold.a = alpha;
+    const int32_t width = int32_t(renderer->CalcTextWidth(m_strMoney.c_str(), 14, 0));
+    renderer->DrawText(kMoneyRightX - width, kMoneyY, m_strMoney.c_str(), &gold, 0, 1, 14);
+    K_GUARD_END(u"KOrvanPetHatchDlg::RenderCachedContent")
 }

@@ -51,6 +51,7 @@
 #include "trade/KOrvanP2PTradeDlg.h"
 #include "trade/TradeMessages.h"
 #include "ui/KButtonBase.h"
+#include "ui/KDragDrop.h"
 #include "ui/KEdit.h"
 #include "ui/KItemPicture.h"
 #include "ui/KListCtrl.h"
@@ -1201,6 +1202,62 @@ TEST_F(PetChoiceTest, AnEggHatchesAndIsTakenOutAfterItsEndAndAMinuteOfTheGameClo
         renderer.ClearCalls();
         hatch->RenderWindow(KPoint{0, 0}, 0);
         EXPECT_TRUE(written().empty()) << "nothing hatching";
+    }
+}
+
+// The hatch window (standing at (30, 40)) draws its title from (65, 23) and
+// the gold ending at x = 273 on y = 382 into its cache, in its own
+// coordinates and under its children: a frame that finds the cache valid
+// draws neither again. Its egg is dragged only from the egg picture (sub id
+// 5), which the window gives that sub id.
+TEST_F(PetChoiceTest, TheHatchWindowDrawsTitleAndGoldIntoItsCacheAndDragsTheEggFromItsPicture) {
+    m_pMain->InitItem();
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = 400;
+    attr->wClassify = KOrvanPetHatchDlg::kEggClass;
+    attr->byMaxStack = 1;
+    attr->strIconName = KBasicString(u"ICON.EGG");
+    m_pItems->m_arrpItemAttr[400] = std::move(attr);
+    m_pMain->GetItemAreaMain()->PutItem(84, 400, 1);
+    Singletons().Fresh<CRentManager>()->SetNowPassedMinute(1000);
+    auto* hatch = static_cast<KOrvanPetHatchDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetHatchDlg", 30, 40, 310, 450, 2, 0, 0));
+    ASSERT_NE(hatch, nullptr);
+    for (const char16_t* kind : {u"KWindowBase", u"KButton", u"KButton", u"KWindowBase", u"KWindowBase", u"KLabel",
+                                 u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KLabel", u"KWindowBase",
+                                 u"KWindowBase", u"KWindowBase"})
+        hatch->AddClientWindow(kind, 0, 0, 60, 20, 0, 1);
+    hatch->AddClientWindow(u"KItemPicture", 100, 60, 32, 32, 0, 1);
+    hatch->InitWindow();
+    hatch->ShowWindow(eShow_Hide, 0);
+    hatch->ShowWindow(eShow_Show, 0);
+    m_pMain->m_nGold = 5000;
+    hatch->RefreshUI();
+    hatch->SetTitle(KBasicString(u"Hatch"));
+    hatch->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    const auto at = [&renderer](const std::u16string& text) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text) return std::pair<double, double>{call.args[0], call.args[1]};
+        return std::pair<double, double>{-1, -1};
+    };
+    hatch->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(at(u"Hatch"), (std::pair<double, double>{65, 23}));
+    EXPECT_EQ(at(u"5000"), (std::pair<double, double>{273 - 4 * 7, 382})) << "the player's gold";
+    renderer.ClearCalls();
+    hatch->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(at(u"Hatch"), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+    EXPECT_EQ(at(u"5000"), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+    // The egg leaves the window only from its picture.
+    ASSERT_TRUE(hatch->PutEgg(400, 84));
+    EXPECT_EQ(hatch->m_pEggPicture->m_nIndex, KOrvanPetHatchDlg::kEggSubId);
+    struct Drag {
+        int32_t element;
+        int expected;
+    } const drags[] = {{KOrvanPetHatchDlg::kEggSubId, 1}, {0, 0}, {KItemPicture::kNoIndex, 0}};
+    for (const Drag& drag : drags) {
+        SDragData data;
+        EXPECT_EQ(hatch->AskDragData(drag.element, &data), drag.expected) << drag.element;
     }
 }
 
