@@ -62,6 +62,8 @@ struct SPetLearnState {
     KBasicString Name() const;
     // The pet's level of the skill, 0 when the state does not list it.
     int32_t LevelOf(uint32_t skillId) const;
+    // Whether the state lists the skill among its entries (at any level).
+    bool Has(uint32_t skillId) const;
 };
 
 class KOrvanPetSkillDlg : public KDialogBase {

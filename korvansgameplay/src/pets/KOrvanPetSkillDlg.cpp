@@ -145,6 +145,14 @@ int32_t SPetLearnState::LevelOf(uint32_t skillId) const {
     K_GUARD_END(u"SPetLearnState::LevelOf")
 }
 
+bool SPetLearnState::Has(uint32_t skillId) const {
+    K_GUARD_BEGIN
+    for (int32_t i = 0; i < byCount && i < kMaxEntries; ++i)
+        if (aEntry[i].dwSkillID == skillId) return true;
+    return false;
+    K_GUARD_END(u"SPetLearnState::Has")
+}
+
 // ---- the window ----
 
 KOrvanPetSkillDlg* KOrvanPetSkillDlg::Find() {
@@ -232,12 +240,13 @@ void KOrvanPetSkillDlg::InitSkillList(const SPetLearnState& state, int32_t kind)
     m_vecListedSkill.clear();
     const std::vector<SSkillEntry>& skills = kind == 1 ? m_vecPassive : m_vecActive;
     const int32_t type = ChoiceType();
+    const bool choice = KOrvanChosPetDlg::Find() != nullptr;
     for (const SSkillEntry& entry : skills) {
         const SSkillAttr* skill = SkillRecord(entry.dwSkillID, 1);
         if (!skill) continue;
-        const bool learned = state.LevelOf(entry.dwSkillID) > 0;
+        const bool learned = state.Has(entry.dwSkillID);
         if (type == kChoiceBook && !learned) continue;
-        if (type != kChoiceNone) m_vecListedSkill.push_back(entry.dwSkillID);
+        if (choice) m_vecListedSkill.push_back(entry.dwSkillID);
         if (!m_pSkillList) continue;
         const int32_t index = m_pSkillList->GetItemCount();
         KListCtrl::ListItemPack* row = m_pSkillList->AddItem(KBasicString(), KBasicString(), 0, 0, kRowHeight, 0);
@@ -401,7 +410,7 @@ void KOrvanPetSkillDlg::SetSelListIndex(int32_t index) {
             picture->ShowWindow(eShow_Show, 0);
         }
     }
-    if (ChoiceType() != kChoiceNone && m_pLearnBtn) {
+    if (KOrvanChosPetDlg::Find() && m_pLearnBtn) {
         m_pLearnBtn->SetButtonDefaultState(eButtonState_Normal);
         LearnButtonText();
         if (ChoiceType() == kChoiceNpc && m_bNextMissing) m_pLearnBtn->SetButtonDefaultState(eButtonState_Disabled);

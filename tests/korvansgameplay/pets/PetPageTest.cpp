@@ -1521,6 +1521,37 @@ TEST_F(PetSkillTest, CodeFourOpensTheWindowAndLearningSendsCodeZeroOrOne) {
     EXPECT_FALSE(m_pSkillDlg->IsVisible());
 }
 
+// The list keeps its skills while a choice window exists, whatever function
+// type it holds now (a skill-book close resets it to 12), and a skill the
+// learn state lists counts as the pet's at any level, level 0 too: it is
+// green, and a skill book offers it.
+TEST_F(PetSkillTest, TheSkillsAreListedWhileTheChoiceWindowExistsAndAListedSkillCountsAtLevelZero) {
+    const std::vector<uint8_t> bytes = LearnBytes(kFirst, 0, {{kBite, 0}});
+    SPetLearnState state;
+    ASSERT_TRUE(state.Read(bytes.data(), bytes.size()));
+    auto colour = [this](int32_t row) {
+        auto* cell = static_cast<KListItemString*>(m_pSkillDlg->m_pSkillList->GetListItem(row)->GetContent(0));
+        return cell->m_Color;
+    };
+    struct Case {
+        int32_t type;
+        std::vector<uint32_t> listed;
+    } const cases[] = {{12, {kBite, kHowl}},
+                       {KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn, {kBite, kHowl}},
+                       {KOrvanChosPetDlg::EPFT_SkillBook, {kBite}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        m_pChoice->SetFunctionType(c.type);
+        m_pSkillDlg->UpdatePetLearnState(state);
+        EXPECT_EQ(m_pSkillDlg->ListedSkills(), c.listed);
+        ASSERT_GE(m_pSkillDlg->m_pSkillList->GetItemCount(), 1);
+        EXPECT_EQ(colour(0), (KColor{0x00, 0xC8, 0x00, 0xFF})) << "listed by the learn state";
+        m_pSkillDlg->SetSelListIndex(0);
+        EXPECT_EQ(m_pSkillDlg->SelectedIndex(), 0);
+        EXPECT_EQ(m_pSkillDlg->m_pLearnBtn->m_nButtonState, eButtonState_Normal);
+    }
+}
+
 // Closing at an NPC the player no longer talks to, and learning without a
 // pet function, leave a debug line in the chat only while debug output is
 // on.
