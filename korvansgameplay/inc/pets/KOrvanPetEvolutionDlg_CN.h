@@ -80,6 +80,7 @@ public:
 
     static KOrvanPetEvolutionDlg_CN* Find();
     void RefreshUI();
+    void SetTitle(const KBasicString& text) { m_strTitle = text; }
     void UpdatePetEvolutionState();
     void UpdateRenderString();
     void UpdateBtnState(int32_t entry);

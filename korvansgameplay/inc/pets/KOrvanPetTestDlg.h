@@ -20,6 +20,7 @@
 
 #include "core/KBasicString.h"
 #include "ui/KDialogBase.h"
+#include "ui/KFormattedTextData.h"
 
 class KButtonBase;
 class KRichEditorBase;
@@ -39,6 +40,10 @@ public:
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
+    // No tip: the tip record is cleared, the start mode 3 and the direction
+    // 0 are handed out, and the answer is 1.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     void OnCancel() override;
 
     static KOrvanPetTestDlg* Find();
@@ -72,4 +77,5 @@ public:
     uint64_t m_qwPetID = 0;
     bool m_bNoStartLogged = false;
     KBasicString m_strShown;  // the text the box shows now
+    KFormattedTextData m_TipRecord;  // only ever cleared
 };

@@ -136,7 +136,7 @@ void KOrvanPetEvolutionDlg_CN::UpdatePetEvolutionState() {
 
 void KOrvanPetEvolutionDlg_CN::UpdateRenderString() {
     K_GUARD_BEGIN
-    m_strTitle = CNGameString(21013);
+    SetTitle(CNGameString(21013));
     const KPlayerFace player = KPlayerFace::MainPlayer();
     m_strOwnMoney.sprintf(u"%lld", static_cast<long long>(player ? player.GetGold() : 0));
     K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::UpdateRenderString")

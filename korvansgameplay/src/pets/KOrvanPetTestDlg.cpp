@@ -185,6 +185,16 @@ int KOrvanPetTestDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KOrvanPetTestDlg::OnCommand")
 }
 
+int KOrvanPetTestDlg::QueryTipData(KWindowBase*, KFormattedTextData**, int32_t* startMode, int32_t* direction,
+                                   int32_t) {
+    K_GUARD_BEGIN
+    m_TipRecord.Clear();
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    return 1;
+    K_GUARD_END(u"KOrvanPetTestDlg::QueryTipData")
+}
+
 void KOrvanPetTestDlg::OnCancel() {
     K_GUARD_BEGIN
     if ((m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) || m_bSent) return;
