@@ -534,7 +534,7 @@ int CTeamManager::UpdatePickupType(uint8_t type) {
     const KBasicString text = LootRuleText(false, type);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     m_byPickupType = type;
-    STeamPanelHooks::RefreshStateMenu();
+    STeamPanelHooks::SetStatePickupType(type);
     return 0;
     K_GUARD_END(u"CTeamManager::UpdatePickupType")
 }
@@ -545,7 +545,7 @@ int CTeamManager::UpdateDistributeType(uint8_t type) {
     const KBasicString text = LootRuleText(true, type);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     m_byDistributeType = type;
-    STeamPanelHooks::RefreshStateMenu();
+    STeamPanelHooks::SetStateAllocateType(type);
     return 0;
     K_GUARD_END(u"CTeamManager::UpdateDistributeType")
 }
@@ -611,7 +611,7 @@ void CTeamManager::TeamResult(const STeamResult& result) {
                 TeamShowLine(line.id);
             return;
         }
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kTeamLogCategory, u"pResult->byResult = %d; dropped\n",
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kTeamLogCategory, u"pResult->byResult = %d\n",
                                             int32_t(result.byResult));
         return;
     }
