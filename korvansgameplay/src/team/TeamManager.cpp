@@ -405,9 +405,11 @@ int CTeamManager::RecvStateIcons(CMessageReader& message) {
     if (n > size_t(kMaxMemberRecords) || size < 12)
         return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/41: %d entries in %d bytes; dropped\n", int32_t(n),
                        int32_t(size));
+    // The main player's own entry only moves on through the state ids,
+    // whatever its count; every other entry holds at most ten.
     size_t total = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (p[7 + i] > KOrvanTeamMemberDlg::kStateSlots)
+        if (p[2 + i] != m_byMainPlayerInfoIdx && p[7 + i] > KOrvanTeamMemberDlg::kStateSlots)
             return TeamDropAt(LOG_ERROR, u"ProcRecvTeamCommand() StateCount=%d, > MAX\n", int32_t(p[7 + i]));
         total += p[7 + i];
     }

@@ -444,6 +444,19 @@ TEST_F(TeamsAndRaidsTest, BarsDigitsAndStateIconsFollowTheirRules) {
     EXPECT_EQ(m_pWindow->m_awState[1][3], 0);
     EXPECT_EQ(m_pWindow->m_awState[1][9], 0);
     EXPECT_EQ(m_pWindow->m_awState[0][0], 0);
+    {
+        // The main player's own entry takes no slots, so even twelve ids of
+        // it only move on: Bob's one icon is the thirteenth id.
+        Bytes own(12 + 2 * 13);
+        own.U8(0, 2).U8(2, 0).U8(3, 1).U8(7, 12).U8(8, 1);
+        for (int i = 0; i < 13; ++i) own.U16(12 + 2 * size_t(i), uint16_t(200 + i));
+        KLogCapture quiet;
+        ASSERT_EQ(Send(22, 41, own), 0);
+        EXPECT_EQ(quiet.Size(), 0u) << quiet.Dump();
+        EXPECT_EQ(m_pWindow->m_awState[1][0], 212);
+        EXPECT_EQ(m_pWindow->m_awState[1][1], 0);
+        ASSERT_EQ(Send(22, 41, icons), 0);
+    }
     // A count above 10 is logged and dropped; states outside 5 x 10 are ignored.
     KLogCapture log;
     icons.U8(8, 11);
