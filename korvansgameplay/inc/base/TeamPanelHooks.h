@@ -1,7 +1,8 @@
 #pragma once
 // What the team and raid managers ask of the windows above them without
 // including them: the state window's menu refresh (its loot rule entries,
-// KOrvanStateDlg::UpdateMenuData(1)) and its guide button
+// KOrvanStateDlg::UpdateMenuData(1)), its new loot rules
+// (KOrvanStateDlg::SetPickupType, KOrvanStateDlg::SetAllocateType) and its guide button
 // (KOrvanStateDlg::RefreshGuideBtnState), and the guide window's relation
 // flag (KOrvanGuideSystemDlg::SetRelationFlag). The state window's source
 // (hud/TeamPanelHooks_Set.cpp) and the guide window's
@@ -17,6 +18,14 @@ struct STeamPanelHooks {
     static void RefreshStateMenu() {
         if (s_pfnRefreshStateMenu) s_pfnRefreshStateMenu();
     }
+    // The state window (plain look-up) takes the team's new pick-up rule.
+    static void SetStatePickupType(int32_t type) {
+        if (s_pfnSetStatePickupType) s_pfnSetStatePickupType(type);
+    }
+    // The state window (plain look-up) takes the team's new distribution rule.
+    static void SetStateAllocateType(int32_t type) {
+        if (s_pfnSetStateAllocateType) s_pfnSetStateAllocateType(type);
+    }
     // The state window (plain look-up) refreshes its guide button.
     static void RefreshGuideButton() {
         if (s_pfnRefreshGuideButton) s_pfnRefreshGuideButton();
@@ -27,6 +36,8 @@ struct STeamPanelHooks {
     }
 
     static inline void (*s_pfnRefreshStateMenu)() = nullptr;
+    static inline void (*s_pfnSetStatePickupType)(int32_t type) = nullptr;
+    static inline void (*s_pfnSetStateAllocateType)(int32_t type) = nullptr;
     static inline void (*s_pfnRefreshGuideButton)() = nullptr;
     static inline void (*s_pfnSetGuideRelationFlag)(int32_t flag) = nullptr;
 };

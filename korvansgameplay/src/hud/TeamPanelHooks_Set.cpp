@@ -15,6 +15,14 @@ const bool g_bTeamPanelHooksSet = (STeamPanelHooks::s_pfnRefreshStateMenu =
                                        [] {
                                            if (KOrvanStateDlg* state = TeamPanelStateWindow()) state->UpdateMenuData(1);
                                        },
+                                   STeamPanelHooks::s_pfnSetStatePickupType =
+                                       [](int32_t type) {
+                                           if (KOrvanStateDlg* state = TeamPanelStateWindow()) state->SetPickupType(type);
+                                       },
+                                   STeamPanelHooks::s_pfnSetStateAllocateType =
+                                       [](int32_t type) {
+                                           if (KOrvanStateDlg* state = TeamPanelStateWindow()) state->SetAllocateType(type);
+                                       },
                                    STeamPanelHooks::s_pfnRefreshGuideButton =
                                        [] {
                                            if (KOrvanStateDlg* state = TeamPanelStateWindow())

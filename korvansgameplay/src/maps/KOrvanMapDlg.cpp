@@ -1016,7 +1016,7 @@ void KOrvanMapDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             }
         } view;
         view.pMap = this;
-        CTeamSignManager::Instance()->RenderMiniMapIcon(view, at, 255);
+        CTeamSignManager::Instance()->RenderMiniMapIcon(view, at, alpha);
     }
     RenderChilds(at, mode);
     if (!m_strSurviveInfo.IsEmpty() && m_eInstanceType == 11) {

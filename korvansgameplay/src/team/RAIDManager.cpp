@@ -384,7 +384,7 @@ int CRAIDManager::RecvInvitation(CMessageReader& message) {
 void CRAIDManager::ProcMessageBoxCallBack(void*, int32_t button, uint16_t wFuncCode, void* data, int32_t size) {
     K_GUARD_BEGIN
     if (wFuncCode != 0) {
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kRaidRaidLogCategory, u"ProcMessageBoxCallBack() wFuncCode=%d; ignored\n",
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kRaidRaidLogCategory, u"ProcMessageBoxCallBack() wFuncCode=%d\n",
                                             int32_t(wFuncCode));
         return;
     }
@@ -485,7 +485,7 @@ void CRAIDManager::RaidResult(const SRaidResult& result) {
                 RaidShowLine(line.id);
             return;
         }
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kRaidRaidLogCategory, u"pResult->byResult = %d; dropped\n",
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kRaidRaidLogCategory, u"pResult->byResult = %d\n",
                                             int32_t(result.byResult));
         return;
     }

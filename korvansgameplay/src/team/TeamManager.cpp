@@ -405,9 +405,11 @@ int CTeamManager::RecvStateIcons(CMessageReader& message) {
     if (n > size_t(kMaxMemberRecords) || size < 12)
         return TeamDropBad(u"CTeamManager::ProcRecvTeamCommand 22/41: %d entries in %d bytes; dropped\n", int32_t(n),
                        int32_t(size));
+    // The main player's own entry only moves on through the state ids,
+    // whatever its count; every other entry holds at most ten.
     size_t total = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (p[7 + i] > KOrvanTeamMemberDlg::kStateSlots)
+        if (p[2 + i] != m_byMainPlayerInfoIdx && p[7 + i] > KOrvanTeamMemberDlg::kStateSlots)
             return TeamDropAt(LOG_ERROR, u"ProcRecvTeamCommand() StateCount=%d, > MAX\n", int32_t(p[7 + i]));
         total += p[7 + i];
     }
@@ -534,7 +536,7 @@ int CTeamManager::UpdatePickupType(uint8_t type) {
     const KBasicString text = LootRuleText(false, type);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     m_byPickupType = type;
-    STeamPanelHooks::RefreshStateMenu();
+    STeamPanelHooks::SetStatePickupType(type);
     return 0;
     K_GUARD_END(u"CTeamManager::UpdatePickupType")
 }
@@ -545,7 +547,7 @@ int CTeamManager::UpdateDistributeType(uint8_t type) {
     const KBasicString text = LootRuleText(true, type);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     m_byDistributeType = type;
-    STeamPanelHooks::RefreshStateMenu();
+    STeamPanelHooks::SetStateAllocateType(type);
     return 0;
     K_GUARD_END(u"CTeamManager::UpdateDistributeType")
 }
@@ -611,7 +613,7 @@ void CTeamManager::TeamResult(const STeamResult& result) {
                 TeamShowLine(line.id);
             return;
         }
-        CLogManager::Instance()->LogMessage(LOG_WARNING, kTeamLogCategory, u"pResult->byResult = %d; dropped\n",
+        CLogManager::Instance()->LogMessage(LOG_NOTICE, kTeamLogCategory, u"pResult->byResult = %d\n",
                                             int32_t(result.byResult));
         return;
     }

@@ -220,7 +220,7 @@ int CRAIDManager::SetAuthority(int32_t type, int32_t value) {
     else if (type == 2)
         m_bAuthority2 = value ? 1 : 0;
     else {
-        CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"ProcRecvRaidCommand() eType=%d; ignored\n", type);
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcRecvRaidCommand() eType=%d\n", type);
         return 0;
     }
     CMessageWriter message;

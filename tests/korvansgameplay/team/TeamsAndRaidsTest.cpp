@@ -444,6 +444,19 @@ TEST_F(TeamsAndRaidsTest, BarsDigitsAndStateIconsFollowTheirRules) {
     EXPECT_EQ(m_pWindow->m_awState[1][3], 0);
     EXPECT_EQ(m_pWindow->m_awState[1][9], 0);
     EXPECT_EQ(m_pWindow->m_awState[0][0], 0);
+    {
+        // The main player's own entry takes no slots, so even twelve ids of
+        // it only move on: Bob's one icon is the thirteenth id.
+        Bytes own(12 + 2 * 13);
+        own.U8(0, 2).U8(2, 0).U8(3, 1).U8(7, 12).U8(8, 1);
+        for (int i = 0; i < 13; ++i) own.U16(12 + 2 * size_t(i), uint16_t(200 + i));
+        KLogCapture quiet;
+        ASSERT_EQ(Send(22, 41, own), 0);
+        EXPECT_EQ(quiet.Size(), 0u) << quiet.Dump();
+        EXPECT_EQ(m_pWindow->m_awState[1][0], 212);
+        EXPECT_EQ(m_pWindow->m_awState[1][1], 0);
+        ASSERT_EQ(Send(22, 41, icons), 0);
+    }
     // A count above 10 is logged and dropped; states outside 5 x 10 are ignored.
     KLogCapture log;
     icons.U8(8, 11);
@@ -1118,6 +1131,23 @@ TEST_F(TeamsAndRaidsTest, SignsFollowTheServersSequence) {
         EXPECT_EQ(icons[0].args[3], 200.0 + 107 - 8);
         EXPECT_EQ(icons[0].args[4], 16.0);
         EXPECT_EQ(icons[0].args[5], 16.0);
+        EXPECT_EQ(uint32_t(icons[0].args[9]), 0xFFFFFFFFu) << "white";
+        // The icon fades with the minimap, as the map and its marks do.
+        ValueScope<uint8_t> faded(UI().Manager()->m_byUIAlpha, uint8_t(128));
+        maps.pMini->m_bNeedCalculateAlpha = 1;
+        const uint8_t alpha = maps.pMini->GetAlphaLevel(0);
+        ASSERT_LT(alpha, 255);
+        EngineTestRenderer fadedRenderer;
+        maps.pMini->RenderWindow(KPoint{100, 200}, 0);
+        int fadedIcons = 0;
+        for (const auto& call : fadedRenderer.Calls("DrawTileName"))
+            if (call.text == u"MINIMAP02.POINT14") {
+                ++fadedIcons;
+                EXPECT_EQ(uint32_t(call.args[9]) >> 24, alpha);
+                EXPECT_EQ(uint32_t(call.args[9]) & 0xFFFFFFu, 0xFFFFFFu) << "still white";
+            }
+        EXPECT_EQ(fadedIcons, 1);
+        maps.pMini->m_bNeedCalculateAlpha = 1;
     }
     // Again: the toggle sends 62/1, whose echo takes the sign off.
     Sent().Clear();
@@ -1307,6 +1337,8 @@ TEST_F(TeamsAndRaidsTest, BadMessagesAreLoggedAndDropped) {
         Bytes payload;
         int result;
         const char16_t* line;
+        const char16_t* exact = nullptr;  // the whole line as the manager words it
+        int level = 0;                    // and its level
     } const cases[] = {
         {"unknown team code", 22, 99, Bytes(4), -1, u"eCommand="},
         {"unknown raid code", 23, 99, Bytes(4), -1, u"ERAID_COMMAND="},
@@ -1315,8 +1347,10 @@ TEST_F(TeamsAndRaidsTest, BadMessagesAreLoggedAndDropped) {
         {"22/40 past the payload", 22, 40, statesPastPayload, -1, u"22/40"},
         {"22/42 index 5", 22, 42, infoIndex5, -1, u"member index 5"},
         {"22/41 count 11", 22, 41, stateCount, -1, u"StateCount=11"},
-        {"22/5 unknown result", 22, 5, Bytes(40).U8(1, 77), 0, u"pResult->byResult = 77"},
-        {"23/44 unknown result", 23, 44, Bytes(38).U8(1, 19), 0, u"pResult->byResult = 19"},
+        {"22/5 unknown result", 22, 5, Bytes(40).U8(1, 77), 0, u"pResult->byResult = 77", u"pResult->byResult = 77\n",
+         LOG_NOTICE},
+        {"23/44 unknown result", 23, 44, Bytes(38).U8(1, 19), 0, u"pResult->byResult = 19", u"pResult->byResult = 19\n",
+         LOG_NOTICE},
         {"62/3 past the payload", 62, 3, signsPast, -1, u"62/3"},
         {"62/0 slot 10", 62, 0, Bytes(12).U8(8, 10), -1, u"slot 10"},
         {"an unterminated inviter", 22, 2, unterminated, 0, nullptr},
@@ -1327,9 +1361,40 @@ TEST_F(TeamsAndRaidsTest, BadMessagesAreLoggedAndDropped) {
         m_Player.m_bConfirmBoxOpen = 1;  // the invitation is answered at once
         EXPECT_EQ(Send(c.main, c.sub, c.payload), c.result);
         if (c.line) EXPECT_TRUE(log.Contains(c.line)) << log.Dump();
+        if (c.exact) {
+            int levels = 0;
+            for (const KLogCaptureEntry& entry : log.Entries())
+                if (entry.message == c.exact) {
+                    ++levels;
+                    EXPECT_EQ(entry.level, c.level) << log.Dump();
+                }
+            EXPECT_EQ(levels, 1) << log.Dump();
+        }
         EXPECT_TRUE(m_pTeam->IsInTeam());
     }
     m_Player.m_bConfirmBoxOpen = 0;
+    {
+        // The raid leader's authority of an unknown type and a raid box
+        // answer under another function code: their lines at level 1,
+        // and nothing sent.
+        m_pRaid->m_bInRaid = 1;
+        m_pRaid->m_bLeader = 1;
+        Sent().Clear();
+        KLogCapture log;
+        EXPECT_EQ(m_pRaid->SetAuthority(3, 1), 0);
+        uint8_t data[CTeamManager::STeamInvitationData::kBytes] = {};
+        m_pRaid->ProcMessageBoxCallBack(nullptr, 8, 1, data, int32_t(sizeof data));
+        const std::vector<KLogCaptureEntry> entries = log.Entries();
+        ASSERT_EQ(entries.size(), 2u) << log.Dump();
+        EXPECT_EQ(entries[0].message, u"ProcRecvRaidCommand() eType=3\n");
+        EXPECT_EQ(entries[0].level, LOG_ERROR);
+        EXPECT_EQ(entries[1].message, u"ProcMessageBoxCallBack() wFuncCode=1\n");
+        EXPECT_EQ(entries[1].level, LOG_ERROR);
+        EXPECT_TRUE(Messages(23, 3).empty());
+        EXPECT_TRUE(Messages(23, 43).empty());
+        m_pRaid->m_bInRaid = 0;
+        m_pRaid->m_bLeader = 0;
+    }
     EXPECT_EQ(m_pTeam->m_nTotalMemberCount, 3);
 }
 
