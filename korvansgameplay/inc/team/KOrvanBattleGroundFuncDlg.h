@@ -31,6 +31,7 @@
 class KButtonBase;
 class KEdit;
 class KListCtrl;
+class KListItem;
 class KRichEditorBase;
 class KScrollBarBase;
 struct SBattleGroundData;
@@ -61,7 +62,9 @@ public:
     // A chat line to show: the view follows new lines only while it shows
     // its last one.
     void AddChatLine(const KBasicString& paragraph, int32_t rangeLessVisible);
-    void ScrollChatToBottom();
+    // The jump-to-newest button: the chat bar to its last position (the
+    // line count less the bar's visible span), the view from there.
+    void OnScrollBottomCallBack();
     // The blink of the new-line notice (frame time given).
     void TickNotice(double elapsed);
     // The battleground's description into a view and bar.
@@ -119,6 +122,14 @@ public:
     void UpdateUI(int32_t row);
     void ShowBattleGroundInfo(uint32_t battleGroundId);
     void ClearBattleGroundInfo();
+    // The list's callbacks: plain functions that find the page through the
+    // battleground window. A row's own click enables the join button
+    // (EnableJoinTeam); the list's row click selects the row's team
+    // (SetSelectTeamUID); its hover shows the hovered team (UpdateUI) or,
+    // for row -1 (the cursor left the rows), ClearBattleGroundInfo.
+    static int ListItem_ClickCallback(KListItem* row);
+    static void ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row);
+    static void ListCtrl_HoverCallback(KListCtrl* list, int32_t row);
     // The bracket of a row (limit mode, highest, lowest) by the rule of
     // the lobby's limit icons.
     static SBattleLevelLimit LevelLimitOf(const SBattleGroundData& record, int32_t level, int32_t limitMode);
@@ -218,6 +229,8 @@ public:
     void OnBtnLeaveTeam();
     void OnBtnKickTeammate();
     void OnBtnGoToBattle();
+    // The member list's row click: the clicked row becomes the selected one.
+    static void ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row);
 
     // The team requests (route 2): match 31, cancel 32, ready 104 (8
     // bytes), leave 103 (12), kick 33 (16); go to battle 76 (route 3, 16).

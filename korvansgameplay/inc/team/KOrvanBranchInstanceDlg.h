@@ -43,6 +43,9 @@ public:
     void UpdateTitle();
     void UpdateData();
     void ChooseBranchRecord(int32_t row);
+    // The branch list's row click: the list selects the row, then the
+    // window (found by its kind) takes it as the chosen branch.
+    static void ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row);
     void OnButtonWarp();
     // Hides the window, releasing the layout's lock when it holds it.
     void CloseWindow();

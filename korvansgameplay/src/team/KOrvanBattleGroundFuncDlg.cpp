@@ -129,13 +129,13 @@ void KOrvanBattleGroundPageBase::AddChatLine(const KBasicString& paragraph, int3
     K_GUARD_END(u"KOrvanBattleGroundPageBase::AddChatLine")
 }
 
-void KOrvanBattleGroundPageBase::ScrollChatToBottom() {
+void KOrvanBattleGroundPageBase::OnScrollBottomCallBack() {
     K_GUARD_BEGIN
     if (!m_pChatView || !m_pChatBar) return;
     const int32_t position = m_pChatView->GetLineCount() - m_pChatBar->m_nViewRange;
     m_pChatBar->SetPosition(position);
     m_pChatView->SetCurrentPos(m_pChatBar->GetPosition());
-    K_GUARD_END(u"KOrvanBattleGroundPageBase::ScrollChatToBottom")
+    K_GUARD_END(u"KOrvanBattleGroundPageBase::OnScrollBottomCallBack")
 }
 
 void KOrvanBattleGroundPageBase::TickNotice(double elapsed) {

@@ -81,19 +81,10 @@ void KOrvanBattleGroundLobbyPage::InitWindow() {
     BindClick(m_pBtnPageDown, [this] { OnBtnPageDown(); });
     BindClick(m_pBtnJoin, [this] { OnBtnJoinTeam(); });
     BindClick(m_pBtnCreate, [this] { OnBtnCreateTeam(); });
-    BindClick(m_pBtnScrollBottom, [this] { ScrollChatToBottom(); });
+    BindClick(m_pBtnScrollBottom, [this] { OnScrollBottomCallBack(); });
     if (m_pList) {
-        m_pList->SetItemClickCallback([](KListCtrl*, int32_t row) {
-            if (KOrvanBattleGroundLobbyPage* page = FindLobbyPage()) page->SetSelectTeamUID(row);
-        });
-        m_pList->SetColumnHoverCallback([](KListCtrl*, int32_t row) {
-            KOrvanBattleGroundLobbyPage* page = FindLobbyPage();
-            if (!page) return;
-            if (row == -1)
-                page->ClearBattleGroundInfo();
-            else
-                page->UpdateUI(row);
-        });
+        m_pList->SetItemClickCallback(&KOrvanBattleGroundLobbyPage::ListCtrl_ItemClickCallback);
+        m_pList->SetColumnHoverCallback(&KOrvanBattleGroundLobbyPage::ListCtrl_HoverCallback);
     }
     if (m_pNewLineNotice) m_pNewLineNotice->m_bHidden = 1;
     UpdateBtnState();
@@ -210,10 +201,7 @@ void KOrvanBattleGroundLobbyPage::SetLobbyData(const uint8_t* payload, size_t si
         }
         m_vecTeamList.push_back(entry);
         KListItem* row = m_pList ? m_pList->AddItem(KBasicString(), KBasicString(), 0, 21, 0, 1) : nullptr;
-        if (row) row->SetClickCallback([](KListItem*) {
-                if (KOrvanBattleGroundLobbyPage* page = FindLobbyPage()) page->EnableJoinTeam();
-                return 0;
-            });
+        if (row) row->SetClickCallback(&KOrvanBattleGroundLobbyPage::ListItem_ClickCallback);
         auto text = [row](const KBasicString& value) {
             if (row)
                 if (KListItemContent* cell = row->AddContent(eListContent_String, -1)) cell->SetString(value);
@@ -310,6 +298,30 @@ void KOrvanBattleGroundLobbyPage::PageUpTodo() {
 }
 
 // ---- selection and joining ----------------------------------------------------------------------
+
+int KOrvanBattleGroundLobbyPage::ListItem_ClickCallback(KListItem*) {
+    K_GUARD_BEGIN
+    if (KOrvanBattleGroundLobbyPage* page = FindLobbyPage()) page->EnableJoinTeam();
+    return 0;
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::ListItem_ClickCallback")
+}
+
+void KOrvanBattleGroundLobbyPage::ListCtrl_ItemClickCallback(KListCtrl*, int32_t row) {
+    K_GUARD_BEGIN
+    if (KOrvanBattleGroundLobbyPage* page = FindLobbyPage()) page->SetSelectTeamUID(row);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::ListCtrl_ItemClickCallback")
+}
+
+void KOrvanBattleGroundLobbyPage::ListCtrl_HoverCallback(KListCtrl*, int32_t row) {
+    K_GUARD_BEGIN
+    KOrvanBattleGroundLobbyPage* page = FindLobbyPage();
+    if (!page) return;
+    if (row == -1)
+        page->ClearBattleGroundInfo();
+    else
+        page->UpdateUI(row);
+    K_GUARD_END(u"KOrvanBattleGroundLobbyPage::ListCtrl_HoverCallback")
+}
 
 void KOrvanBattleGroundLobbyPage::EnableJoinTeam() {
     K_GUARD_BEGIN

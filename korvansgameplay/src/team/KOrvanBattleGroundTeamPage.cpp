@@ -90,11 +90,8 @@ void KOrvanBattleGroundTeamPage::InitWindow() {
     BindClick(m_pBtnKick, [this] { OnBtnKickTeammate(); });
     BindClick(m_pBtnReady, [this] { OnBtnReadyToGO(); });
     BindClick(m_pBtnLeave, [this] { OnBtnLeaveTeam(); });
-    BindClick(m_pBtnScrollBottom, [this] { ScrollChatToBottom(); });
-    if (m_pList)
-        m_pList->SetItemClickCallback([](KListCtrl* list, int32_t row) {
-            if (list && row >= 0 && row < list->GetItemCount()) list->SelectItem(row, 1, 1);
-        });
+    BindClick(m_pBtnScrollBottom, [this] { OnScrollBottomCallBack(); });
+    if (m_pList) m_pList->SetItemClickCallback(&KOrvanBattleGroundTeamPage::ListCtrl_ItemClickCallback);
     for (KWindowBase* matching : m_pMatching)
         if (matching) matching->m_bHidden = 1;
     if (m_pNewLineNotice) m_pNewLineNotice->m_bHidden = 1;
@@ -130,6 +127,12 @@ int KOrvanBattleGroundTeamPage::OnShowWindow(int32_t shown) {
     }
     return result;
     K_GUARD_END(u"KOrvanBattleGroundTeamPage::OnShowWindow")
+}
+
+void KOrvanBattleGroundTeamPage::ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
+    if (list && row >= 0 && row < list->GetItemCount()) list->SelectItem(row, 1, 1);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::ListCtrl_ItemClickCallback")
 }
 
 // ---- the team -----------------------------------------------------------------------------------------

@@ -71,11 +71,7 @@ void KOrvanBranchInstanceDlg::InitWindow() {
     m_pWarpButton = cursor.Take<KButtonBase>();
     m_pCaption = cursor.Take<KLabel>();
     m_pMapName = cursor.Take<KLabel>();
-    if (m_pBranchList)
-        m_pBranchList->SetItemClickCallback([this](KListCtrl* list, int32_t row) {
-            KListCtrl::ListCtrl_ClickCallback(list, row);
-            ChooseBranchRecord(row);
-        });
+    if (m_pBranchList) m_pBranchList->SetItemClickCallback(&KOrvanBranchInstanceDlg::ListCtrl_ItemClickCallback);
     BindClick(m_pCloseButton, [this] { OnCancel(); });
     BindClick(m_pWarpButton, [this] { OnButtonWarp(); });
     UpdateTitle();
@@ -146,6 +142,13 @@ void KOrvanBranchInstanceDlg::ChooseBranchRecord(int32_t row) {
     m_nSelectBranch = row;
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanBranchInstanceDlg::ChooseBranchRecord")
+}
+
+void KOrvanBranchInstanceDlg::ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
+    KListCtrl::ListCtrl_ClickCallback(list, row);
+    if (KOrvanBranchInstanceDlg* window = Find()) window->ChooseBranchRecord(row);
+    K_GUARD_END(u"KOrvanBranchInstanceDlg::ListCtrl_ItemClickCallback")
 }
 
 void KOrvanBranchInstanceDlg::OnButtonWarp() {

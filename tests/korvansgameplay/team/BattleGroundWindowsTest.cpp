@@ -28,6 +28,7 @@
 #include "chat/ChatManager.h"
 #include "chat/IgnoreWordManager.h"
 #include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
 #include "pawn/KPlayerBase.h"
 #include "team/BattleGroundManager.h"
 #include "team/BattleGroundMessages.h"
@@ -355,6 +356,78 @@ TEST_F(BattleGroundWindowsTest, ASecondListReselectsTheTeamOrForgetsIt) {
     p = LobbyPayload(1, 3, {Entry(100)});
     lobby->SetLobbyData(p.data(), p.size());
     EXPECT_EQ(lobby->m_dwSelectTeamUID, 0u);
+}
+
+// The lists' callbacks are the pages' named plain functions, each finding
+// its page through the battleground window: a row's own click enables
+// join, the list's row click selects the row's team, its hover shows the
+// hovered team and, off the rows, clears it while no row is selected; the
+// team list's row click selects the row. The jump-to-newest buttons run
+// OnScrollBottomCallBack.
+TEST_F(BattleGroundWindowsTest, TheListsAndJumpButtonsRunThePagesNamedCallbacks) {
+    KOrvanBattleGroundLobbyPage* lobby = Lobby();
+    KOrvanBattleGroundTeamPage* team = TeamPage();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(team, nullptr);
+    std::vector<uint8_t> p = LobbyPayload(3, 3, Entries(3));
+    lobby->SetLobbyData(p.data(), p.size());
+    ASSERT_EQ(lobby->m_pList->GetItemCount(), 3);
+
+    using FRowFn = void (*)(KListCtrl*, int32_t);
+    using FItemFn = int (*)(KListItem*);
+    const FRowFn* click = lobby->m_pList->m_pfnItemClick.target<FRowFn>();
+    const FRowFn* hover = lobby->m_pList->m_pfnColumnHover.target<FRowFn>();
+    const FItemFn* rowClick = lobby->m_pList->GetListItem(0)->m_pfnClick.target<FItemFn>();
+    const FRowFn* teamClick = team->m_pList->m_pfnItemClick.target<FRowFn>();
+    ASSERT_NE(click, nullptr);
+    ASSERT_NE(hover, nullptr);
+    ASSERT_NE(rowClick, nullptr);
+    ASSERT_NE(teamClick, nullptr);
+    EXPECT_EQ(*click, &KOrvanBattleGroundLobbyPage::ListCtrl_ItemClickCallback);
+    EXPECT_EQ(*hover, &KOrvanBattleGroundLobbyPage::ListCtrl_HoverCallback);
+    EXPECT_EQ(*rowClick, &KOrvanBattleGroundLobbyPage::ListItem_ClickCallback);
+    EXPECT_EQ(*teamClick, &KOrvanBattleGroundTeamPage::ListCtrl_ItemClickCallback);
+
+    lobby->m_pBtnJoin->SetButtonDefaultState(eButtonState_Disabled);
+    EXPECT_EQ(KOrvanBattleGroundLobbyPage::ListItem_ClickCallback(lobby->m_pList->GetListItem(1)), 0);
+    EXPECT_TRUE(Enabled(lobby->m_pBtnJoin));
+    lobby->m_pList->OnItemClick(2);
+    EXPECT_EQ(lobby->m_dwSelectTeamUID, 102u);
+    EXPECT_EQ(lobby->m_pList->GetSelectItemIndex(), 2);
+    lobby->m_pList->OnColumnHover(1);
+    EXPECT_EQ(lobby->m_strMapPicture, KBasicString(u"NBGMAP.BG001"));
+    lobby->m_pList->OnColumnHover(-1);
+    EXPECT_EQ(lobby->m_strMapPicture, KBasicString(u"NBGMAP.BG001")) << "a row is selected";
+    p = LobbyPayload(1, 3, {Entry(100)});
+    lobby->SetLobbyData(p.data(), p.size());
+    ASSERT_LT(lobby->m_pList->GetSelectItemIndex(), 0);
+    lobby->m_pList->OnColumnHover(-1);
+    EXPECT_TRUE(lobby->m_strMapPicture.IsEmpty());
+
+    m_pWindow->AddBattleTeam(Team(3), 1);
+    ASSERT_EQ(team->m_pList->GetItemCount(), 3);
+    team->m_pList->OnItemClick(1);
+    EXPECT_EQ(team->m_pList->GetSelectItemIndex(), 1);
+
+    for (KOrvanBattleGroundPageBase* page : {static_cast<KOrvanBattleGroundPageBase*>(lobby),
+                                             static_cast<KOrvanBattleGroundPageBase*>(team)}) {
+        ASSERT_NE(page->m_pChatView, nullptr);
+        ASSERT_NE(page->m_pChatBar, nullptr);
+        ASSERT_NE(page->m_pBtnScrollBottom, nullptr);
+        for (int i = 0; i < 30; ++i) page->m_pChatView->AddParagraph(KBasicString(u"line"), KColor{255, 255, 255, 255}, 0, 1);
+        page->m_pChatBar->SetRange(page->m_pChatView->GetLineCount());
+        page->m_pChatBar->SetPosition(0);
+        page->m_pChatView->SetCurrentPos(0);
+        page->OnScrollBottomCallBack();
+        const int32_t bottom = page->m_pChatBar->GetPosition();
+        EXPECT_EQ(bottom, page->m_pChatView->GetLineCount() - page->m_pChatBar->m_nViewRange);
+        EXPECT_EQ(int32_t(page->m_pChatView->m_wCurrentPos), bottom);
+        page->m_pChatBar->SetPosition(0);
+        page->m_pChatView->SetCurrentPos(0);
+        ASSERT_TRUE(bool(page->m_pBtnScrollBottom->m_pfnClickHandler));
+        page->m_pBtnScrollBottom->m_pfnClickHandler(KPoint{}, KPoint{}, 0);
+        EXPECT_EQ(page->m_pChatBar->GetPosition(), bottom) << "the button runs it";
+    }
 }
 
 // The team record: members read field by field, at most 40 and whole

@@ -143,9 +143,16 @@ TEST_F(BranchInstanceDlgTest, AnOfferFillsTheWindowAndWarpSendsTheChosenBranch) 
     }
     EXPECT_EQ(m_pWindow->m_pMapName->m_pText ? m_pWindow->m_pMapName->m_pText->m_strText.View() : u"", u"Harbour");
 
-    // The second row chosen, warp sends its values with choice 1 under the
-    // offer's code, and the window goes.
-    m_pWindow->ChooseBranchRecord(1);
+    // The second row clicked: the list's row callback is the window's named
+    // one, which selects the row and makes it the chosen branch; warp sends
+    // its values with choice 1 under the offer's code, and the window goes.
+    using FRowFn = void (*)(KListCtrl*, int32_t);
+    const FRowFn* bound = m_pWindow->m_pBranchList->m_pfnItemClick.target<FRowFn>();
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(*bound, &KOrvanBranchInstanceDlg::ListCtrl_ItemClickCallback);
+    m_pWindow->m_pBranchList->OnItemClick(1);
+    EXPECT_EQ(m_pWindow->m_pBranchList->GetSelectItemIndex(), 1);
+    EXPECT_EQ(m_pWindow->m_nSelectBranch, 1);
     m_pWindow->OnButtonWarp();
     const std::vector<uint8_t> warp = {0, 0, 0, 0, 0, 0, 0, 0, 0x23, 0x01, 0, 1, 11, 0, 0, 0, 101, 0, 0, 0};
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 34, 44, warp}}));
