@@ -70,7 +70,7 @@ bool BattleGroundWorld::React(const Message& m, uint64_t mainId, std::vector<std
     if (m.mainType() != 29) return false;
     const std::vector<uint8_t>& b = m.bytes;
     const uint8_t sub = m.subCommand();
-    if ((sub == 75 && b.size() >= 5 && b[4] == 1) || (sub == 105 && b.size() >= 8 && b[6] == 1)) {
+    if ((sub == 75 && b.size() >= 6 && b[5] == 1) || (sub == 105 && b.size() >= 8 && b[6] == 1)) {
         replies.push_back(LobbyList());
         return true;
     }

@@ -167,10 +167,11 @@ bool MapWorld::React(const Message& m, std::vector<std::vector<uint8_t>>& replie
         }
         return true;
     }
-    if (main == 29 && sub == 75 && b.size() >= 5) {
+    // 29/75: the enter flag at message offset 5.
+    if (main == 29 && sub == 75 && b.size() >= 6) {
         keep();
-        replies.push_back(LobbyResult(b[4] ? 6 : 7));
-        if (m_bBattleTeam && b[4]) replies.push_back(TeamResult(0, 20, u""));
+        replies.push_back(LobbyResult(b[5] ? 6 : 7));
+        if (m_bBattleTeam && b[5]) replies.push_back(TeamResult(0, 20, u""));
         return true;
     }
     if (main == 29 && sub == 6 && b.size() >= 16) {

@@ -65,6 +65,10 @@ public:
     // their header string ids.
     static std::vector<ECell> Columns(uint8_t scoreType);
     static std::vector<uint32_t> HeaderStrings(uint8_t scoreType);
+    // The width each header text is cut to (with "..."): 120 for the first
+    // cell and 90 for the others (50 for types 3, 8, 13; types 2, 5, 9, 12
+    // 90 throughout).
+    static std::vector<int32_t> HeaderWidths(uint8_t scoreType);
     static uint32_t CellValue(const SBattleScoreRow& row, ECell cell);
     // The player rows of the current filter in list order (reversed while
     // m_bReverse), as indexes into m_vecScore.

@@ -16,6 +16,7 @@
 #include "base/OrvansDialogKinds_Team_TeamSearch.h"
 #include "team/TeamMessages.h"
 #include "ui/KDialogBase.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
 class KCheckBox;
@@ -242,6 +243,7 @@ public:
     static constexpr double kSearchPause = 5.0;
     static constexpr double kJoinPause = 10.0;
     static constexpr int32_t kRowParamBase = 10;
+    static constexpr int32_t kTipWidth = 290;
 
     void class_PropertiesSetup() override;
     void InitWindow() override;
@@ -334,6 +336,8 @@ public:
     std::vector<STeamSearchTipText> m_vecTips;
     int32_t m_aColumnEdge[5] = {};
     double m_fJoinPause = 0.0;
+    // The tip OnMouseMove shows: the hovered cell's whole text.
+    KOrvanTipReferenceData m_TipData;
 
     int32_t m_nListMode = -1;  // the search state
     int32_t m_nRefreshCount = 0;

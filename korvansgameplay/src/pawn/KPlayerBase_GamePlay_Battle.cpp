@@ -24,6 +24,7 @@
 #include "team/KOrvanBattleGroundFuncDlg.h"
 #include "team/PlayerTeamState.h"
 #include "team/TeamManager.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "world/PreLoadNPCManager.h"
 #include "audio/KAudioManager.h"
@@ -47,12 +48,19 @@ int KPlayerBase::C2SBattleInfoReq() {
     K_GUARD_END(u"KPlayerBase::C2SBattleInfoReq")
 }
 
+// 29/75: [5] 1 enters the lobby, 0 leaves it; [6] the low byte of the team
+// page's team id. Only while the battleground window and its team page
+// exist (nothing is sent otherwise, result 0).
 int KPlayerBase::C2SLobbyLoginOut(uint8_t enter) {
     K_GUARD_BEGIN
+    const KOrvanBattleGroundFuncDlg* window = KOrvanBattleGroundFuncDlg::Find();
+    if (!window || !window->TeamPage()) return 0;
     CMessageWriter message;
     WriteProtoHeader(message, 3, 29, 75);
+    message.WriteU8(0);
     message.WriteU8(enter);
-    message.WriteZeros(3);
+    message.WriteU8(uint8_t(window->TeamPage()->m_dwTeamUID));
+    message.WriteU8(0);
     return SendGameMessage(message, false);
     K_GUARD_END(u"KPlayerBase::C2SLobbyLoginOut")
 }
@@ -343,11 +351,9 @@ int KPlayerBase::S2CBattleCentralServerResult(CMessageReader& message) {
         return 0;
     }
     if (code == 29) {
-        if (KWindowManager::Exists()) {
-            KBasicString text;
-            if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(9082, text);
-            KWindowManager::Instance()->MessageBox(&text, 2, nullptr, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0, 0.0f, 0, 0, 0);
-        }
+        if (CStringInfoManager::Exists())
+            KOrvansWindowManager::MessageBox(9082, nullptr, nullptr, 0, 2, nullptr, nullptr, 4, 4, 1, 0, 0, 0, nullptr, 0,
+                                             0.0f, 0, 0, 0);
         return 0;
     }
     static constexpr struct {

@@ -43,9 +43,9 @@ void KBattlefieldPage::UpdateSubDetailData() {
         scoreText.sprintf(u"%u", score);
     }
     if (bonus != 0) bonusText.sprintf(u"%u", bonus);
-    if (m_pLabelRank) m_pLabelRank->SetStaticText(rank, 0);
-    if (m_pLabelScore) m_pLabelScore->SetStaticText(scoreText, 0);
-    if (m_pLabelBonus) m_pLabelBonus->SetStaticText(bonusText, 0);
+    if (m_pLabelRank) m_pLabelRank->SetText(rank);
+    if (m_pLabelScore) m_pLabelScore->SetText(scoreText);
+    if (m_pLabelBonus) m_pLabelBonus->SetText(bonusText);
     OnDirtyNotify();
     K_GUARD_END(u"KBattlefieldPage::UpdateSubDetailData")
 }

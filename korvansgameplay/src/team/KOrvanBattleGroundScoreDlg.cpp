@@ -10,6 +10,7 @@
 #include "base/WindowChildCursor.h"
 #include "base/KPlayerFace.h"
 #include "ui/KButtonBase.h"
+#include "ui/KLayoutReader.h"
 #include "ui/KListCtrl.h"
 #include "ui/KScrollBar.h"
 #include "core/KException.h"
@@ -124,6 +125,16 @@ std::vector<uint32_t> KOrvanBattleGroundScoreDlg::HeaderStrings(uint8_t type) {
     }
 }
 
+std::vector<int32_t> KOrvanBattleGroundScoreDlg::HeaderWidths(uint8_t type) {
+    switch (type) {
+    case 0: case 6: case 10: return {120, 90, 90, 90, 90, 90, 90};
+    case 1: case 7: case 11: return {120, 90, 90, 90, 90};
+    case 2: case 5: case 9: case 12: return {90, 90, 90, 90, 90};
+    case 3: case 8: case 13: return {120, 50, 50, 50, 50, 50, 50};
+    default: return {};
+    }
+}
+
 uint32_t KOrvanBattleGroundScoreDlg::CellValue(const SBattleScoreRow& row, ECell cell) {
     K_GUARD_BEGIN
     switch (cell) {
@@ -203,10 +214,17 @@ void KOrvanBattleGroundScoreDlg::ColumnClickCallback(int32_t column) {
 void KOrvanBattleGroundScoreDlg::UpdateTitle() {
     K_GUARD_BEGIN
     m_vecHeaderText.clear();
-    for (uint32_t id : HeaderStrings(m_byScoreType)) {
+    const std::vector<uint32_t> ids = HeaderStrings(m_byScoreType);
+    const std::vector<int32_t> widths = HeaderWidths(m_byScoreType);
+    constexpr int32_t fontSize = 14;  // the list cells' text size
+    for (size_t i = 0; i < ids.size(); ++i) {
         KBasicString text;
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(id, text);
-        m_vecHeaderText.push_back(text);
+        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(ids[i], text);
+        // Cut to the cell's width with "..." when it is wider.
+        KBasicString shown;
+        int32_t cut = 0;
+        StringTooLongProcess1(shown, widths[i], fontSize, cut, KBasicString(u"..."), text);
+        m_vecHeaderText.push_back(shown);
     }
     if (!m_pListHeader) return;
     m_pListHeader->Reset();

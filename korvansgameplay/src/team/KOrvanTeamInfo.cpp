@@ -40,8 +40,7 @@ void KOrvanTeamInfo::InitWindow() {
 
 void KOrvanTeamInfo::OnCancel() {
     K_GUARD_BEGIN
-    ShowWindow(0x40, 0);  // releases the lock, which closes a locked window
-    if (!IsHidden()) ShowWindow(1, 0);
+    ShowWindow(1, 0);  // hiding a locked window also ends its lock
     K_GUARD_END(u"KOrvanTeamInfo::OnCancel")
 }
 

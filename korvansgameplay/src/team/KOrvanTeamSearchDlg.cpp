@@ -18,6 +18,7 @@
 #include "ui/KListCtrl.h"
 #include "ui/KLabel.h"
 #include "ui/KOrvanPopupEdit.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 #include "base/MainPlayerHooks.h"
@@ -413,6 +414,8 @@ void KOrvanTeamSearchList_NEWVirClass::RefreshArea(int32_t select) {
     if (select && !m_vecAreaIds.empty()) {
         if (m_pAreaCombo) m_pAreaCombo->SetCurSel(0, 0);
         if (kind == 1) RefreshInstance(1);
+    } else if (m_pAreaCombo) {
+        m_pAreaCombo->ClearSel();  // no area, told as a selection change
     }
     K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::RefreshArea")
 }
@@ -592,11 +595,12 @@ void KOrvanTeamSearchList_NEWVirClass::AddPageData(const uint8_t* page, size_t s
     K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::AddPageData")
 }
 
-void KOrvanTeamSearchList_NEWVirClass::RefreshUI(int32_t) {
+void KOrvanTeamSearchList_NEWVirClass::RefreshUI(int32_t refill) {
     K_GUARD_BEGIN
     ++m_nRefreshCount;
     RefreshButtonState();
     UpdateRenderString();
+    if (refill) UpdateTeamCombo();
     K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::RefreshUI")
 }
 
@@ -799,12 +803,16 @@ int KOrvanTeamSearchList_NEWVirClass::OnMouseMove(const KPoint& origin, const KP
     if (m_pTextList && !m_pTextList->IsHidden() && KWindowManager::Exists()) {
         const int32_t row = m_pTextList->m_nHoverItem;
         if (row >= 0 && row < int32_t(m_vecTips.size())) {
+            m_TipData.ClearTipData();
             const int32_t x = cursor.x - m_pTextList->m_nX - m_nX;
             const STeamSearchTipText& tip = m_vecTips[size_t(row)];
             const KBasicString* texts[4] = {&tip.strKind, &tip.strArea, &tip.strInstance, &tip.strLeader};
             for (int32_t c = 0; c < 4; ++c)
-                if (x >= m_aColumnEdge[c] && x < m_aColumnEdge[c + 1] && !texts[c]->IsEmpty())
-                    KWindowManager::Instance()->ShowTip(cursor, *texts[c]);
+                if (x >= m_aColumnEdge[c] && x < m_aColumnEdge[c + 1] && !texts[c]->IsEmpty()) {
+                    // The whole text as one white tip line 290 wide.
+                    m_TipData.AddNewLineTipString(*texts[c], kTipWidth, 0, KColor{255, 255, 255, 255}, 0, 0);
+                    KWindowManager::Instance()->ShowTip(cursor, &m_TipData, 2, 0, 0, 0);
+                }
         }
     }
     return KDialogBase::OnMouseMove(origin, cursor, dx, dy);

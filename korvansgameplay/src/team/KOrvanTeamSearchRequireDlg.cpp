@@ -285,7 +285,7 @@ void KOrvanTeamSearchRequireDlg::OnAdd() {
     K_GUARD_BEGIN
     if (!DoSelectCheck()) return;
     const STeamSearchRequire record = BuildRequire();
-    if (SSocialChatHooks::HasForbiddenWord(KBasicString(std::u16string_view(record.strNote)))) {
+    if (SSocialChatHooks::HasForbiddenChatWord(KBasicString(std::u16string_view(record.strNote)))) {
         TrMessage(kTrForbiddenWordText);
         return;
     }
@@ -302,7 +302,7 @@ void KOrvanTeamSearchRequireDlg::OnEdit() {
     K_GUARD_BEGIN
     if (!DoSelectCheck()) return;
     const STeamSearchRequire record = BuildRequire();
-    if (SSocialChatHooks::HasForbiddenWord(KBasicString(std::u16string_view(record.strNote)))) {
+    if (SSocialChatHooks::HasForbiddenChatWord(KBasicString(std::u16string_view(record.strNote)))) {
         TrMessage(kTrForbiddenWordText);
         return;
     }
@@ -517,6 +517,8 @@ void KOrvanTeamSearchRequireDlg_NEW::RefreshArea(int32_t select) {
     if (select && !m_vecAreaIds.empty()) {
         if (m_pAreaCombo) m_pAreaCombo->SetCurSel(0, 0);
         if (kind == 1) RefreshInstance(1);
+    } else if (m_pAreaCombo) {
+        m_pAreaCombo->ClearSel();  // no area, told as a selection change
     }
     K_GUARD_END(u"KOrvanTeamSearchRequireDlg_NEW::RefreshArea")
 }

@@ -904,7 +904,7 @@ TEST(PlayerFace, TheTeamGuildNpcAndTradeRequestsAnswerThePlayers) {
     auto sent = [&](auto call) { return AnswerAndSent(bridge, call); };
     const auto lobby = sent([&] { return face.C2SLobbyLoginOut(0); });
     EXPECT_EQ(lobby, sent([&] { return twin.C2SLobbyLoginOut(0); }));
-    EXPECT_EQ(lobby.second.size(), 1u) << "the lobby request goes out";
+    EXPECT_TRUE(lobby.second.empty()) << "no lobby request without the battleground window";
     EXPECT_EQ(sent([&] { return face.C2SExitBattleReq(); }), sent([&] { return twin.C2SExitBattleReq(); }));
     EXPECT_EQ(sent([&] { return face.C2SLockAndHunt(2, 7, 8); }), sent([&] { return twin.C2SLockAndHunt(2, 7, 8); }));
     EXPECT_EQ(sent([&] { return face.C2SRevive(4097); }), sent([&] { return twin.C2SRevive(4097); }));

@@ -68,9 +68,9 @@ TEST(MapWorldTest, TheMinimapsRequestsAreKeptAndAnswered) {
          true, {}},
         {"the score board: no entries, mode 0", {3, 0, 29, 7, 0, 0, 0, 0}, true, true,
          {withId(29, 7, std::vector<uint8_t>(12, 0))}},
-        {"entering the lobby shows its window", {3, 0, 29, 75, 1, 0, 0, 0}, true, true, {{29, 100, 0, 6}}},
+        {"entering the lobby shows its window", {3, 0, 29, 75, 0, 1, 0, 0}, true, true, {{29, 100, 0, 6}}},
         {"leaving it hides it", {3, 0, 29, 75, 0, 0, 0, 0}, true, true, {{29, 100, 0, 7}}},
-        {"a lobby request without its flag is none", {3, 0, 29, 75}, false, false, {}},
+        {"a lobby request without its flag is none", {3, 0, 29, 75, 0}, false, false, {}},
         {"a warp through another point is the session's", {3, 0, 34, 0, 0, 0, 0, 0, 3, 0, 0, 0}, false, false, {}},
     };
     MapWorld world;
@@ -298,7 +298,7 @@ TEST(MapWorldTest, TheBattleTeamComesWithTheScoreAndEndsInTheLobby) {
             EXPECT_EQ(U32(replies[3], 4 + 8 + 2 * 20 + 16), MapWorld::kRouteToMap);  // Cara's map
         }
         replies.clear();
-        ASSERT_TRUE(world.React(Request({3, 0, 29, 75, 1, 0, 0, 0}), replies));
+        ASSERT_TRUE(world.React(Request({3, 0, 29, 75, 0, 1, 0, 0}), replies));
         ASSERT_EQ(replies.size(), on ? 2u : 1u);
         if (on) {
             EXPECT_EQ(replies[1][2], 22);

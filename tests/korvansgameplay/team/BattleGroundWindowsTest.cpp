@@ -634,6 +634,26 @@ TEST_F(BattleGroundWindowsTest, ClosingLeavesTheLobby) {
     EXPECT_EQ(TakeSent(), (std::vector<SSentGameMessage>{{3, 29, 75, {0, 0, 0, 0}}}));
 }
 
+// 29/75 carries the enter flag at message offset 5 and the low byte of the
+// team page's team id at 6.
+TEST_F(BattleGroundWindowsTest, TheLobbyRequestCarriesEnterFlagAndTeamId) {
+    ASSERT_NE(m_pWindow, nullptr);
+    ASSERT_NE(m_pWindow->TeamPage(), nullptr);
+    struct Case {
+        uint32_t team;
+        uint8_t enter;
+        std::vector<uint8_t> payload;
+    } const cases[] = {{0, 1, {0, 1, 0, 0}}, {0, 0, {0, 0, 0, 0}}, {77, 1, {0, 1, 77, 0}}, {0x1234, 0, {0, 0, 0x34, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.team * 10 + c.enter);
+        m_pWindow->TeamPage()->m_dwTeamUID = c.team;
+        TakeSent();
+        m_Player.C2SLobbyLoginOut(c.enter);
+        EXPECT_EQ(TakeSent(), (std::vector<SSentGameMessage>{{3, 29, 75, c.payload}}));
+    }
+    m_pWindow->TeamPage()->m_dwTeamUID = 0;
+}
+
 // What a player's levels allow: levels 35 and 38 against 30 all three
 // modes; 35 and 41 no "both"; an all-levels battleground never "both".
 TEST_F(BattleGroundWindowsTest, LimitModesOfTheCreateWindow) {

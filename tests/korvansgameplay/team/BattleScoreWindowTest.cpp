@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../chat/ChatLinesSupport.h"
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "WindowTestSupport.h"
 #include "pawn/KPlayerBase.h"
@@ -270,6 +272,54 @@ TEST_F(BattleScoreClockTest, TheCacheHoldsTheTitleAndMapAndTheFrameTheClockLine)
         EXPECT_EQ(std::u16string(m_pScore->m_strDrawnClock.View()), u"Clock 0\uFF1A4\uFF1A9");
     }
     m_Player.m_pNowMapData = nullptr;
+}
+
+// The header texts of the score type, each cut with "..." to its cell's
+// width (7 pixels a character here): 120 for the first cell and 50 for
+// the others of type 3, 90 each for type 2.
+class BattleScoreHeaderTest : public ChatLinesFixture {
+protected:
+    BattleScoreHeaderTest() {
+        std::string base, texts;
+        for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{
+                 {5014, ": "}, {16020, "Name of the player"}, {16021, "Kills"}, {16022, "Deaths and more"}, {16023, "Fla"},
+                 {16024, "Flags"}, {16025, "Bases taken"}, {16026, "Points"}, {16655, "Keyss"}}) {
+            base += std::to_string(id) + "\tx\t0\t4\n";
+            texts += std::to_string(id) + "\t" + text + "\n";
+        }
+        m_Tables.Set(GameTextTables::kBase, base);
+        m_Tables.Set(GameTextTables::kHome, texts);
+        m_Tables.Write(m_Tree);
+        m_pStrings = Singletons().Fresh<CStringInfoManager>();
+        EXPECT_EQ(m_pStrings->Init(), 0);
+        m_Renderer.m_fCharWidth = 7.0f;
+        m_pScore = dynamic_cast<KOrvanBattleGroundScoreDlg*>(
+            UI().Manager()->CreateKDialog(u"KOrvanBattleGroundScoreDlg", 0, 0, 500, 400, 2, 0, 1));
+    }
+    std::vector<std::u16string> Header() const {
+        std::vector<std::u16string> out;
+        for (const KBasicString& text : m_pScore->m_vecHeaderText) out.emplace_back(text.View());
+        return out;
+    }
+
+    EngineTestRenderer m_Renderer;
+    KOrvanBattleGroundScoreDlg* m_pScore = nullptr;
+};
+
+TEST_F(BattleScoreHeaderTest, HeaderTextsAreCutToTheirCells) {
+    ASSERT_NE(m_pScore, nullptr);
+    struct Case {
+        uint8_t type;
+        std::vector<std::u16string> header;
+    } const cases[] = {
+        {3, {u"Name of the pl...", u"Kills", u"Deat...", u"Fla", u"Flags", u"Keyss", u"Points"}},
+        {2, {u"Name of t...", u"Kills", u"Deaths an...", u"Bases taken", u"Points"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        m_pScore->SetScoreType(c.type);
+        EXPECT_EQ(Header(), c.header);
+    }
 }
 
 }  // namespace

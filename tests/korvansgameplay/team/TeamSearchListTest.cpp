@@ -327,6 +327,61 @@ TEST_F(TeamSearchListTest, TheKindAndAreaChooseTheChoicesAfterThemAndTheSearchSe
     EXPECT_EQ(m_pList->m_pInstanceCombo->m_bEnable, 0);  // kind 2
 }
 
+// The notices' refresh with its refill flag set fills the filter anew
+// (the kind's areas, their first chosen); without it the filter stays.
+TEST_F(TeamSearchListTest, ARefreshWithItsRefillFlagFillsTheFilterAnew) {
+    ASSERT_NE(m_pList, nullptr);
+    ASSERT_TRUE(m_pList->m_pTeamCombo && m_pList->m_pAreaCombo);
+    struct Case {
+        int32_t refill;
+        std::vector<int32_t> areas;
+        int32_t areaEntries, chosen;
+    } const cases[] = {{0, {}, 0, -1}, {1, {5, 9}, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refill);
+        m_pList->m_pAreaCombo->ClearAllString();
+        m_pList->m_vecAreaIds.clear();
+        m_pList->RefreshUI(c.refill);
+        EXPECT_EQ(m_pList->m_vecAreaIds, c.areas);
+        EXPECT_EQ(m_pList->m_pAreaCombo->GetCount(), c.areaEntries);
+        EXPECT_EQ(m_pList->m_pAreaCombo->GetCurSel(), c.chosen);
+    }
+}
+
+// Over a cut cell the tip shows its whole text as one white line 290 wide;
+// over a cell that was not cut no tip is built.
+TEST_F(TeamSearchListTest, HoveringACutCellShowsItsWholeTextAsTheTip) {
+    ASSERT_NE(m_pList, nullptr);
+    ASSERT_NE(m_pList->m_pTextList, nullptr);
+    const std::u16string longName = u"Maximilian-Grand";
+    const std::vector<uint8_t> page = Page(0, 1, {Row(0, 5, 0, longName, 1, 1)});
+    m_pList->AddPageData(page.data(), page.size());
+    struct Case {
+        int32_t column;  // 2 kind .. 5 leader
+        std::u16string tip;
+    } const cases[] = {{2, u""}, {5, longName}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        m_pList->m_TipData.AddNewLineTipString(KBasicString(u"stale"), KColor{255, 255, 255, 255}, 0, 0);
+        m_pList->m_pTextList->m_nHoverItem = 0;
+        const KPoint cursor{m_pList->m_nX + m_pList->m_pTextList->m_nX + m_pList->m_aColumnEdge[c.column - 2] + 1,
+                            m_pList->m_nY + m_pList->m_pTextList->m_nY + 5};
+        m_pList->OnMouseMove(KPoint{0, 0}, cursor, 0, 0);
+        std::vector<const SFormattedTextItem*> texts;
+        for (int32_t i = 0; i < m_pList->m_TipData.m_vecItems.Count(); ++i)
+            if (m_pList->m_TipData.m_vecItems[i]->m_nType == SFormattedTextItem::eText)
+                texts.push_back(m_pList->m_TipData.m_vecItems[i]);
+        if (c.tip.empty()) {
+            EXPECT_TRUE(texts.empty());
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(std::u16string(texts[0]->m_strText.View()), c.tip);
+        EXPECT_EQ(texts[0]->m_nCutWidth, 290);
+        EXPECT_EQ(texts[0]->m_Color, (KColor{255, 255, 255, 255}));
+    }
+}
+
 TEST_F(TeamSearchListTest, SearchAndJoinWaitOutTheirPausesOnTheGameClock) {
     ASSERT_NE(m_pList, nullptr);
     const std::vector<uint8_t> page = Page(0, 1, {Row(0, 5, 0, u"Bob", 0x2000000000000B0Bull, 7)});

@@ -22,6 +22,7 @@
 #include "base/SocialChatHooks.h"
 #include "base/SysFunctionManager.h"
 #include "character/CareerManager.h"
+#include "chat/IgnoreWordManager.h"
 #include "team/KOrvanTeamSearchDlg.h"
 #include "team/TeamMessages.h"
 #include "ui/KButtonBase.h"
@@ -250,6 +251,10 @@ TEST_F(TeamSearchRequireTest, ClearingProposesTenLevelsAroundThePlayerWithinTheL
 TEST_F(TeamSearchRequireTest, PublishAndChangeSendTheRecordByteForByte) {
     ASSERT_TRUE(m_pNew && m_pOld);
     m_Player.SetPlayerLev(5);
+    // The note is held against the chat's word list only.
+    auto* words = Singletons().Fresh<CIgnoreWordManager>();
+    words->AddChatIgnoreWord(u"bad");
+    words->AddCreateIgnoreWord(u"crown");
     auto record = [](uint8_t sub, std::vector<uint8_t> fixed, const std::u16string& note) {
         for (char16_t c : note) fixed.insert(fixed.end(), {uint8_t(c), uint8_t(c >> 8)});
         if (!note.empty()) fixed.insert(fixed.end(), {0, 0});
@@ -293,11 +298,15 @@ TEST_F(TeamSearchRequireTest, PublishAndChangeSendTheRecordByteForByte) {
         {"a forbidden word", [&] {
              m_pNew->ClearData();
              m_pNew->m_pNoteEdit->SetWindowText(KBasicString(u"bad"), 3);
-             SSocialChatHooks::s_pfnHasForbiddenWord = [](const KBasicString& t) { return t.View() == u"bad"; };
              m_pNew->OnAdd();
-             SSocialChatHooks::s_pfnHasForbiddenWord = nullptr;
          },
          {}, {u"#14437"}},
+        {"a word the chat allows (forbidden only in names)", [&] {
+             m_pNew->ClearData();
+             m_pNew->m_pNoteEdit->SetWindowText(KBasicString(u"crown"), 5);
+             m_pNew->OnAdd();
+         },
+         record(1, {5, 0, 0, 0, 0, 1, 15, 5, 0, 0, 0, 0, 0, 0, 0, 0}, u"crown"), {}},
         {"old: the kind is the entry, no area", [&] {
              m_pOld->ClearData();
              m_pOld->m_pKindCombo->SetCurSel(2, 1);
