@@ -339,7 +339,8 @@ TEST_F(BattleGroundProtocolTest, GrabsShowTheirSidesLineAndSound) {
 // The texts: 29/4 kind 1 on the own side shows 9000 in 0x2ef800ff (the
 // other side 9001 in 0x2e1de8ff) with both names in their markup; a
 // resource that is no crystal and no known NPC is named by 9200; 29/102
-// names the joining player; 29/80 formats its table text with the number.
+// names the joining player; 29/80 formats its table text with the number
+// into a system chat line.
 TEST_F(BattleGroundProtocolTest, GrabAndNoticeTexts) {
     const std::vector<std::pair<int, std::string>> rows = {
         {9000, "#9000 %s %s"}, {9001, "#9001 %s %s"}, {9055, "#9055 %s"}, {9067, "#9067"},
@@ -347,7 +348,9 @@ TEST_F(BattleGroundProtocolTest, GrabAndNoticeTexts) {
     };
     std::string base, texts;
     for (const auto& [id, text] : rows) {
-        base += std::to_string(id) + "\tx\t0\t4\n";
+        // 9300's own entry is a centre text that stays: a notice with a
+        // number is a system chat line all the same.
+        base += std::to_string(id) + (id == 9300 ? "\tx\t2\t4\n" : "\tx\t0\t4\n");
         texts += std::to_string(id) + "\t" + text + "\n";
     }
     m_Tables.Set(GameTextTables::kBase, base);
