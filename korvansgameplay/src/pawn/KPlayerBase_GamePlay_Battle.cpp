@@ -95,7 +95,7 @@ Window* MapWindowOf() {
 int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
     K_GUARD_BEGIN
     uint32_t xBits = 0, yBits = 0;
-    const bool read = message.ReadAt(8, xBits) && message.ReadAt(12, yBits);
+    const bool read = message.Size() == 16 && message.ReadAt(8, xBits) && message.ReadAt(12, yBits);
     float x = 0.0f, y = 0.0f;
     std::memcpy(&x, &xBits, sizeof x);
     std::memcpy(&y, &yBits, sizeof y);

@@ -153,7 +153,7 @@ TEST_F(BattleGroundProtocolTest, MessagesOfTheWrongLengthAreDropped) {
         uint8_t sub;
         size_t size;
         uint64_t id;
-    } const cases[] = {{4, 31, kMainId},  {5, 15, kMainId},  {6, 15, kMainId},  {7, 19, kMainId},  {8, 11, kMainId},
+    } const cases[] = {{4, 31, kMainId},  {5, 15, kMainId},  {6, 15, kMainId},  {6, 17, kMainId},  {7, 19, kMainId},  {8, 11, kMainId},
                        {8, 13, kMainId},  {23, 13, kMainId}, {42, 11, kMainId}, {52, 23, kMainId}, {80, 15, kMainId},
                        {100, 1, 0},       {100, 3, 0},       {101, 51, 0},      {102, 59, 0},      {103, 11, 0},
                        {104, 13, 0},      {106, 11, 0},      {107, 59, 0}};
