@@ -71,7 +71,9 @@ public:
     }
     size_t FootholdCount() const { return m_mapFoothold.size(); }
 
-    // 78/0: code 2 shows UI text 4083.
+    // 78/0: code 2 shows the game message of string 4083 (the string
+    // tables' entry decides where); every other code shows nothing.
+    static constexpr uint32_t kResultText = 4083;
     int CS2CCommonResult(CMessageReader& payload);
     // 78/1: the records the payload holds whole (with the switch on).
     int GS2CUpdateFootholdData(CMessageReader& payload);

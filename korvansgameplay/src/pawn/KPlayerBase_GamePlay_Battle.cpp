@@ -103,7 +103,7 @@ Window* MapWindowOf() {
 int KPlayerBase::S2CTeamMapNotify(CMessageReader& message) {
     K_GUARD_BEGIN
     uint32_t xBits = 0, yBits = 0;
-    const bool read = message.ReadAt(8, xBits) && message.ReadAt(12, yBits);
+    const bool read = message.Size() == 16 && message.ReadAt(8, xBits) && message.ReadAt(12, yBits);
     float x = 0.0f, y = 0.0f;
     std::memcpy(&x, &xBits, sizeof x);
     std::memcpy(&y, &yBits, sizeof y);
@@ -291,7 +291,8 @@ int KPlayerBase::S2CBattleGroundResult(CMessageReader& message) {
 
 // The score answer (29/7) into the score window (1547), which it shows:
 // the lines by place value, or the own side first (mode 2, or no place
-// values); mode 0 lists in reverse, mode 1 finishes the battle and
+// values), the list refreshed from its first row; mode 0 then lists in
+// reverse (from the next refresh), mode 1 finishes the battle and
 // stops the battleground clock. Nothing but a log line for a cut answer.
 int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
     K_GUARD_BEGIN
@@ -314,6 +315,10 @@ int KPlayerBase::S2CBattleInfoRes(CMessageReader& message) {
     for (uint32_t i : BattleScoreOrder(answer.vecEntry, answer.byMode, ownSide)) score->AddScore(answer.vecEntry[i]);
     score->SetPassedTime(answer.dPassedTime);
     score->CalculateTotalScore();
+    // The list from its first row and the totals show this answer; mode 0's
+    // reverse order shows from the next refresh of the list on.
+    score->UpdateData(0);
+    score->UpdateTotal();
     if (answer.byMode == 0) score->m_bReverse = 1;
     score->SetBattleFinish(answer.byMode == 1);
     if (answer.byMode == 1) SFunctionBarHooks::SetBattleTime(0, 0);

@@ -467,17 +467,24 @@ int KPlayerBase::S2CBattleScore(CMessageReader& message) {
     K_GUARD_END(u"KPlayerBase::S2CBattleScore")
 }
 
-// 29/80: a battle notice, the table text formatted (checked) with the
-// number, or the plain game message.
+// 29/80: a battle notice. With a number, the table text formatted (checked)
+// with it as a system chat line; without, the id's game message, shown
+// where its string entry says.
 int KPlayerBase::S2CShowBattleInfo(CMessageReader& message) {
     K_GUARD_BEGIN
     if (!FixedLength(u"KPlayerBase::S2CShowBattleInfo", message, 16)) return -1;
     const uint16_t number = U16(message.Data() + 10);
     const uint32_t id = U32(message.Data() + 12);
     if (!CStringInfoManager::Exists()) return 0;
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    if (!number) {
+        strings->ShowGameMessage(id);
+        return 0;
+    }
     // The table's text is a format checked against the one number given.
-    if (number) CStringInfoManager::Instance()->ShowGameMessage(id, int32_t(number));
-    else CStringInfoManager::Instance()->ShowGameMessage(id);
+    KBasicString format;
+    if (strings->GetStringInfoData(id, format) != 0 || format.IsEmpty()) return 0;
+    strings->ShowGameMessage(format.c_str(), int32_t(number));
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CShowBattleInfo")
 }

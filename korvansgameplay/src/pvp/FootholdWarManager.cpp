@@ -9,7 +9,6 @@
 #include "core/LogManager.h"
 #include "files/EngineManagers.h"
 #include "files/FileIO.h"
-#include "ui/KWindowManager.h"
 
 REGISTER_KSINGLETON(CFootholdWarManager);
 
@@ -48,11 +47,7 @@ int CFootholdWarManager::CS2CCommonResult(CMessageReader& payload) {
     K_GUARD_BEGIN
     uint8_t code = 0;
     if (!payload.ReadU8(code)) return -1;
-    if (code == 2 && KWindowManager::Exists() && CStringInfoManager::Exists()) {
-        KBasicString text;
-        if (KWindowManager::Instance()->GetUIStringbyID(4083, &text) >= 0 && !text.IsEmpty())
-            CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
-    }
+    if (code == 2 && CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kResultText);
     return 0;
     K_GUARD_END(u"CFootholdWarManager::CS2CCommonResult")
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "../chat/ChatLinesSupport.h"
 #include "KLogCapture.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/GameMessage.h"
@@ -121,6 +122,26 @@ TEST_F(FootholdWarTest, RecordsPastThePayloadAreDroppedWithALine) {
     Switches().Set(FO_ENABLEFOOTHOLDWAR, 0);
     Update(1, {Record(0x77, 30000, u"Lions")});
     EXPECT_EQ(m_pFootholds->GetFootholdDataByMapID(30000), nullptr);
+}
+
+// 78/0: code 2 shows the string tables' text 4083 as its game message;
+// the other codes show nothing.
+class FootholdResultTest : public ChatLinesFixture {};
+
+TEST_F(FootholdResultTest, CodeTwoShowsItsGameText) {
+    m_Tables.Set(GameTextTables::kBase, "4083\tx\t0\t4\n");
+    m_Tables.Set(GameTextTables::kHome, "4083\t#4083 no foothold\n");
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(m_pStrings->Init(), 0);
+    Singletons().Fresh<CFootholdWarManager>();
+    Switches().Set(FO_ENABLEFOOTHOLDWAR, 1);
+    TakeLines();
+    for (const uint8_t code : {0, 1, 3, 2}) {
+        CMessageWriter w;
+        w.WriteU8(code);
+        EXPECT_EQ(Dispatch(78, 0, w), 0) << int(code);
+    }
+    EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{u"#4083 no foothold"}));
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(BattleGroundProtocolTest, MessagesOfTheWrongLengthAreDropped) {
         uint8_t sub;
         size_t size;
         uint64_t id;
-    } const cases[] = {{4, 31, kMainId},  {5, 15, kMainId},  {6, 15, kMainId},  {7, 19, kMainId},  {8, 11, kMainId},
+    } const cases[] = {{4, 31, kMainId},  {5, 15, kMainId},  {6, 15, kMainId},  {6, 17, kMainId},  {7, 19, kMainId},  {8, 11, kMainId},
                        {8, 13, kMainId},  {23, 13, kMainId}, {42, 11, kMainId}, {52, 23, kMainId}, {80, 15, kMainId},
                        {100, 1, 0},       {100, 3, 0},       {101, 51, 0},      {102, 59, 0},      {103, 11, 0},
                        {104, 13, 0},      {106, 11, 0},      {107, 59, 0}};
@@ -339,7 +339,8 @@ TEST_F(BattleGroundProtocolTest, GrabsShowTheirSidesLineAndSound) {
 // The texts: 29/4 kind 1 on the own side shows 9000 in 0x2ef800ff (the
 // other side 9001 in 0x2e1de8ff) with both names in their markup; a
 // resource that is no crystal and no known NPC is named by 9200; 29/102
-// names the joining player; 29/80 formats its table text with the number.
+// names the joining player; 29/80 formats its table text with the number
+// into a system chat line.
 TEST_F(BattleGroundProtocolTest, GrabAndNoticeTexts) {
     const std::vector<std::pair<int, std::string>> rows = {
         {9000, "#9000 %s %s"}, {9001, "#9001 %s %s"}, {9055, "#9055 %s"}, {9067, "#9067"},
@@ -347,7 +348,9 @@ TEST_F(BattleGroundProtocolTest, GrabAndNoticeTexts) {
     };
     std::string base, texts;
     for (const auto& [id, text] : rows) {
-        base += std::to_string(id) + "\tx\t0\t4\n";
+        // 9300's own entry is a centre text that stays: a notice with a
+        // number is a system chat line all the same.
+        base += std::to_string(id) + (id == 9300 ? "\tx\t2\t4\n" : "\tx\t0\t4\n");
         texts += std::to_string(id) + "\t" + text + "\n";
     }
     m_Tables.Set(GameTextTables::kBase, base);

@@ -19,6 +19,7 @@
 #include "team/KOrvanBattleGroundScoreDlg.h"
 #include "trade/KOrvanAuctionBBCallDlg.h"
 #include "ui/KButtonBase.h"
+#include "ui/KListCtrl.h"
 
 namespace {
 
@@ -33,8 +34,16 @@ protected:
     ~BattleScoreAnswerTest() noexcept override {}
     KOrvanBattleGroundScoreDlg* MakeScore() {
         UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
-        auto* score = dynamic_cast<KOrvanBattleGroundScoreDlg*>(
-            UI().Manager()->CreateKDialog(u"KOrvanBattleGroundScoreDlg", 0, 0, 500, 400, 2, 0, 1));
+        // The window's children in their order: the close, hide and leave
+        // buttons, the three filters, the scroll bar, the header, score
+        // and total lists.
+        std::string t = R"(<Layout><Dialog Class="KOrvanBattleGroundScoreDlg" Width="500" Height="400">)";
+        for (int i = 0; i < 6; ++i) t += R"(<Child Kind="KButton" X="0" Y="0" Width="20" Height="20"/>)";
+        t += R"(<Child Kind="KScrollBar" X="480" Y="60" Width="16" Height="240"/>)";
+        for (int y : {40, 60, 320}) t += R"(<Child Kind="KListCtrl" X="10" Y=")" + std::to_string(y) + R"(" Width="460" Height="200"/>)";
+        t += "</Dialog></Layout>";
+        const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), t);
+        auto* score = made.empty() ? nullptr : dynamic_cast<KOrvanBattleGroundScoreDlg*>(made[0]);
         if (score) score->ShowWindow(1, 0);
         return score;
     }
@@ -58,6 +67,17 @@ protected:
         for (const SBattleScoreRow& row : score.m_vecScore) out.emplace_back(row.strName.View());
         return out;
     }
+    // The names the score window's list shows, top row first.
+    static std::vector<std::u16string> ListNames(KOrvanBattleGroundScoreDlg& score) {
+        std::vector<std::u16string> out;
+        if (!score.m_pListScore) return out;
+        for (int32_t i = 0; i < score.m_pListScore->GetItemCount(); ++i) {
+            KBasicString name;
+            if (KListItemContent* cell = score.m_pListScore->GetListItem(i)->GetContent(0)) cell->GetString(name);
+            out.emplace_back(name.View());
+        }
+        return out;
+    }
     ScorePlayer m_Player;
     MainPlayerScope m_Scope{&m_Player};
 };
@@ -66,22 +86,28 @@ TEST_F(BattleScoreAnswerTest, LinesComeByPlaceOrOwnSideFirst) {
     KOrvanBattleGroundScoreDlg* score = MakeScore();
     ASSERT_NE(score, nullptr);
     m_Player.m_nCampMask = 2;  // own side: 1
+    ASSERT_NE(score->m_pListScore, nullptr);
+    // shown: the list's names after the answer, from its first row; the
+    // mode-0 answer lists in order and turns the list for the later ones.
     struct Case {
         const char* name;
         uint8_t mode;
         std::vector<SBattleScoreEntry> entries;
         std::vector<std::u16string> order;
+        std::vector<std::u16string> shown;
     } const cases[] = {
-        {"by place", 0, {Entry(0, 3, u"c"), Entry(1, 1, u"a"), Entry(0, 2, u"b")}, {u"a", u"b", u"c"}},
+        {"by place", 0, {Entry(0, 3, u"c"), Entry(1, 1, u"a"), Entry(0, 2, u"b")}, {u"a", u"b", u"c"}, {u"a", u"b", u"c"}},
         {"no place: own side first, each in message order",
          1,
          {Entry(0, 0, u"x"), Entry(1, 0, u"m"), Entry(0, 0, u"y"), Entry(1, 0, u"n")},
-         {u"m", u"n", u"x", u"y"}},
+         {u"m", u"n", u"x", u"y"},
+         {u"y", u"x", u"n", u"m"}},
         {"mode 2 lists by side even with places",
          2,
          {Entry(0, 1, u"x"), Entry(1, 9, u"m"), Entry(1, 2, u"n")},
-         {u"m", u"n", u"x"}},
-        {"a side past 1 is no line", 2, {Entry(2, 0, u"q"), Entry(0, 0, u"x")}, {u"x"}},
+         {u"m", u"n", u"x"},
+         {u"x", u"n", u"m"}},
+        {"a side past 1 is no line", 2, {Entry(2, 0, u"q"), Entry(0, 0, u"x")}, {u"x"}, {u"x"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +120,7 @@ TEST_F(BattleScoreAnswerTest, LinesComeByPlaceOrOwnSideFirst) {
         answer.dPassedTime = 3725.9;
         ASSERT_EQ(Answer(answer), 0);
         EXPECT_EQ(Names(*score), c.order);
+        EXPECT_EQ(ListNames(*score), c.shown);
         EXPECT_EQ(score->m_byScoreType, 3);
         EXPECT_FALSE(score->IsHidden());
         EXPECT_EQ(score->m_bFinished, c.mode == 1 ? 1 : 0);
