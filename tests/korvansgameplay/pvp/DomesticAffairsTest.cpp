@@ -25,6 +25,7 @@
 #include "base/PopupCallbackData.h"
 #include "ui/KButtonBase.h"
 #include "ui/KRichEditor.h"
+#include "ui/KScrollBar.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
@@ -1004,6 +1005,22 @@ TEST_F(DomesticWindowsTest, TheFinanceRecordFillsTheSummaryAndTheCeilingRefusesA
     m_pFinance->OnGetPrincipal();
     EXPECT_EQ(m_pFinance->m_Pending.dwOperation, 9u);
     EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
+}
+
+// The summary keeps its last lines shown; its scroll bar stands where the
+// summary is, not at the top.
+TEST_F(DomesticWindowsTest, TheFinanceScrollBarStandsAtTheSummarysFirstShownLine) {
+    Open();
+    ASSERT_NE(m_pFinance->m_pSummary, nullptr);
+    ASSERT_NE(m_pFinance->m_pScroll, nullptr);
+    m_pFinance->m_pSummary->m_byShowRows = 3;
+    m_pFinance->m_pScroll->SetViewRange(3);
+    m_pFinance->m_bDataEnable = 1;
+    m_pFinance->m_i64Principal = 1000;
+    m_pFinance->RefreshUI();
+    ASSERT_EQ(m_pFinance->m_pSummary->GetLineCount(), 10);
+    EXPECT_EQ(m_pFinance->m_pSummary->m_wCurrentPos, 7);
+    EXPECT_EQ(m_pFinance->m_pScroll->GetPosition(), 7);
 }
 
 TEST_F(DomesticWindowsTest, ADepositGoesThroughTheCalculatorAndOneConfirmedRequest) {
