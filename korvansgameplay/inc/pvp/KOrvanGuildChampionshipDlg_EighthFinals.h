@@ -97,6 +97,9 @@ public:
     void InitWindow() override;
     void DrawIntoCache() override;
     void Destroy() override;
+    // Hidden, it also has the window manager hide its kind, wherever that
+    // dialog is.
+    int OnShowWindow(int32_t shown) override;
 
     void ClearAllJionGuildInfo();
     // Fills the places from the standings' place records (whole ones only).
