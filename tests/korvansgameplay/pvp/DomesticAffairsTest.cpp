@@ -25,6 +25,7 @@
 #include "base/PopupCallbackData.h"
 #include "ui/KButtonBase.h"
 #include "ui/KRichEditor.h"
+#include "ui/KOrvanCalculateDlg.h"
 #include "ui/KScrollBar.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
@@ -1021,6 +1022,28 @@ TEST_F(DomesticWindowsTest, TheFinanceScrollBarStandsAtTheSummarysFirstShownLine
     ASSERT_EQ(m_pFinance->m_pSummary->GetLineCount(), 10);
     EXPECT_EQ(m_pFinance->m_pSummary->m_wCurrentPos, 7);
     EXPECT_EQ(m_pFinance->m_pScroll->GetPosition(), 7);
+}
+
+// The calculator asks at most the smaller of the gold and the largest
+// principal, and answers the finance office.
+TEST_F(DomesticWindowsTest, TheDepositCalculatorStopsAtTheGoldOrTheLargestPrincipal) {
+    Open();
+    const std::vector<KDialogBase*> made =
+        LoadLayoutText(UI().Manager(), R"(<Layout><Dialog Class="KOrvanCalculateDlg" Width="200" Height="200"/></Layout>)");
+    ASSERT_EQ(made.size(), 1u);
+    auto* calculator = dynamic_cast<KOrvanCalculatorBase*>(made[0]);
+    ASSERT_NE(calculator, nullptr);
+    m_pFinance->m_i64MaxPrincipal = 500000;
+    struct Case {
+        int64_t gold;
+        int32_t maximum;
+    } const cases[] = {{300000, 300000}, {900000, 500000}};
+    for (const Case& c : cases) {
+        m_Main.m_nGold = c.gold;
+        m_pFinance->OnDeposit();
+        EXPECT_EQ(calculator->m_nMaxValue, c.maximum) << c.gold;
+        EXPECT_EQ(calculator->m_pCallbackOwner, static_cast<void*>(m_pFinance));
+    }
 }
 
 TEST_F(DomesticWindowsTest, ADepositGoesThroughTheCalculatorAndOneConfirmedRequest) {
