@@ -58,8 +58,8 @@ inline bool ChampionshipDefaultBadge(int32_t level) { return level > 1; }
 // What the championship's bracket and pairing list share: the drawing
 // pass into the dialog's cache (the back picture, the children, then the
 // window's own stamps), the badges that arrive later picked up once a
-// second, the show sound, OK back to the guild window's page and Cancel
-// hiding the window.
+// second, the show sound, OK showing the window again with the key focus
+// (so it stays open) and Cancel hiding it.
 class KOrvanGuildChampionshipPlacesDlg : public KDialogBase {
 public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
@@ -97,6 +97,9 @@ public:
     void InitWindow() override;
     void DrawIntoCache() override;
     void Destroy() override;
+    // Hidden, it also has the window manager hide its kind, wherever that
+    // dialog is.
+    int OnShowWindow(int32_t shown) override;
 
     void ClearAllJionGuildInfo();
     // Fills the places from the standings' place records (whole ones only).

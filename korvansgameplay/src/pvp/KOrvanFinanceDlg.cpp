@@ -127,8 +127,10 @@ void KOrvanFinanceDlg::UpdateRenderString() {
     label(6778);
     value(FinanceAmount(m_i64Interest), m_astrFixed[5]);
     if (m_pScroll) {
-        m_pScroll->SetRange(std::max(m_pSummary->GetLineCount() - m_pScroll->m_nViewRange, 0));
-        m_pScroll->SetPosition(0);
+        m_pScroll->SetRange(m_pSummary->GetLineCount() - m_pScroll->m_nViewRange);
+        // The bar stands where the summary is: a summary that keeps its last
+        // lines shown has moved past its first line.
+        m_pScroll->SetPosition(m_pSummary->m_wCurrentPos);
     }
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanFinanceDlg::UpdateRenderString")

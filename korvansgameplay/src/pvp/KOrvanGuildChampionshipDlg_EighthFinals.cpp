@@ -347,6 +347,14 @@ void KOrvanGuildChampionshipDlg_EighthFinals::Destroy() {
     K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::Destroy")
 }
 
+int KOrvanGuildChampionshipDlg_EighthFinals::OnShowWindow(int32_t shown) {
+    K_GUARD_BEGIN
+    const int result = KOrvanGuildChampionshipPlacesDlg::OnShowWindow(shown);
+    if (!shown && KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(1, kKind, 0);
+    return result;
+    K_GUARD_END(u"KOrvanGuildChampionshipDlg_EighthFinals::OnShowWindow")
+}
+
 void KOrvanGuildChampionshipPlacesDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;

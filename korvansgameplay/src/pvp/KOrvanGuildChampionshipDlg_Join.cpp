@@ -339,7 +339,6 @@ void KOrvanGuildChampionshipDlg_Join::SetReqItem() {
         line.sprintf(u"%s X %d", item->strItemName, count);
         m_pRequireText->AddParagraph(line, kJoinYellow, 0, 0);
     }
-    m_pRequireText->AddParagraph(KBasicString(), kJoinWhite, 0, 1);
     K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::SetReqItem")
 }
 
@@ -571,8 +570,7 @@ void KOrvanGuildChampionshipDlg_Join::OnCancel() {
 
 void KOrvanGuildChampionshipDlg_Join::Destroy() {
     K_GUARD_BEGIN
-    m_vecLineUp.clear();
-    m_vecCandidate.clear();
+    ClearAllTmpMemberData();
     KDialogBase::Destroy();
     K_GUARD_END(u"KOrvanGuildChampionshipDlg_Join::Destroy")
 }

@@ -25,6 +25,8 @@
 #include "base/PopupCallbackData.h"
 #include "ui/KButtonBase.h"
 #include "ui/KRichEditor.h"
+#include "ui/KOrvanCalculateDlg.h"
+#include "ui/KScrollBar.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
 #include "ui/KMessageBox.h"
@@ -1004,6 +1006,44 @@ TEST_F(DomesticWindowsTest, TheFinanceRecordFillsTheSummaryAndTheCeilingRefusesA
     m_pFinance->OnGetPrincipal();
     EXPECT_EQ(m_pFinance->m_Pending.dwOperation, 9u);
     EXPECT_EQ(m_Main.m_bConfirmBoxOpen, 1);
+}
+
+// The summary keeps its last lines shown; its scroll bar stands where the
+// summary is, not at the top.
+TEST_F(DomesticWindowsTest, TheFinanceScrollBarStandsAtTheSummarysFirstShownLine) {
+    Open();
+    ASSERT_NE(m_pFinance->m_pSummary, nullptr);
+    ASSERT_NE(m_pFinance->m_pScroll, nullptr);
+    m_pFinance->m_pSummary->m_byShowRows = 3;
+    m_pFinance->m_pScroll->SetViewRange(3);
+    m_pFinance->m_bDataEnable = 1;
+    m_pFinance->m_i64Principal = 1000;
+    m_pFinance->RefreshUI();
+    ASSERT_EQ(m_pFinance->m_pSummary->GetLineCount(), 10);
+    EXPECT_EQ(m_pFinance->m_pSummary->m_wCurrentPos, 7);
+    EXPECT_EQ(m_pFinance->m_pScroll->GetPosition(), 7);
+}
+
+// The calculator asks at most the smaller of the gold and the largest
+// principal, and answers the finance office.
+TEST_F(DomesticWindowsTest, TheDepositCalculatorStopsAtTheGoldOrTheLargestPrincipal) {
+    Open();
+    const std::vector<KDialogBase*> made =
+        LoadLayoutText(UI().Manager(), R"(<Layout><Dialog Class="KOrvanCalculateDlg" Width="200" Height="200"/></Layout>)");
+    ASSERT_EQ(made.size(), 1u);
+    auto* calculator = dynamic_cast<KOrvanCalculatorBase*>(made[0]);
+    ASSERT_NE(calculator, nullptr);
+    m_pFinance->m_i64MaxPrincipal = 500000;
+    struct Case {
+        int64_t gold;
+        int32_t maximum;
+    } const cases[] = {{300000, 300000}, {900000, 500000}};
+    for (const Case& c : cases) {
+        m_Main.m_nGold = c.gold;
+        m_pFinance->OnDeposit();
+        EXPECT_EQ(calculator->m_nMaxValue, c.maximum) << c.gold;
+        EXPECT_EQ(calculator->m_pCallbackOwner, static_cast<void*>(m_pFinance));
+    }
 }
 
 TEST_F(DomesticWindowsTest, ADepositGoesThroughTheCalculatorAndOneConfirmedRequest) {

@@ -617,6 +617,18 @@ TEST_F(GuildChampionshipJoinTest, TheRequirementTextShowsEveryLineFromTheTop) {
     Switches().Set(FO_ENABLEFOOTHOLDWAR, 0);
 }
 
+// With the switch off the requirement text is its heading and one line per
+// required item, nothing after them.
+TEST_F(GuildChampionshipJoinTest, TheRequirementTextEndsWithItsLastItem) {
+    Switches().Set(FO_ENABLEFOOTHOLDWAR, 0);
+    OpenWith(2);
+    KRichEditorBase* require = m_pJoin->m_pRequireText;
+    ASSERT_NE(require, nullptr);
+    EXPECT_EQ(require->GetLineCount(), 1 + int32_t(m_pJoin->m_vecRequireItem.size()));
+    ASSERT_GT(require->GetLineCount(), 0);
+    EXPECT_FALSE(require->m_vecLines[require->GetLineCount() - 1]->m_strText.IsEmpty());
+}
+
 // Drawn from its cached picture, the window still draws its caption, which
 // is the activity's title, beside the title label.
 TEST_F(GuildChampionshipJoinTest, TheCachedWindowDrawsTheActivityTitleAsItsCaption) {
