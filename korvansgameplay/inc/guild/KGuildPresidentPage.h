@@ -100,6 +100,9 @@ public:
 
     void class_PropertiesSetup() override;
     void Destroy() override;
+    // The window base's set-up, then no rank flagged as changed (names,
+    // rights, money and item limits) and both draw-limit copies at 0.
+    void Init() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     // The guild level panel (cache pass, without the key focus) and the

@@ -64,7 +64,7 @@ public:
 
     static KOrvanProposDlg* Find();
     // The texts (run once after creation).
-    void Init();
+    void Init() override;
     // A received proposal: 0 shown, -1 refused (switch off, the window
     // shown, an unknown ring, an empty name).
     int32_t SetWasPropos(const KBasicString& proposer, const KBasicString& text, uint32_t ringItemId);

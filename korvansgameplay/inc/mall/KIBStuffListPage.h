@@ -179,7 +179,10 @@ public:
     // Whether the goods may be bought as a gift: quantity 1 to 6 of an item
     // without the user-function flags 1, 2, 8, 16, 32 and 64.
     bool IsCanGiveGift() const;
-    static void MessageDlgCallBack_CN(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
+    // The cart question's answer (yes: the region cart is emptied and the
+    // goods put in). It hides the base line's callback of the same name,
+    // which empties the base mall's cart.
+    static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
     static void MessageDlgCallBack_BuyRightNow(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
     // The unit price the line charges (sale, third or normal price).
     int32_t UnitPrice() const;
@@ -224,8 +227,10 @@ public:
     void class_PropertiesSetup() override;
     void InitWindow() override;
 
-    void OnPrePageCN();
-    void OnNextPageCN();
+    // Local paging from the shelves already received; these hide the base
+    // page's handlers of the same name, which ask the server for the page.
+    void OnPrePage();
+    void OnNextPage();
     void OnSortByTime();
     void OnSortByPrice();
     void OnSortByPopular();

@@ -55,6 +55,11 @@ public:
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The dialog's set-up, then empty source lists, no child windows until
+    // InitWindow takes them, and empty group and exchange id lists.
+    void Init() override;
+    // Empties the source lists, then the dialog's own clean-up.
+    void Destroy() override;
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     // Sub ids 0-9: the slot's item; 10-14: the shown reward pictures.

@@ -36,6 +36,9 @@ public:
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The dialog's set-up, then no slot windows (both sides' 16) until
+    // InitWindow takes them from the layout.
+    void Init() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;

@@ -72,6 +72,18 @@ void KGuildPresidentPage::Destroy() {
     K_GUARD_END(GuardName(u"Destroy").c_str())
 }
 
+void KGuildPresidentPage::Init() {
+    K_GUARD_BEGIN
+    KPropertyPageBase::Init();
+    std::fill(std::begin(m_bRankNameChanged), std::end(m_bRankNameChanged), 0);
+    std::fill(std::begin(m_bRightChanged), std::end(m_bRightChanged), 0);
+    std::fill(std::begin(m_bDrawMoneyChanged), std::end(m_bDrawMoneyChanged), 0);
+    std::fill(std::begin(m_bDrawItemChanged), std::end(m_bDrawItemChanged), 0);
+    std::fill(std::begin(m_nDrawMoney), std::end(m_nDrawMoney), 0u);
+    std::fill(std::begin(m_nDrawItem), std::end(m_nDrawItem), 0u);
+    K_GUARD_END(GuardName(u"Init").c_str())
+}
+
 void KGuildPresidentPage::InitWindow() {
     K_GUARD_BEGIN
     KPropertyPageBase::InitWindow();

@@ -161,13 +161,13 @@ void KIBStuffListLine_CN::OnPutInCart() {
     const uint32_t token = ++g_nCartToken;
     const KBasicString text = GoodsString(18052);
     KWindowManager* manager = KWindowManager::Instance();
-    manager->MessageBox(&text, 24, this, &KIBStuffListLine_CN::MessageDlgCallBack_CN, 4, 4, 1, 0, 0, 0, &token,
+    manager->MessageBox(&text, 24, this, &KIBStuffListLine_CN::MessageDlgCallBack, 4, 4, 1, 0, 0, 0, &token,
                         int32_t(sizeof(token)), 0.0f, 0, 0, 0);
     manager->SetMsgBoxTag(kRegionBoxTag);
     K_GUARD_END(u"KIBStuffListLine_CN::OnPutInCart")
 }
 
-void KIBStuffListLine_CN::MessageDlgCallBack_CN(void*, int32_t answer, uint16_t, void* data, int32_t size) {
+void KIBStuffListLine_CN::MessageDlgCallBack(void*, int32_t answer, uint16_t, void* data, int32_t size) {
     K_GUARD_BEGIN
     SMainPlayerHooks::SetMessageBoxPending(0);
     std::optional<SIBStuffData> question;
@@ -186,7 +186,7 @@ void KIBStuffListLine_CN::MessageDlgCallBack_CN(void*, int32_t answer, uint16_t,
         cart->ClearData();
         cart->AddToCart(*question);
     }
-    K_GUARD_END(u"KIBStuffListLine_CN::MessageDlgCallBack_CN")
+    K_GUARD_END(u"KIBStuffListLine_CN::MessageDlgCallBack")
 }
 
 int32_t KIBStuffListLine_CN::UnitPrice() const {
@@ -337,15 +337,15 @@ void KIBStuffListPage_CN::InitWindow() {
     if (!m_pPrevBtn || !m_pNextBtn || lines < kLines || !m_pSortPopularBtn)
         GoodsLog(LOG_WARNING, u"KIBStuffListPage_CN: the layout gives %d lines of %d and %s buttons\n", lines, kLines,
                  (m_pPrevBtn && m_pNextBtn && m_pSortTimeBtn && m_pSortPriceBtn && m_pSortPopularBtn) ? u"all" : u"not all");
-    BindClick(m_pPrevBtn, [this] { OnPrePageCN(); });
-    BindClick(m_pNextBtn, [this] { OnNextPageCN(); });
+    BindClick(m_pPrevBtn, [this] { OnPrePage(); });
+    BindClick(m_pNextBtn, [this] { OnNextPage(); });
     BindClick(m_pSortTimeBtn, [this] { OnSortByTime(); });
     BindClick(m_pSortPriceBtn, [this] { OnSortByPrice(); });
     BindClick(m_pSortPopularBtn, [this] { OnSortByPopular(); });
     K_GUARD_END(u"KIBStuffListPage_CN::InitWindow")
 }
 
-void KIBStuffListPage_CN::OnPrePageCN() {
+void KIBStuffListPage_CN::OnPrePage() {
     K_GUARD_BEGIN
     if (m_nCurPage <= 0) return;
     --m_nCurPage;
@@ -353,7 +353,7 @@ void KIBStuffListPage_CN::OnPrePageCN() {
     K_GUARD_END(u"KIBStuffListPage_CN::OnPrePage")
 }
 
-void KIBStuffListPage_CN::OnNextPageCN() {
+void KIBStuffListPage_CN::OnNextPage() {
     K_GUARD_BEGIN
     if (m_nCurPage + 1 >= m_nPageCount) return;
     ++m_nCurPage;

@@ -53,11 +53,11 @@ int32_t Invite(const uint8_t* payload, size_t size) {
     if (!main->CheckIsLegalCommand(kInviteCommand)) return 2;
     const KBasicString inviter = p.Text(8, 17), guildName = p.Text(42, 17);
     if (SMainPlayerHooks::IsBlackListedName(inviter)) return 1;
-    // Busy (a mini-game, or dead) or another box waiting: no answer now.
-    if (SMiniGameHooks::PlayingMiniGame() || main->IsDead() || guild->m_bInviteBoxOpen || main->m_bConfirmBoxOpen)
-        return 2;
+    // Busy (a mini-game, or dead) or another invitation waiting: no answer
+    // now. Other confirmation boxes do not hold an invitation back, and the
+    // invitation box marks only its own flag.
+    if (SMiniGameHooks::PlayingMiniGame() || main->IsDead() || guild->m_bInviteBoxOpen) return 2;
     guild->m_bInviteBoxOpen = 1;
-    main->m_bConfirmBoxOpen = 1;
     KOrvansWindowManager::MessageBox(3008, inviter, guildName, 0, kYesNoBox, main, &KPlayerBase::MessageDlgCallBack, 1,
                                      1, 1, 0, CGuildManager::kInviteBoxCode, 0, payload, 76, 0.0f, 0, 0, 0);
     return 0;

@@ -43,6 +43,29 @@ KOrvanExchangeDlg* KOrvanExchangeDlg::Find() {
     K_GUARD_END(u"KOrvanExchangeDlg::Find")
 }
 
+void KOrvanExchangeDlg::Init() {
+    K_GUARD_BEGIN
+    KDialogBase::Init();
+    for (std::vector<SSource>& sources : m_aSources) sources.clear();
+    m_pGroupCombo = m_pExchangeCombo = nullptr;
+    m_apSlotIcons.fill(nullptr);
+    m_pExchangeButton = nullptr;
+    m_apRewards.fill(nullptr);
+    m_pInfoText = nullptr;
+    m_pScrollBar = nullptr;
+    m_pUsableFrame = m_pUnusedFrame = nullptr;
+    m_vecGroupIDs.clear();
+    m_vecExchangeIndexes.clear();
+    K_GUARD_END(u"KOrvanExchangeDlg::Init")
+}
+
+void KOrvanExchangeDlg::Destroy() {
+    K_GUARD_BEGIN
+    for (std::vector<SSource>& sources : m_aSources) std::vector<SSource>().swap(sources);
+    KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanExchangeDlg::Destroy")
+}
+
 void KOrvanExchangeDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();

@@ -87,6 +87,14 @@ SPCTOPCTRADESELECT P2PSelect(uint8_t type, uint8_t index = 0) {
 
 void KOrvanP2PTradeDlg::class_PropertiesSetup() {}
 
+void KOrvanP2PTradeDlg::Init() {
+    K_GUARD_BEGIN
+    KDialogBase::Init();
+    m_apOwnSlots.fill(nullptr);
+    m_apOtherSlots.fill(nullptr);
+    K_GUARD_END(u"KOrvanP2PTradeDlg::Init")
+}
+
 KOrvanP2PTradeDlg* KOrvanP2PTradeDlg::Find() {
     K_GUARD_BEGIN
     KWindowManager* windows = TradeWindows::Windows();

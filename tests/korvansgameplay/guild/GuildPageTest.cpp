@@ -801,3 +801,26 @@ TEST_F(GuildPageTest, AnInvitationWhileAnotherBoxIsOpenIsAnsweredNotNow) {
     EXPECT_EQ(m_pGuild->m_bInviteBoxOpen, 1);
     m_pGuild->m_bInviteBoxOpen = 0;
 }
+
+// Another kind of confirmation box open (the player's shared box flag set)
+// does not hold an invitation back: its box is shown and nothing is
+// answered yet. The invitation box marks only its own flag, so the shared
+// flag is left as it was, set or clear.
+TEST_F(GuildPageTest, AnInvitationIsShownWhileAnotherConfirmationBoxIsOpen) {
+    m_pGuild->m_bHasGuild = 0;
+    ValueScope<bool (*)()> idle(SMiniGameHooks::s_pfnPlayingMiniGame, [] { return false; });
+    SocialPayload invite(76);
+    invite.U64(0, 0x777).Text(8, u"Bob").Text(42, u"Oak");
+    for (const int32_t shared : {1, 0}) {
+        SCOPED_TRACE(shared);
+        Sent().Clear();
+        m_pGuild->m_bInviteBoxOpen = 0;
+        m_Player.m_bConfirmBoxOpen = shared;
+        EXPECT_EQ(Send(26, 2, invite), 0);
+        EXPECT_TRUE(Sent26().empty()) << "no answer 2: the box asks";
+        EXPECT_EQ(m_pGuild->m_bInviteBoxOpen, 1);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, shared);
+    }
+    m_pGuild->m_bInviteBoxOpen = 0;
+    m_Player.m_bConfirmBoxOpen = 0;
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1627,6 +1628,35 @@ TEST_F(GuildSetupWindowTest, EveryPageDrawsItsBackLess30PixelsBeforeItsTexts) {
         }
         window->ShowWindow(eShow_Hide, 0);
         window->Destroy();
+    }
+}
+
+// The president pages' set-up starts with no rank flagged as changed and
+// both draw-limit copies at 0, whatever a page held before.
+TEST(GuildPresidentPageInitTest, InitClearsTheChangedFlagsAndTheDrawLimits) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<KGuildPresidentPage>()>>> pages = {
+        {"president page", [] { return std::make_unique<KGuildPresidentPage>(); }},
+        {"new president page", [] { return std::make_unique<KGuildPresidentPage_CN>(); }},
+    };
+    for (const auto& [name, make] : pages) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<KGuildPresidentPage> page = make();
+        for (int32_t r = 0; r < KGuildPresidentPage::kRanks; ++r) {
+            page->m_bRankNameChanged[r] = page->m_bRightChanged[r] = 1;
+            page->m_bDrawMoneyChanged[r] = page->m_bDrawItemChanged[r] = 1;
+            page->m_nDrawMoney[r] = 500;
+            page->m_nDrawItem[r] = 9;
+        }
+        page->Init();
+        for (int32_t r = 0; r < KGuildPresidentPage::kRanks; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(page->m_bRankNameChanged[r], 0);
+            EXPECT_EQ(page->m_bRightChanged[r], 0);
+            EXPECT_EQ(page->m_bDrawMoneyChanged[r], 0);
+            EXPECT_EQ(page->m_bDrawItemChanged[r], 0);
+            EXPECT_EQ(page->m_nDrawMoney[r], 0u);
+            EXPECT_EQ(page->m_nDrawItem[r], 0u);
+        }
     }
 }
 

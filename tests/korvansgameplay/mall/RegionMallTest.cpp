@@ -533,10 +533,10 @@ TEST_F(RegionMallTest, TheSpecialSaleNodeCoolsDownAndShelvesPageLocally) {
     KIBStuffListPage_CN* goods = Goods(shop);
     EXPECT_EQ(goods->m_strPage, KBasicString(u"1/2"));
     EXPECT_EQ(Line(shop, 0)->m_Record.unItemID, 5000u);
-    goods->OnPrePageCN();
+    goods->OnPrePage();
     EXPECT_EQ(goods->m_strPage, KBasicString(u"1/2")) << "the first page stays";
-    goods->OnNextPageCN();
-    goods->OnNextPageCN();
+    goods->OnNextPage();
+    goods->OnNextPage();
     EXPECT_EQ(goods->m_strPage, KBasicString(u"2/2")) << "the last page stays";
     EXPECT_EQ(Line(shop, 0)->m_Record.unItemID, 5006u);
     goods->OnSortByPrice();
@@ -2243,16 +2243,16 @@ TEST_F(RegionMallTest, OtherMoneyKindsAskBeforeReplacingTheRegionCart) {
     };
     std::vector<uint8_t> data = ask();
     EXPECT_EQ(cart->EntryCount(), 1) << "the cart waits for the answer";
-    KIBStuffListLine_CN::MessageDlgCallBack_CN(second, 16, 811, data.data(), int32_t(data.size()));
+    KIBStuffListLine_CN::MessageDlgCallBack(second, 16, 811, data.data(), int32_t(data.size()));
     EXPECT_EQ(g_nBoxPending, 0);
     EXPECT_EQ(cart->EntryCount(), 1) << "no keeps the cart";
     data = ask();
-    KIBStuffListLine_CN::MessageDlgCallBack_CN(second, 8, 811, data.data(), int32_t(data.size()));
+    KIBStuffListLine_CN::MessageDlgCallBack(second, 8, 811, data.data(), int32_t(data.size()));
     EXPECT_EQ(g_nBoxPending, 0);
     ASSERT_EQ(cart->EntryCount(), 1);
     EXPECT_EQ(cart->m_nMoneyKind, second->m_Record.byMoneyKind) << "only the new goods";
     // Answered again: the question is gone.
-    KIBStuffListLine_CN::MessageDlgCallBack_CN(second, 8, 811, data.data(), int32_t(data.size()));
+    KIBStuffListLine_CN::MessageDlgCallBack(second, 8, 811, data.data(), int32_t(data.size()));
     EXPECT_EQ(cart->EntryCount(), 1);
     UI().Manager()->DestroyKDialog(shop);
 }

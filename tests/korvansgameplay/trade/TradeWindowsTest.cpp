@@ -1735,3 +1735,38 @@ TEST_F(TradeWindowsTest, TheBuyWindowsDebugOverlayListsTheHoldersEntries) {
     EXPECT_EQ(lines[3].first, u"(2)[11/20]" + item + u", 30, 4");
     EXPECT_EQ(lines[3].second, (std::pair<double, double>{0, 16}));
 }
+
+// The trade windows' set-up: the player trade window holds no slot windows
+// of either side, the exchange window no source records, child windows or
+// id lists, until their InitWindow fills them again.
+TEST(TradeWindowsInitTest, InitClearsTheSlotsSourcesChildrenAndIdLists) {
+    {
+        SCOPED_TRACE("player trade window");
+        KOrvanP2PTradeDlg trade;
+        trade.m_apOwnSlots.fill(&trade);
+        trade.m_apOtherSlots.fill(&trade);
+        trade.Init();
+        for (int32_t i = 0; i < KOrvanP2PTradeDlg::kSlots; ++i) {
+            EXPECT_EQ(trade.m_apOwnSlots[size_t(i)], nullptr) << i;
+            EXPECT_EQ(trade.m_apOtherSlots[size_t(i)], nullptr) << i;
+        }
+    }
+    {
+        SCOPED_TRACE("exchange window");
+        KOrvanExchangeDlg exchange;
+        for (auto& sources : exchange.m_aSources) sources.push_back({3, 1, 4000});
+        exchange.m_apSlotIcons.fill(&exchange);
+        exchange.m_apRewards.fill(&exchange);
+        exchange.m_pUsableFrame = exchange.m_pUnusedFrame = &exchange;
+        exchange.m_vecGroupIDs = {1, 2};
+        exchange.m_vecExchangeIndexes = {0, 5};
+        exchange.Init();
+        for (const auto& sources : exchange.m_aSources) EXPECT_TRUE(sources.empty());
+        for (KWindowBase* icon : exchange.m_apSlotIcons) EXPECT_EQ(icon, nullptr);
+        for (KWindowBase* reward : exchange.m_apRewards) EXPECT_EQ(reward, nullptr);
+        EXPECT_EQ(exchange.m_pUsableFrame, nullptr);
+        EXPECT_EQ(exchange.m_pUnusedFrame, nullptr);
+        EXPECT_TRUE(exchange.m_vecGroupIDs.empty());
+        EXPECT_TRUE(exchange.m_vecExchangeIndexes.empty());
+    }
+}
