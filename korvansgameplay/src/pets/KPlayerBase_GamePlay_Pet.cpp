@@ -828,9 +828,9 @@ int KPlayerBase::C2SChangeInCmdPet(uint64_t petId) {
 }
 
 // The pet forms (65/9, 65/10), not the handed-over mob's (65/0, 65/1).
-int KPlayerBase::C2SPetMoveType(int32_t moveType) { K_GUARD_BEGIN return C2SMobControlPetSetMoveType(*this, uint8_t(moveType));  K_GUARD_END(u"KPlayerBase::C2SPetMoveType") }
+int KPlayerBase::C2SPetMoveType(int32_t moveType) { K_GUARD_BEGIN return C2SMobControlSetMoveType(EPetMoveType(uint8_t(moveType)));  K_GUARD_END(u"KPlayerBase::C2SPetMoveType") }
 
-int KPlayerBase::C2SPetFightType(int32_t fightType) { K_GUARD_BEGIN return C2SMobControlPetSetAtkType(*this, uint8_t(fightType));  K_GUARD_END(u"KPlayerBase::C2SPetFightType") }
+int KPlayerBase::C2SPetFightType(int32_t fightType) { K_GUARD_BEGIN return C2SMobControlSetAtkType(EPetFightType(uint8_t(fightType)));  K_GUARD_END(u"KPlayerBase::C2SPetFightType") }
 
 // ---------------------------------------------------------------- handlers of 82
 
