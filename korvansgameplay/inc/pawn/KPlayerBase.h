@@ -1412,6 +1412,16 @@ public:
     // result (-1 when nothing went out).
     int C2SMobControlSetMoveType(uint8_t moveType);
     int C2SMobControlSetAtkType(uint8_t atkType);
+    // The commanded pet's forms (65/9, 65/10): the pet's mode is its own
+    // type, so a plain number always picks the handed-over mob's form. Move
+    // type 1 goes out in regions 0-2 only on a map of kind 11 or 13, attack
+    // type 0 in region 2 only on kind 13; elsewhere game message 13800 shows
+    // and nothing is sent. Both carry the commanded pet's id (the pet on
+    // duty, GetSummonPetID, 0 without one).
+    enum class EPetMoveType : uint8_t {};
+    enum class EPetFightType : uint8_t {};
+    int C2SMobControlSetMoveType(EPetMoveType moveType);
+    int C2SMobControlSetAtkType(EPetFightType fightType);
     int C2SMobControlAtkTarget();
     // Refused with ResponseSkillError while the skill's cool-down runs (10)
     // or the bar's check fails; nothing without the skill, the bar or the

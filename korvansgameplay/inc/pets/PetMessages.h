@@ -319,12 +319,7 @@ std::vector<KBasicString> PetEvolutionReportLines(const SPetAttrInfo& pet, const
 std::vector<SPetReportLine> PetEvolutionCNLines(const SPetAttrInfo& pet, int32_t evoType, const int32_t before[2],
                                                 const float saved[4]);
 
-// The commanded pet's forms (65/9-65/11). Move type 1 goes out in
-// regions 0-2 only on a map of kind 11 or 13, attack type 0 in region 2
-// only on kind 13; elsewhere game message 13800 shows and nothing is
-// sent. 65/9 and 65/10 carry the commanded pet's id (the pet on duty,
-// GetSummonPetID, 0 without one). Each answers the send's result (-1 when
-// nothing went out).
-int C2SMobControlPetSetMoveType(KPlayerBase& player, uint8_t moveType);
-int C2SMobControlPetSetAtkType(KPlayerBase& player, uint8_t atkType);
+// The commanded pet's attack order (65/11); its mode commands are the pet
+// forms of KPlayerBase::C2SMobControlSetMoveType and C2SMobControlSetAtkType.
+// Answers the send's result.
 int C2SMobControlPetAtkTarget();

@@ -126,30 +126,32 @@ int KPlayerBase::C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t
 
 // ---- the commanded pet's commands ---------------------------------------------------
 
-int C2SMobControlPetSetMoveType(KPlayerBase& player, uint8_t moveType) {
+int KPlayerBase::C2SMobControlSetMoveType(EPetMoveType petMoveType) {
     K_GUARD_BEGIN
+    const uint8_t moveType = uint8_t(petMoveType);
     const int32_t region = KSystemConfig::LoadedRegionNo();
     if (moveType == 1 && region >= 0 && region <= 2) {
-        const int32_t kind = player.GetMapType();
+        const int32_t kind = GetMapType();
         if (kind != 11 && kind != 13) {
             ShowText(13800);
             return -1;
         }
     }
     return SendRecord(eDestServerType_Game, kMobControlMain, 9,
-                      SMobControlSetPetType{moveType, player.GetSummonPetID()});
-    K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetMoveType")
+                      SMobControlSetPetType{moveType, GetSummonPetID()});
+    K_GUARD_END(u"KPlayerBase::C2SMobControlSetMoveType")
 }
 
-int C2SMobControlPetSetAtkType(KPlayerBase& player, uint8_t atkType) {
+int KPlayerBase::C2SMobControlSetAtkType(EPetFightType fightType) {
     K_GUARD_BEGIN
-    if (atkType == 0 && KSystemConfig::LoadedRegionNo() == 2 && player.GetMapType() != 13) {
+    const uint8_t atkType = uint8_t(fightType);
+    if (atkType == 0 && KSystemConfig::LoadedRegionNo() == 2 && GetMapType() != 13) {
         ShowText(13800);
         return -1;
     }
     return SendRecord(eDestServerType_Game, kMobControlMain, 10,
-                      SMobControlSetPetType{atkType, player.GetSummonPetID()});
-    K_GUARD_END(u"KPlayerBase::C2SMobControlPetSetAtkType")
+                      SMobControlSetPetType{atkType, GetSummonPetID()});
+    K_GUARD_END(u"KPlayerBase::C2SMobControlSetAtkType")
 }
 
 int C2SMobControlPetAtkTarget() {

@@ -779,16 +779,9 @@ int KPlayerBase::C2SPetUseSkill(int32_t skillId, int32_t level, uint64_t petId) 
     if (!CSkillManager::Exists() || !CSkillManager::Instance()->GetSkillData(uint16_t(skillId), uint8_t(level)))
         return 0;
     for (const SPetSkillEntry& skill : pet->vecSkill) {
-        if (skill.dwSkillID == uint32_t(skillId) && int32_t(skill.byLevel) >= level) {
-            CMessageWriter message;
-            WriteProtoHeader(message, eDestServerType_Game, 65, 12);
-            SMobControlPetUseSkill use;
-            use.byLevel = uint8_t(level);
-            use.wSkillID = uint16_t(skillId);
-            use.qwObjectID = pet->qwPetID;
-            use.Write(message);
-            return SendGameMessage(message, false);
-        }
+        // The pet's skill use (65/12) with no target, named by the pet id.
+        if (skill.dwSkillID == uint32_t(skillId) && int32_t(skill.byLevel) >= level)
+            return C2SMobControlPetUseSkill(uint16_t(skillId), uint8_t(level), pet->qwPetID, 0, 0.0f, 0.0f, 0);
     }
     PetMessageWith(13710, pet->Name());
     return 0;
@@ -828,9 +821,9 @@ int KPlayerBase::C2SChangeInCmdPet(uint64_t petId) {
 }
 
 // The pet forms (65/9, 65/10), not the handed-over mob's (65/0, 65/1).
-int KPlayerBase::C2SPetMoveType(int32_t moveType) { K_GUARD_BEGIN return C2SMobControlPetSetMoveType(*this, uint8_t(moveType));  K_GUARD_END(u"KPlayerBase::C2SPetMoveType") }
+int KPlayerBase::C2SPetMoveType(int32_t moveType) { K_GUARD_BEGIN return C2SMobControlSetMoveType(EPetMoveType(uint8_t(moveType)));  K_GUARD_END(u"KPlayerBase::C2SPetMoveType") }
 
-int KPlayerBase::C2SPetFightType(int32_t fightType) { K_GUARD_BEGIN return C2SMobControlPetSetAtkType(*this, uint8_t(fightType));  K_GUARD_END(u"KPlayerBase::C2SPetFightType") }
+int KPlayerBase::C2SPetFightType(int32_t fightType) { K_GUARD_BEGIN return C2SMobControlSetAtkType(EPetFightType(uint8_t(fightType)));  K_GUARD_END(u"KPlayerBase::C2SPetFightType") }
 
 // ---------------------------------------------------------------- handlers of 82
 

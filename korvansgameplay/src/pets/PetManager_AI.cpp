@@ -35,11 +35,11 @@ bool BoolColumn(const KBasicString& text) {
     return text == u"1" || text == u"TRUE" || text == u"true" || text == u"True";
 }
 
+// The pet's pawn is the one the main player's summoned-pet map links to the
+// pet id (KPlayerBase::GetOnDutyPetActor): a pet id is not an object id.
 KPet* DefaultFindPetPawn(uint64_t petId) {
-    GameClientBridge* bridge = GameClientBridge::OpenBridge();
-    KActor* actor = nullptr;
-    if (!bridge || bridge->FindKActor(uint32_t(petId), uint32_t(petId >> 32), &actor) != 1) return nullptr;
-    return dynamic_cast<KPet*>(actor);
+    const KPlayerFace main = KPlayerFace::MainPlayer();
+    return main ? dynamic_cast<KPet*>(main.GetOnDutyPetActor(petId)) : nullptr;
 }
 
 KActor* FindActor(uint64_t id) {

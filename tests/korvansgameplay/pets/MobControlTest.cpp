@@ -602,8 +602,8 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
         Region().Set(c.region);
         map.m_eInstanceType = c.mapKind;
         Sent().Clear();
-        const int result = c.move ? C2SMobControlPetSetMoveType(*m_pMain, c.type)
-                                  : C2SMobControlPetSetAtkType(*m_pMain, c.type);
+        const int result = c.move ? m_pMain->C2SMobControlSetMoveType(KPlayerBase::EPetMoveType(c.type))
+                                  : m_pMain->C2SMobControlSetAtkType(KPlayerBase::EPetFightType(c.type));
         if (c.sent) {
             EXPECT_EQ(Sent().Sent(),
                       (std::vector<SSentGameMessage>{{3, kMob, uint8_t(c.move ? 9 : 10), head(c.type, kPetId)}}));
@@ -616,7 +616,7 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
     Region().Set(0);
     m_pMain->PetState().m_qwSummonPetID = 0;
     Sent().Clear();
-    C2SMobControlPetSetAtkType(*m_pMain, 3);
+    m_pMain->C2SMobControlSetAtkType(KPlayerBase::EPetFightType(3));
     C2SMobControlPetAtkTarget();
     EXPECT_EQ(Sent().Sent(),
               (std::vector<SSentGameMessage>{{3, kMob, 10, head(3, 0)}, {3, kMob, 11, {1, 0, 0, 0}}}));

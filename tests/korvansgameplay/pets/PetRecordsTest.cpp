@@ -30,6 +30,7 @@
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
 #include "pets/PlayerPetState.h"
+#include "skills/SkillManager.h"
 #include "ui/KWindowManager.h"
 #include "world/NPCManager.h"
 
@@ -596,6 +597,45 @@ TEST_F(PetRecordsTest, RequestsCarryTheirBytes) {
     EXPECT_EQ(p.C2SSetPetFuseUIData(2), 0);
     EXPECT_EQ(Sent().Sent(),
               (std::vector<SSentGameMessage>{{3, kPet, 32, {2, 0, 0, 0, 0, 0, 0, 0, 0x22, 0, 0, 0, 0x11, 0, 0, 0}}}));
+}
+
+// A pet's skill goes out as the commanded pet's skill use (65/12), which
+// needs the pet on duty; the pet bot finds the pet's pawn through the
+// summoned-pet map, whose pawn object id is not the pet id.
+TEST_F(PetRecordsTest, APetsSkillUseNeedsThePetOnDutyAndTheBotFindsItsPawnByTheMap) {
+    CSkillManager* skills = Singletons().Fresh<CSkillManager>();
+    auto* attr = new SSkillAttr;  // the manager owns its records
+    attr->wSkillID = 11;
+    attr->byLev = 1;
+    skills->m_mapSkill.InsertUnique((uint32_t(11) << 4) | 1, attr);
+    ASSERT_EQ(All({Block(1, kKindA, 0)}), 0);  // skills 11 (level 1) and 12 (level 2)
+    Pawn(kPawnA);
+    KPlayerBase& p = *m_pMain;
+    Sent().Clear();
+    EXPECT_EQ(p.C2SPetUseSkill(11, 1, 1), -1) << "no pet on duty yet";
+    EXPECT_TRUE(Sent().Sent().empty());
+    ASSERT_EQ(Command(0, {{1, kPawnA}}), 0);
+    Sent().Clear();
+    p.C2SPetUseSkill(11, 1, 1);
+    std::vector<uint8_t> use = {1, 0, 11, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    use.resize(28, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 65, 12, use}}));
+
+    auto command = std::make_unique<SPetBotAISkillCmd>();
+    command->wAIIndex = 4;
+    command->wSkillID = 11;
+    command->nCondition = 5;  // always
+    m_pPets->m_mapAICmdBySkill[11].push_back(command.get());
+    m_pPets->m_vecAICmd.push_back(std::move(command));
+    const SPetBotAISkillCmd* fired = nullptr;
+    EXPECT_EQ(m_pPets->CanUsePetSkillAutoly(attr, fired, 1), 0);
+    ASSERT_NE(fired, nullptr);
+    EXPECT_EQ(fired->wAIIndex, 4);
+    // Once the map links the pawn to another pet, the pet has none to cast.
+    ASSERT_EQ(Command(0, {{2, kPawnA}}), -1);
+    fired = nullptr;
+    EXPECT_EQ(m_pPets->CanUsePetSkillAutoly(attr, fired, 1), -1);
+    EXPECT_EQ(fired, nullptr);
 }
 
 TEST_F(PetRecordsTest, TheFrameRunsCoolDownsTimersAndRemarksOnTheInjectedClock) {
