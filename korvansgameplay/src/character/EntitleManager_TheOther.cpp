@@ -77,7 +77,9 @@ int CEntitleManger_TheOther::InitByFileNameIndex(int32_t fileIndex) {
     }
     return CharacterTables::ReadRows(table, [&] {
         SEntitleData* record = nullptr;
-        const int rc = EntitleRows::ParseRow(table, kOtherTitleTexts, record);
+        const int rc = EntitleRows::ParseRow(
+            table, kOtherTitleTexts,
+            [this](const KBasicString& text, SEntitleData& row) { return ParseAddValueToken(text, row); }, record);
         if (rc == 1) return true;
         if (rc != 0) return false;
         if (record->wType >= EntitleRows::kTypes) {
@@ -90,6 +92,12 @@ int CEntitleManger_TheOther::InitByFileNameIndex(int32_t fileIndex) {
         return true;
     });
     K_GUARD_END(u"CEntitleManger_TheOther::InitByFileNameIndex")
+}
+
+// The shared column-14 reader, with this table's lines; its guard names
+// this operation in the exception history.
+int CEntitleManger_TheOther::ParseAddValueToken(const KBasicString& text, SEntitleData& record) {
+    return EntitleRows::ParseAddValueToken(text, record, kOtherTitleTexts);
 }
 
 KVector<SEntitleData*>* CEntitleManger_TheOther::GetEntitleTypeData(int32_t type) {
