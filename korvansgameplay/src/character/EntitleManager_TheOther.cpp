@@ -38,7 +38,7 @@ const SEntitleRowTexts kOtherTitleTexts{
     u"src\\EntitleManager_TheOther",
     600,
     false,
-    u"CEntitleManger_TheOther::ParseAddValueToken",
+    u"EntitleRows::ParseAddValueToken",  // the member below adds its own name
 };
 
 }  // namespace
@@ -94,10 +94,11 @@ int CEntitleManger_TheOther::InitByFileNameIndex(int32_t fileIndex) {
     K_GUARD_END(u"CEntitleManger_TheOther::InitByFileNameIndex")
 }
 
-// The shared column-14 reader, with this table's lines; its guard names
-// this operation in the exception history.
+// The shared column-14 reader, with this table's lines.
 int CEntitleManger_TheOther::ParseAddValueToken(const KBasicString& text, SEntitleData& record) {
+    K_GUARD_BEGIN
     return EntitleRows::ParseAddValueToken(text, record, kOtherTitleTexts);
+    K_GUARD_END(u"CEntitleManger_TheOther::ParseAddValueToken")
 }
 
 KVector<SEntitleData*>* CEntitleManger_TheOther::GetEntitleTypeData(int32_t type) {
