@@ -7,6 +7,7 @@
 // EntitleData.cpp); the enable switches of columns 18 to 44 (three per
 // region 0 to 8) switch a row off by region and language.
 #include <cstdint>
+#include <functional>
 
 #include "core/KBasicString.h"
 #include "core/KVector.h"
@@ -60,9 +61,17 @@ constexpr int kTypes = 18;
 // The enable column of a row for a language and region, or -1 when every
 // row is enabled (other languages, and regions the columns do not cover).
 int EnableColumn(int32_t language, int32_t region);
-// Builds a record from the current line. 0 with the record; 1 the row is
-// dropped silently (no members); -1 the load fails (logged).
-int ParseRow(const CU16TableReader& table, const SEntitleRowTexts& texts, SEntitleData*& out);
+// An integer column: leading blanks, an optional "+" or "-" and the leading
+// decimal digits (no digits read 0), wrapping as 32-bit arithmetic does.
+int32_t ReadInteger(const KBasicString& text);
+// The add-value parse of the manager whose table is read: (column 14's text,
+// record) -> 0, or -1 for an unknown state id.
+using AddValueParse = std::function<int(const KBasicString& text, SEntitleData& record)>;
+// Builds a record from the current line, handing column 14 to the manager's
+// add-value parse. 0 with the record; 1 the row is dropped silently (no
+// members); -1 the load fails (logged).
+int ParseRow(const CU16TableReader& table, const SEntitleRowTexts& texts, const AddValueParse& addValue,
+             SEntitleData*& out);
 // The add-value states of column 14: 0, or -1 for an unknown state id
 // (logged). More than 10 states is a fatal error.
 int ParseAddValueToken(const KBasicString& text, SEntitleData& record, const SEntitleRowTexts& texts);

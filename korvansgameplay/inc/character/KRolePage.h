@@ -61,7 +61,13 @@ public:
     static constexpr double kTurnBarRefreshDelay = 0.5;
 
     void class_PropertiesSetup() override;
+    // After the window's own: no slot picture, stat tip range or own-tip
+    // child bound.
+    void Init() override;
     void InitWindow() override;
+    // Takes the 22 children from `next` on as the stat tip ranges (a missing
+    // child leaves its range null) and moves `next` past them.
+    void InitTipRange(int32_t& next);
     void TickWindow(KViewport* viewport, double elapsed) override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;

@@ -48,6 +48,9 @@ public:
     static constexpr int32_t kSlotWidth = 48;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // After the dialog's own: no slot window, ring picture or frame bound
+    // (the open ring count stays).
+    void Init() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;
@@ -101,6 +104,8 @@ public:
     static constexpr uint16_t kKind = eDialog_TargetRingBarDlg;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // After the dialog's own: no ring picture or frame bound.
+    void Init() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;
@@ -123,6 +128,8 @@ public:
     static constexpr int32_t kGroups = 3;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // After the dialog's own: no button and no empty-group picture bound.
+    void Init() override;
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
@@ -178,6 +185,8 @@ public:
     static constexpr uint16_t kKind = eDialog_TargetTurnEquipBarDlg;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // After the dialog's own: no button and no empty-group picture bound.
+    void Init() override;
     void InitWindow() override;
     int OnShowWindow(int32_t shown) override;
     // Tips as the own bar's: 1-3 the observed player's group (the main

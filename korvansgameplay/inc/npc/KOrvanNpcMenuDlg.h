@@ -65,6 +65,8 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void Destroy() override;
+    // No line button bound, then the window's own.
+    void Init() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     void RenderOverCache(const KPoint& abs, int32_t mode) override;

@@ -51,7 +51,7 @@ struct SSkillSlot {
     int32_t bResultApplied = 0;
     int32_t bResultPending = 0;       // results are stored and not shown yet
     SSkillAttr* pSkill = nullptr;     // the table's record the slot performs
-    uint64_t qwTargetID = 0;          // the skill's target
+    uint64_t nTargetID = 0;           // the skill's target (the full 64-bit object id)
     float fTargetX = 0.0f;
     float fTargetY = 0.0f;
     KSkillEmitterBase* pEmitter = nullptr;  // destroyed when the slot is cleared

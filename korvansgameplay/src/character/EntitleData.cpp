@@ -17,6 +17,17 @@ int OpenTable(CU16TableReader& table, const char16_t* plainPath, const char16_t*
     return CharacterTables::OpenRegionOrPlain(table, regionFormat, plainPath, region);
 }
 
+int32_t ReadInteger(const KBasicString& text) {
+    const char16_t* p = text.c_str();
+    while (*p == u' ') ++p;
+    if (*p == u'+') {
+        const char16_t next = p[1];
+        if (next < u'0' || next > u'9') return 0;  // "+" before no digit, or before another sign
+        ++p;
+    }
+    return WideStringToInt(p);
+}
+
 int ParseAddValueToken(const KBasicString& text, SEntitleData& record, const SEntitleRowTexts& texts) {
     K_GUARD_BEGIN
     KBasicString parts[32];
@@ -42,7 +53,8 @@ int ParseAddValueToken(const KBasicString& text, SEntitleData& record, const SEn
     K_GUARD_END(texts.addValueOperation)
 }
 
-int ParseRow(const CU16TableReader& table, const SEntitleRowTexts& texts, SEntitleData*& out) {
+int ParseRow(const CU16TableReader& table, const SEntitleRowTexts& texts, const AddValueParse& addValue,
+             SEntitleData*& out) {
     K_GUARD_BEGIN
     out = nullptr;
     KBasicString cols[kColumns];
@@ -59,14 +71,14 @@ int ParseRow(const CU16TableReader& table, const SEntitleRowTexts& texts, SEntit
         delete record;
         return -1;
     };
-    record->wType = uint16_t(WideStringToInt(cols[0].c_str()));
-    record->nFlagID = WideStringToInt(cols[2].c_str());
+    record->wType = uint16_t(ReadInteger(cols[0]));
+    record->nFlagID = ReadInteger(cols[2]);
     record->bAdjective = ParseBoolString(cols[3]) ? 1 : 0;
-    record->wExtra = uint16_t(WideStringToInt(cols[4].c_str()));
-    record->wGroup = uint16_t(WideStringToInt(cols[5].c_str()));
-    const int32_t titleId = WideStringToInt(cols[6].c_str());
-    record->wLevel = uint16_t(WideStringToInt(cols[7].c_str()));
-    const int32_t descriptionId = WideStringToInt(cols[8].c_str());
+    record->wExtra = uint16_t(ReadInteger(cols[4]));
+    record->wGroup = uint16_t(ReadInteger(cols[5]));
+    const int32_t titleId = ReadInteger(cols[6]);
+    record->wLevel = uint16_t(ReadInteger(cols[7]));
+    const int32_t descriptionId = ReadInteger(cols[8]);
     record->nListTextID = texts.boss ? descriptionId : titleId;
     if (WorldTables::GetStringText(titleId, record->strTitle) != 0) {
         CharacterTables::Log(LOG_ERROR, texts.titleTextLine);
@@ -85,10 +97,10 @@ int ParseRow(const CU16TableReader& table, const SEntitleRowTexts& texts, SEntit
         delete record;
         return 1;  // a row without members is left out, silently
     }
-    for (int i = 0; i < memberCount; ++i) record->vecMember.PushBack(uint16_t(WideStringToInt(members[i].c_str())));
-    record->nKillCount = WideStringToInt(cols[10].c_str());
+    for (int i = 0; i < memberCount; ++i) record->vecMember.PushBack(uint16_t(ReadInteger(members[i])));
+    record->nKillCount = ReadInteger(cols[10]);
     record->strAbilityPicture = cols[13];
-    if (ParseAddValueToken(cols[14], *record, texts) != 0) {
+    if (addValue(cols[14], *record) != 0) {
         CharacterTables::Log(LOG_ERROR, texts.addValueLine);
         return fail();
     }
@@ -98,7 +110,7 @@ int ParseRow(const CU16TableReader& table, const SEntitleRowTexts& texts, SEntit
         return fail();
     }
     for (int i = 0; i < 3; ++i) {
-        const int32_t value = WideStringToInt(colour[i].c_str());
+        const int32_t value = ReadInteger(colour[i]);
         if (value < 0 || value > 255) {  // a negative value is as wrong as one above 255
             CharacterTables::Log(LOG_ERROR, u"CEntitleManger_TheBoss::Init() OVER COLOR RANGE\n");
             return fail();

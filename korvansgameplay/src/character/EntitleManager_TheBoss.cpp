@@ -77,7 +77,12 @@ int CEntitleManger_TheBoss::Init() {
     int32_t lastType = 0, lastGroup = 0, lastLevel = 0;
     const int rc = CharacterTables::ReadRows(table, [&] {
         SEntitleData* record = nullptr;
-        const int parsed = EntitleRows::ParseRow(table, kBossTitleTexts, record);
+        const int parsed = EntitleRows::ParseRow(
+            table, kBossTitleTexts,
+            [](const KBasicString& text, SEntitleData& row) {
+                return EntitleRows::ParseAddValueToken(text, row, kBossTitleTexts);
+            },
+            record);
         if (parsed == 1) return true;
         if (parsed != 0) return false;
         const int32_t type = record->wType, group = record->wGroup, level = record->wLevel;

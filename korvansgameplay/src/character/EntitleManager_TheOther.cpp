@@ -38,7 +38,7 @@ const SEntitleRowTexts kOtherTitleTexts{
     u"src\\EntitleManager_TheOther",
     600,
     false,
-    u"CEntitleManger_TheOther::ParseAddValueToken",
+    u"EntitleRows::ParseAddValueToken",  // the member below adds its own name
 };
 
 }  // namespace
@@ -77,7 +77,9 @@ int CEntitleManger_TheOther::InitByFileNameIndex(int32_t fileIndex) {
     }
     return CharacterTables::ReadRows(table, [&] {
         SEntitleData* record = nullptr;
-        const int rc = EntitleRows::ParseRow(table, kOtherTitleTexts, record);
+        const int rc = EntitleRows::ParseRow(
+            table, kOtherTitleTexts,
+            [this](const KBasicString& text, SEntitleData& row) { return ParseAddValueToken(text, row); }, record);
         if (rc == 1) return true;
         if (rc != 0) return false;
         if (record->wType >= EntitleRows::kTypes) {
@@ -90,6 +92,13 @@ int CEntitleManger_TheOther::InitByFileNameIndex(int32_t fileIndex) {
         return true;
     });
     K_GUARD_END(u"CEntitleManger_TheOther::InitByFileNameIndex")
+}
+
+// The shared column-14 reader, with this table's lines.
+int CEntitleManger_TheOther::ParseAddValueToken(const KBasicString& text, SEntitleData& record) {
+    K_GUARD_BEGIN
+    return EntitleRows::ParseAddValueToken(text, record, kOtherTitleTexts);
+    K_GUARD_END(u"CEntitleManger_TheOther::ParseAddValueToken")
 }
 
 KVector<SEntitleData*>* CEntitleManger_TheOther::GetEntitleTypeData(int32_t type) {

@@ -160,11 +160,26 @@ KDialogBase* KRolePage::CharacterWindow() const {
     K_GUARD_END(u"KRolePage::CharacterWindow")
 }
 
+void KRolePage::Init() {
+    K_GUARD_BEGIN
+    KWindowBase::Init();
+    m_apSlot.fill(nullptr);
+    m_apStatRange.fill(nullptr);
+    m_apOwnTip.fill(nullptr);
+    K_GUARD_END(u"KRolePage::Init")
+}
+
+void KRolePage::InitTipRange(int32_t& next) {
+    K_GUARD_BEGIN
+    for (KWindowBase*& range : m_apStatRange) range = next < m_vecChild.Count() ? m_vecChild[next++] : nullptr;
+    K_GUARD_END(u"KRolePage::InitTipRange")
+}
+
 void KRolePage::InitWindow() {
     K_GUARD_BEGIN
     KPropertyPageBase::InitWindow();
-    size_t next = 0;
-    auto take = [this, &next]() -> KWindowBase* { return int32_t(next) < m_vecChild.Count() ? m_vecChild[int32_t(next++)] : nullptr; };
+    int32_t next = 0;
+    auto take = [this, &next]() -> KWindowBase* { return next < m_vecChild.Count() ? m_vecChild[next++] : nullptr; };
     for (int32_t i = 0; i < kSlots; ++i) {
         KWindowBase* child = take();
         m_apSlot[size_t(i)] =
@@ -179,7 +194,7 @@ void KRolePage::InitWindow() {
             button->m_pfnClickHandler = [this](const KPoint&, const KPoint&, int32_t) { OnDollTurnButtonUp(); };
             ClickOnEveryRelease(button);
         }
-    for (KWindowBase*& range : m_apStatRange) range = take();
+    InitTipRange(next);
     m_pTurnBarButton = take();
     if (m_pTurnBarButton && !CSysFunctionManager::IsSwitchOn(FO_ENABLETURNEQUIPBAR)) m_pTurnBarButton->ShowWindow(eShow_Hide, 0);
     m_pRingBarButton = take();

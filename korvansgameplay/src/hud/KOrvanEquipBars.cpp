@@ -208,6 +208,15 @@ int32_t KOrvanRingBarDlg::RingSize() {
     K_GUARD_END(u"KOrvanRingBarDlg::RingSize")
 }
 
+void KOrvanRingBarDlg::Init() {
+    K_GUARD_BEGIN
+    KDialogBase::Init();
+    m_apSlotWindow.fill(nullptr);
+    m_apRingPic.fill(nullptr);
+    m_pOpenFrame = m_pClosedFrame = nullptr;
+    K_GUARD_END(u"KOrvanRingBarDlg::Init")
+}
+
 void KOrvanRingBarDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
@@ -469,6 +478,14 @@ int KOrvanRingBarDlg::OnDrop(SDragData* data) {
 
 // ---------------------------------------------------------------- observed ring bar
 
+void KOrvanTargetRingBarDlg::Init() {
+    K_GUARD_BEGIN
+    KDialogBase::Init();
+    m_apRingPic.fill(nullptr);
+    m_pSlotFrame = m_pFurtherFrame = nullptr;
+    K_GUARD_END(u"KOrvanTargetRingBarDlg::Init")
+}
+
 void KOrvanTargetRingBarDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
@@ -568,6 +585,14 @@ void BindTurnBar(Bar* bar) {
         bar->m_apGroupButton[size_t(g)] = BarsChild<KItemPicture>(bar, (withNone ? 4 : 3) + g);
 }
 
+// Drops every button and empty-group picture the layout bound.
+template <class Bar>
+void ClearTurnBar(Bar* bar) {
+    bar->m_pNoTurnButton = nullptr;
+    bar->m_apGroupButton.fill(nullptr);
+    bar->m_apEmptyPic.fill(nullptr);
+}
+
 // The group buttons show the pawn's owned groups.
 template <class Bar>
 void FillTurnButtons(Bar* bar, KPawnBase* pawn) {
@@ -584,6 +609,13 @@ void FillTurnButtons(Bar* bar, KPawnBase* pawn) {
 }
 
 }  // namespace
+
+void KOrvanTurnEquipBarDlg::Init() {
+    K_GUARD_BEGIN
+    KDialogBase::Init();
+    ClearTurnBar(this);
+    K_GUARD_END(u"KOrvanTurnEquipBarDlg::Init")
+}
 
 void KOrvanTurnEquipBarDlg::InitWindow() {
     K_GUARD_BEGIN
@@ -852,6 +884,13 @@ int KOrvanTurnEquipBarDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData
 }
 
 // ---------------------------------------------------------------- observed turn-equipment bar
+
+void KOrvanTargetTurnEquipBarDlg::Init() {
+    K_GUARD_BEGIN
+    KDialogBase::Init();
+    ClearTurnBar(this);
+    K_GUARD_END(u"KOrvanTargetTurnEquipBarDlg::Init")
+}
 
 void KOrvanTargetTurnEquipBarDlg::InitWindow() {
     K_GUARD_BEGIN

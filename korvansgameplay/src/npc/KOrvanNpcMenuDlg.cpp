@@ -92,6 +92,13 @@ void KOrvanNpcMenuDlg::Destroy() {
     K_GUARD_END(u"KOrvanNpcMenuDlg::Destroy")
 }
 
+void KOrvanNpcMenuDlg::Init() {
+    K_GUARD_BEGIN
+    std::fill(std::begin(m_pLineButton), std::end(m_pLineButton), nullptr);
+    KDialogBase::Init();
+    K_GUARD_END(u"KOrvanNpcMenuDlg::Init")
+}
+
 void KOrvanNpcMenuDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();

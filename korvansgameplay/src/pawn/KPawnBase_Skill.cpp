@@ -17,7 +17,7 @@ void KPawnBase::ClearSkillInfo(int32_t slot) {
     effect->bResultApplied = 0;
     effect->bResultPending = 0;
     effect->pSkill = nullptr;
-    effect->qwTargetID = 0;
+    effect->nTargetID = 0;
     effect->fTargetX = 0.0f;
     effect->fTargetY = 0.0f;
     effect->vecTarget.Resize(0);

@@ -168,7 +168,7 @@ void SkillPlayShowLines(KPawnBase* recorder, ESkillLineRow row, const SSkillTarg
 }
 
 void SkillPlayReadTarget(const uint8_t* message, SSkillSlot& slot) {
-    slot.qwTargetID = SkillPlayLoad<uint64_t>(message + kUseTarget);
+    slot.nTargetID = SkillPlayLoad<uint64_t>(message + kUseTarget);
     slot.fTargetX = SkillPlayLoad<float>(message + kUseX);
     slot.fTargetY = SkillPlayLoad<float>(message + kUseY);
 }
@@ -451,7 +451,7 @@ int KPawnBase::SpawnSkillDamageEffect(const SSkillTarget& record, KPawnBase* hit
     if (record.nHPChange != 0 && !shield())
         result = hit->SpawnDamageEffect(shown, int32_t(double(DamageAmount(record.nHPChange)) * double(ratio)));
     if (record.nMPChange != 0 && !shield())
-        result = hit->SpawnDamageEffect_MP(shown, int32_t(double(DamageAmount(record.nMPChange)) * double(ratio)));
+        result = hit->SpawnDamageEffect(shown, int32_t(double(DamageAmount(record.nMPChange)) * double(ratio)));
     return result;
     K_GUARD_END(u"KPawnBase::SpawnSkillDamageEffect")
 }
@@ -486,7 +486,7 @@ void KPawnBase::ApplySkillResult(int32_t index, int32_t applied, int32_t pending
                                                      point, 65535.0f, normal) != 0)
             hasPoint = true;
     } else if (targetType <= 13) {
-        hitPawn = SkillPlayFindPawn(slot->qwTargetID);
+        hitPawn = SkillPlayFindPawn(slot->nTargetID);
     }
     if (hitPawn) {
         hasPoint = true;

@@ -307,7 +307,7 @@ int KPlayerController::UseSkill(CMessageReader& message) {
     uint64_t aimedAt = 0;
     if (m_pPawn && m_pPawn->m_byCurSkillEffect < 5)
         if (const SSkillSlot* current = m_pPawn->GetSkillEffect(m_pPawn->m_byCurSkillEffect))
-            aimedAt = current->qwTargetID;
+            aimedAt = current->nTargetID;
     // The pawn plays the phase on its slot (emitter, turn, movement, results).
     if (m_pPawn) m_pPawn->SetSkillData(skill, payload, payloadBytes);
     const bool main = m_pPawn && m_pPawn->m_bMainPlayer;

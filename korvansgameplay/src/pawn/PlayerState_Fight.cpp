@@ -292,7 +292,7 @@ void PlayerState_Launch::Process(double* dt) {
     // A channel on a target ends when the target is gone or has died.
     KActor* target = nullptr;
     GameClientBridge* bridge = KOrvansController::s_pBridge;
-    if (bridge) bridge->FindKActor(uint32_t(effect->qwTargetID), uint32_t(effect->qwTargetID >> 32), &target);
+    if (bridge) bridge->FindKActor(uint32_t(effect->nTargetID), uint32_t(effect->nTargetID >> 32), &target);
     auto* pawn = target && KPawnBase::IsPawnKind(target->GetActorKind()) ? static_cast<KPawnBase*>(target) : nullptr;
     if (target && (!pawn || pawn->GetHP() != 0)) return;
     m_bDone = 1;

@@ -54,7 +54,9 @@ TEST_F(EntitleTablesTest, EnableColumnsByLanguageAndRegion) {
 TEST_F(EntitleTablesTest, RowsColoursAndStates) {
     const std::string rows = TitleRow(3, 1, 0, 0, "").Line()                                   // no members: dropped
                              + TitleRow(3, 2, 0, 0, "1").Set(15, "255,255,255").Set(14, "0,0").Line()
-                             + TitleRow(4, 3, 0, 0, "1").Set(15, "10,20,30").Set(14, "7,0,9").Adjective().Line();
+                             + TitleRow(4, 3, 0, 0, "1").Set(15, "10,20,30").Set(14, "7,0,9").Adjective().Line()
+                             // integer columns take leading blanks and a "+" sign
+                             + TitleRow(3, 4, 0, 0, "1").Set(0, " +4").Set(2, "+6").Set(4, " +2").Set(15, "+40,0,1").Line();
     WriteTitleFiles(1, rows);
     ASSERT_EQ(Titles()->Init(), 0);
     EXPECT_EQ(Titles()->GetEntitleTypeData(3), nullptr);  // the new titles are off
@@ -72,6 +74,14 @@ TEST_F(EntitleTablesTest, RowsColoursAndStates) {
     EXPECT_EQ(adjective->bAdjective, 1);
     EXPECT_EQ(adjective->vecAddValueState.Count(), 2);
     EXPECT_EQ(adjective->abyColour[1], 10);
+    const SEntitleData* signed_ = Titles()->GetEntitleInfoByFlagID(4, 6);
+    ASSERT_NE(signed_, nullptr);
+    EXPECT_EQ(signed_->wExtra, 2);
+    EXPECT_EQ(signed_->abyColour[1], 40);
+    SEntitleData parsed;
+    CEntitleManger_TheOther other;
+    EXPECT_EQ(other.ParseAddValueToken(u"+7,0,9", parsed), 0);
+    EXPECT_EQ(parsed.vecAddValueState.Count(), 2);
     EXPECT_EQ(Titles()->GetEntitleInfoByFlagID(3, -1), nullptr);
     EXPECT_EQ(Titles()->GetEntitleInfoByFlagID(17, 0), nullptr);
     EXPECT_EQ(CEntitleManager::GetEntitleFileIndex(14), 6);

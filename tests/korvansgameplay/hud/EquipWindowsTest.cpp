@@ -267,6 +267,21 @@ TEST_F(EquipWindowsTest, DropsOnTheRolePageAskThePositionOnlyForHandWeaponsOnHan
     EXPECT_EQ(tips->GetReshowTip(), nullptr);
 }
 
+// Init after the layout was bound leaves the role page without its slot
+// pictures, stat tip ranges and own-tip children.
+TEST_F(EquipWindowsTest, InitLeavesTheRolePageWithoutItsSlotsRangesAndOwnTips) {
+    KRolePage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_apSlot[13], nullptr);
+    ASSERT_EQ(page->m_apStatRange[0], page->m_vecChild[KRolePage::kSlots + 2]);
+    ASSERT_EQ(page->m_apStatRange[21], page->m_vecChild[KRolePage::kSlots + 2 + 21]);
+    ASSERT_NE(page->m_apOwnTip[10], nullptr);
+    page->Init();
+    for (KItemPicture* slot : page->m_apSlot) EXPECT_EQ(slot, nullptr);
+    for (KWindowBase* range : page->m_apStatRange) EXPECT_EQ(range, nullptr);
+    for (KWindowBase* tip : page->m_apOwnTip) EXPECT_EQ(tip, nullptr);
+}
+
 TEST_F(EquipWindowsTest, WornItemsShowDragAndComeOffByDoubleClick) {
     Wear(Player(), 5, kHelm);   // shown slot 11
     Wear(Player(), 12, kHelm);  // shown slot 12
@@ -741,6 +756,41 @@ TEST_F(EquipWindowsTest, TurnBarChoiceIsSentEvenWithoutTheGroupAndTheObservedBar
     EXPECT_EQ(Player().EquipState().m_byAssignTurnModelIndex, 3);
     EXPECT_EQ(bar->DetectNowTurnGroupIndex(), -1) << "no turn state";
     EXPECT_EQ(observed->DetectNowTurnGroupIndex(), -1) << "no observed page";
+}
+
+// Init after the layout was bound leaves neither bar holding a button or an
+// empty-group picture of the layout.
+TEST_F(EquipWindowsTest, InitLeavesBothTurnBarsWithoutTheirBoundChildren) {
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    std::string children;
+    for (int i = 0; i < 3; ++i) children += R"(<Child Kind="KWindowBase" Width="32" Height="32"/>)";
+    for (int i = 0; i < 4; ++i) children += R"(<Child Kind="KItemPicture" Width="32" Height="32"/>)";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+        UI().Manager(), "<Layout><Dialog Class=\"KOrvanTurnEquipBarDlg\" Width=\"160\" Height=\"40\">" + children +
+                            "</Dialog><Dialog Class=\"KOrvanTargetTurnEquipBarDlg\" Width=\"160\" Height=\"40\">" +
+                            children + "</Dialog></Layout>");
+    ASSERT_EQ(dialogs.size(), 2u);
+    auto* own = static_cast<KOrvanTurnEquipBarDlg*>(dialogs[0]);
+    auto* observed = static_cast<KOrvanTargetTurnEquipBarDlg*>(dialogs[1]);
+    struct SCase {
+        const char* name;
+        KDialogBase* bar;
+        KItemPicture** none;
+        std::array<KItemPicture*, 3>* groups;
+        std::array<KWindowBase*, 3>* empty;
+    } cases[] = {
+        {"own", own, &own->m_pNoTurnButton, &own->m_apGroupButton, &own->m_apEmptyPic},
+        {"observed", observed, &observed->m_pNoTurnButton, &observed->m_apGroupButton, &observed->m_apEmptyPic},
+    };
+    for (const SCase& c : cases) {
+        ASSERT_NE(*c.none, nullptr) << c.name;
+        ASSERT_NE((*c.groups)[2], nullptr) << c.name;
+        ASSERT_NE((*c.empty)[0], nullptr) << c.name;
+        c.bar->Init();
+        EXPECT_EQ(*c.none, nullptr) << c.name;
+        for (KItemPicture* button : *c.groups) EXPECT_EQ(button, nullptr) << c.name;
+        for (KWindowBase* picture : *c.empty) EXPECT_EQ(picture, nullptr) << c.name;
+    }
 }
 
 TEST_F(EquipWindowsTest, ObservedPlayerFillsWindow282AndEscapeClearsIt) {

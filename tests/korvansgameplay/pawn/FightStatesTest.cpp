@@ -291,7 +291,7 @@ TEST_F(FightStatesTest, TheEndOfAHuntingSkillLocksOnItsTargetElseHuntsTheEnemy) 
         skill->bEndContinue = c.hunts;
         m_pMain->m_byBanState = c.ban;
         m_pMain->m_byCurSkillEffect = 2;
-        m_pMain->GetSkillEffect(2)->qwTargetID = kOtherId;
+        m_pMain->GetSkillEffect(2)->nTargetID = kOtherId;
         m_pMain->m_pTargetPawn = c.stillTarget ? m_pOther : m_pMain;
         m_pMain->m_pEnemyPawn = m_pOther;
         Sent().Clear();
@@ -377,7 +377,7 @@ TEST_F(FightStatesTest, ALaunchWithItsBarEndsEarlyWhenItsTargetIsGoneOrDead) {
         m_pOther->m_nHP = c.hp;
         const std::vector<uint8_t> use = SkillUse(kMainId, 4, 16, kSkill, 50);
         ASSERT_EQ(Main()->UseSkill(MessageOver(use.data(), int32_t(use.size()))), 0);
-        m_pMain->GetSkillEffect(4)->qwTargetID = target;
+        m_pMain->GetSkillEffect(4)->nTargetID = target;
         ASSERT_EQ(Main()->GetCurrentState(), 37);
         EXPECT_EQ(Main()->m_LaunchState.m_bLaunchBar, 1);
         Main()->Tick(0.1);

@@ -119,7 +119,7 @@ TEST_F(SkillPlayTest, AResultWaitsForTheEffectAndTheEndFreesTheSlot) {
     EXPECT_EQ(slot.bActive, 1);
     ASSERT_NE(slot.pEmitter, nullptr);
     KSkillEmitterBase* emitter = slot.pEmitter;
-    EXPECT_EQ(slot.qwTargetID, other);
+    EXPECT_EQ(slot.nTargetID, other);
     EXPECT_EQ(m_pMain->m_byCurSkillEffect, 1);
     EXPECT_EQ(m_pMain->m_bSkillInProgress, 1);
     EXPECT_FLOAT_EQ(m_pMain->m_fCastTime, 1.5f);
