@@ -284,7 +284,7 @@ void KSubBuildingLine::RefreshUI() {
     const auto* progress = m_pProgress;
     setPicture(progress && progress->m_fCount > 0.0f ? m_pRecord->strBuildingPicture : m_pRecord->strEmptyPicture);
     if (m_pRecord->wLevel != 0) m_nUpgrading = 2;
-    if (m_pRecord->bMaxLevel) {
+    if (m_pRecord->bMaxLev) {
         if (m_pButton) m_pButton->ShowWindow(eShow_Hide, 0);
         return;
     }

@@ -162,7 +162,7 @@ void KSubProduceBuildingLine::UpdateItem() {
     ClearItemData();
     m_strTime = KBasicString();
     const SDomesticBuildingData* record = ChosenRecord();
-    if (record && record->bCondition) {
+    if (record && record->ProduceBuilding) {
         for (int k = 0; k < 2; ++k) {
             const SITEMATTR* item = domestic_ui::KnownItem(record->adwProduceMaterialID[k]);
             if (!item || !m_apMaterial[k]) continue;
@@ -186,7 +186,7 @@ void KSubProduceBuildingLine::UpdateButtonState() {
     m_pProduce->SetButtonDefaultState(2);
     const SDomesticBuildingData* record = ChosenRecord();
     // A level without production data keeps the button disabled.
-    if (!record || !record->bCondition) return;
+    if (!record || !record->ProduceBuilding) return;
     for (KItemPicture* picture : {m_apMaterial[0], m_apMaterial[1], m_pProduct})
         if (!picture || picture->IsHidden()) return;
     const KProducePage* page = Page();
@@ -495,7 +495,7 @@ void KProducePage::UpdateBuildingData(const SDomesticPageHead& head, const std::
             if (manager->GetBuildingData(row.byBuildingIndex, row.byLevel, row.byCastleID, record) != 0 || !record ||
                 manager->GetBuildingData(row.byBuildingIndex, row.byCastleID, levels) != 0 || !levels)
                 continue;
-            if (record->wLevel == 0 || !record->bCondition || !record->bOpen) continue;
+            if (record->wLevel == 0 || !record->ProduceBuilding || !record->bIsOpen) continue;
             if (KSubProduceBuildingLine* line = m_apRow[k]) {
                 line->SetBuildingData(levels, record->wLevel);
                 line->ShowWindow(eShow_Show, 0);

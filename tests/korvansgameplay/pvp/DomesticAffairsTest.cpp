@@ -169,7 +169,7 @@ TEST_F(DomesticTablesTest, TheLastOpenLevelBecomesTheHighestAndTheOrderRulesFail
         if (c.log) EXPECT_TRUE(log.Contains(c.log)) << log.Dump();
         for (size_t l = 0; l < c.expectedMax.size(); ++l) {
             ASSERT_NE(Record(0, int(l)), nullptr);
-            EXPECT_EQ(Record(0, int(l))->bMaxLevel, c.expectedMax[l]) << "level " << l;
+            EXPECT_EQ(Record(0, int(l))->bMaxLev, c.expectedMax[l]) << "level " << l;
         }
     }
 }
@@ -191,16 +191,16 @@ TEST_F(DomesticTablesTest, TheEditionAndRegionChooseTheAvailabilityColumn) {
         other.openColumn = c.column == 21 ? 22 : 21;
         WriteBuildings({open, other});
         ASSERT_EQ(Load(), 0);
-        EXPECT_EQ(Record(0, 0)->bOpen, 1);
-        EXPECT_EQ(Record(1, 0)->bOpen, 0);
+        EXPECT_EQ(Record(0, 0)->bIsOpen, 1);
+        EXPECT_EQ(Record(1, 0)->bIsOpen, 0);
     }
     // An edition outside 1-6 names no column: every level starts closed.
     KSystemConfig::Instance()->m_nOpenVersion = 7;
     EXPECT_EQ(CDomesticAffairsManager::OpenColumn(7, 0), -1);
     WriteBuildings({SLevelRow{}});
     ASSERT_EQ(Load(), 0);
-    EXPECT_EQ(Record(0, 0)->bOpen, 0);
-    EXPECT_EQ(Record(0, 0)->bMaxLevel, 1);
+    EXPECT_EQ(Record(0, 0)->bIsOpen, 0);
+    EXPECT_EQ(Record(0, 0)->bMaxLev, 1);
 }
 
 TEST_F(DomesticTablesTest, BadRowsFailWithTheirLineAndGoodOnesLoad) {
@@ -282,8 +282,8 @@ TEST_F(DomesticTablesTest, GapsStayZeroedAndLookUpsRefuseWhatIsNotThere) {
     for (int level : {0, 1}) {
         const SDomesticBuildingData* gap = Record(0, level);
         ASSERT_NE(gap, nullptr);
-        EXPECT_EQ(gap->bOpen, 0);
-        EXPECT_EQ(gap->bCondition, 0);
+        EXPECT_EQ(gap->bIsOpen, 0);
+        EXPECT_EQ(gap->ProduceBuilding, 0);
         EXPECT_EQ(gap->nGuildRank, 0);
     }
     EXPECT_EQ(Record(0, 2)->nGuildRank, 4);
@@ -500,7 +500,7 @@ TEST_F(DomesticWindowsTest, AHighestLevelRowHasNoButtonAndNoProgress) {
     ASSERT_EQ(BuildPage(1, 1, {Row(0, 2, 3, 0)}), 0);  // level 2 is the last open one
     KSubBuildingLine* row = BuildRow(0);
     EXPECT_FALSE(row->IsHidden());
-    EXPECT_EQ(row->m_pRecord->bMaxLevel, 1);
+    EXPECT_EQ(row->m_pRecord->bMaxLev, 1);
     EXPECT_TRUE(row->m_pButton->IsHidden());
     EXPECT_TRUE(row->m_pProgress->IsHidden());
     EXPECT_TRUE(row->m_strState.IsEmpty());
