@@ -5,6 +5,8 @@
 // deposit, the result codes and lines, and bad replies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -495,6 +497,52 @@ TEST_F(DomesticWindowsTest, TheBuildPageShowsTheCastleItsRowsByStateAndPagesWith
     EXPECT_EQ(LastPayload(5), (std::vector<uint8_t>{0, 1, 0, 0}));
 }
 
+// The window (moved to (30, 40)) draws its title, centred on x 382 at
+// y 73, into its cache in its own coordinates, and so do the page's label
+// and a row's title and state text: a frame that finds the cache valid
+// draws none of them again. A level-up count-down that reaches a new second
+// marks the cache dirty so the cached state text follows the clock.
+TEST_F(DomesticWindowsTest, TitleLabelAndRowTextsGoIntoTheCacheAndTheCountDownRedrawsIt) {
+    Open();
+    ASSERT_EQ(BuildPage(1, 1, {Row(0, 1, 4, 0, kOre, kIngot), Row(1, 2, 30, 61)}), 0);
+    m_pDlg->m_nX = 30;
+    m_pDlg->m_nY = 40;
+    m_pDlg->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    const auto at = [&renderer](const KBasicString& text) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text.View()) return std::pair<double, double>{call.args[0], call.args[1]};
+        return std::pair<double, double>{-1, -1};
+    };
+    const KBasicString title = m_pDlg->TitleText();
+    ASSERT_EQ(U(title), u"Affairs: Eastwatch");
+    KSubBuildingLine* granary = BuildRow(1);
+    granary->TickWindow(nullptr, 0.0);
+    const KBasicString rowTitle = BuildRow(0)->m_strTitle, state = granary->m_strState;
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(at(title), (std::pair<double, double>{382 - 18 * 7 / 2, 73})) << "in the dialog's own coordinates";
+    // The page at (0, 90), the first row at (20, 4) of it.
+    EXPECT_EQ(at(rowTitle), (std::pair<double, double>{20 + 104, 90 + 4 + 16}));
+    EXPECT_EQ(at(m_pDlg->m_pBuildPage->m_strPageLabel), (std::pair<double, double>{11, 90 + 459}));
+    EXPECT_NE(at(state), (std::pair<double, double>{-1, -1}));
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(at(title), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+    EXPECT_EQ(at(rowTitle), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+    EXPECT_EQ(at(m_pDlg->m_pBuildPage->m_strPageLabel), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+    EXPECT_EQ(at(state), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+    // The same second keeps the cache; the next one redraws it.
+    granary->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(m_pDlg->m_bCacheValid, 1);
+    granary->TickWindow(nullptr, 2.0);
+    granary->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(m_pDlg->m_bCacheValid, 0);
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(at(granary->m_strState), (std::pair<double, double>{20 + 104, 90 + 4 + 88 + 57})) << "the new second";
+}
+
 TEST_F(DomesticWindowsTest, AHighestLevelRowHasNoButtonAndNoProgress) {
     Open();
     ASSERT_EQ(BuildPage(1, 1, {Row(0, 2, 3, 0)}), 0);  // level 2 is the last open one
@@ -669,6 +717,12 @@ TEST_F(DomesticWindowsTest, ShownMaterialsAreFramed) {
     renderer.ClearCalls();
     row->RenderWindow(origin, 1);
     EXPECT_EQ(frames().size(), 2u);
+    // The building picture is drawn at the row's corner, whatever place the
+    // layout gives its window (here (4, 4)).
+    const std::u16string building(row->m_pRecord->strBuildingPicture.View());
+    ASSERT_FALSE(building.empty());
+    const auto places = TilePlaces(renderer, building.c_str());
+    EXPECT_NE(std::find(places.begin(), places.end(), std::pair<double, double>{10 + 20, 20 + 4}), places.end());
     // Drawn into the cache, the frames are not drawn again over it.
     row->m_bCached = 1;
     renderer.ClearCalls();
@@ -766,11 +820,50 @@ TEST_F(DomesticWindowsTest, AProductionRowFramesItsThreeItemPictures) {
     EXPECT_EQ(frames(), (std::vector<std::pair<double, double>>{{10 + 20 + 300 - 2, 20 + 4 + 26 - 2},
                                                                {10 + 20 + 350 - 2, 20 + 4 + 26 - 2},
                                                                {10 + 20 + 430 - 2, 20 + 4 + 26 - 2}}));
-    // Drawn into the cache, the frames are not drawn again over it.
+    // The title at (104, 25) of the row goes in with them.
+    bool title = false;
+    for (const auto& call : renderer.Calls("DrawText"))
+        title |= call.text == row->m_strTitle.View() && call.args[0] == 10 + 20 + 104 && call.args[1] == 20 + 4 + 25;
+    EXPECT_TRUE(title);
+    // Drawn into the cache, the frames and texts are not drawn again over it.
     row->m_bCached = 1;
     renderer.ClearCalls();
     row->RenderWindow(origin, 0);
     EXPECT_TRUE(frames().empty());
+    for (const auto& call : renderer.Calls("DrawText")) EXPECT_NE(call.text, row->m_strTitle.View());
+}
+
+// The running-production panel draws its own picture into the cache and
+// its two texts, from (239, 138) and (239, 158) of the panel, in the other
+// passes only, over the cache.
+TEST_F(DomesticWindowsTest, TheProductionPanelPutsItsPictureInTheCacheAndItsTextsOverIt) {
+    Open();
+    ASSERT_EQ(ProducePage({{0, 1, 2}}, SDomesticProducing{0, 1, 2, kIngot, 90}), 0);
+    KProducingPage* panel = m_pDlg->m_pProducePage->m_pPanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->IsHidden());
+    ASSERT_TRUE(GiveBackPicture(panel, u"T.PANEL", 640.0f, 300.0f));
+    panel->TickWindow(nullptr, 0.0);
+    ASSERT_FALSE(panel->m_astrText[1].IsEmpty());
+    EngineTestRenderer renderer;
+    const KPoint origin{10, 20};  // the panel at (60, 60)
+    const auto texts = [&renderer] {
+        std::vector<std::pair<double, double>> out;
+        for (const auto& call : renderer.Calls("DrawText")) out.emplace_back(call.args[0], call.args[1]);
+        return out;
+    };
+    panel->RenderWindow(origin, 1);
+    EXPECT_TRUE(DrewTileAt(renderer, u"T.PANEL", 10 + 60, 20 + 60));
+    for (const auto& place : texts())
+        EXPECT_FALSE(place.first == 10 + 60 + 239 && place.second >= 20 + 60 + 138) << "no panel text in the cache";
+    renderer.ClearCalls();
+    panel->m_bCached = 1;
+    panel->RenderWindow(origin, 0);
+    EXPECT_TRUE(TilePlaces(renderer, u"T.PANEL").empty());
+    const auto drawn = texts();
+    for (const std::pair<double, double>& place : {std::pair<double, double>{10 + 60 + 239, 20 + 60 + 138},
+                                                  std::pair<double, double>{10 + 60 + 239, 20 + 60 + 158}})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), place), drawn.end()) << place.second;
 }
 
 TEST_F(DomesticWindowsTest, RecipesNameEachLevelAndTheProduceRuleCountsWhatIsCarried) {
