@@ -864,6 +864,23 @@ TEST_F(DomesticWindowsTest, TheProductionPanelPutsItsPictureInTheCacheAndItsText
     for (const std::pair<double, double>& place : {std::pair<double, double>{10 + 60 + 239, 20 + 60 + 138},
                                                   std::pair<double, double>{10 + 60 + 239, 20 + 60 + 158}})
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), place), drawn.end()) << place.second;
+    // The page's label (11, 459) goes into the cache as the building page's.
+    KProducePage* page = m_pDlg->m_pProducePage;
+    const std::u16string label(page->m_strPageLabel.View());
+    ASSERT_FALSE(label.empty());
+    const auto labelAt = [&renderer, &label] {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == label) return std::pair<double, double>{call.args[0], call.args[1]};
+        return std::pair<double, double>{-1, -1};
+    };
+    renderer.ClearCalls();
+    page->m_bCached = 0;
+    page->RenderWindow(origin, 1);
+    EXPECT_EQ(labelAt(), (std::pair<double, double>{10 + 11, 20 + 90 + 459}));
+    renderer.ClearCalls();
+    page->m_bCached = 1;
+    page->RenderWindow(origin, 0);
+    EXPECT_EQ(labelAt(), (std::pair<double, double>{-1, -1})) << "kept in the cache";
 }
 
 TEST_F(DomesticWindowsTest, RecipesNameEachLevelAndTheProduceRuleCountsWhatIsCarried) {
