@@ -554,14 +554,18 @@ void KProducePage::OnPageDown() {
 void KProducePage::ShowProducingPage(const SDomesticBuildingData* record, float remaining) {
     K_GUARD_BEGIN
     if (!m_pPanel) return;
-    if (!record) return HideProducingPage();
-    m_pPanel->SetProducingData(record, remaining);
-    m_pPanel->ObtainFocus();
-    m_pPanel->ShowWindow(eShow_Show, 0);
-    for (KSubProduceBuildingLine* line : m_apRow) {
-        if (!line || line->IsHidden()) break;
-        line->ClearItemCount();
+    if (!record) {
+        HideProducingPage();
+    } else {
+        m_pPanel->SetProducingData(record, remaining);
+        m_pPanel->ObtainFocus();
+        m_pPanel->ShowWindow(eShow_Show, 0);
+        for (KSubProduceBuildingLine* line : m_apRow) {
+            if (!line || line->IsHidden()) break;
+            line->ClearItemCount();
+        }
     }
+    OnDirtyNotify();  // the panel and its picture enter or leave the cache
     K_GUARD_END(u"KProducePage::ShowProducingPage")
 }
 
