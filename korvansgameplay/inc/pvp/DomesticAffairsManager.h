@@ -36,12 +36,12 @@ struct SDomesticBuildingLevel {
     uint8_t byBuildingID = 0;  // the building index
     KBasicString strName;
     uint16_t wLevel = 0;
-    int32_t bMaxLevel = 0;   // at or above the last level the region reaches
-    int32_t bCondition = 0;  // the level produces goods
+    int32_t bMaxLev = 0;   // at or above the last level the region reaches
+    int32_t ProduceBuilding = 0;  // the level produces goods
     int32_t nGuildRank = 0;  // the highest guild rank that may start a production
     int32_t nItemID = 0;     // the product
     KBasicString strDescription;
-    int32_t bOpen = 0;  // available in this region and edition
+    int32_t bIsOpen = 0;  // available in this region and edition
     // The rest of the row.
     uint16_t wCastleID = 0;
     KBasicString strEmptyPicture, strBuildingPicture, strUpgradePicture;
@@ -109,7 +109,7 @@ public:
 
     // 0 and the building's level list; -1 (null) for a castle above 2 or
     // a building without a list.
-    int GetBuildingData(uint8_t buildingId, int32_t selector, const DomesticBuildingLevels*& out) const;
+    int GetBuildingData(int32_t buildingIndex, int32_t castleId, const DomesticBuildingLevels*& out) const;
     // 0 and the level's record; -1 (null) as above or for a level the
     // building does not have.
     int GetBuildingData(int32_t buildingIndex, int32_t level, int32_t castleId,

@@ -61,6 +61,10 @@ public:
     void Destroy() override;
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // The castle picture of the castle index at (74, 0) of the page and one
+    // star at each of the first castle-level star positions.
+    void RenderCastleBadge(const KPoint& page, int32_t mode);
+    void RenderLevStars(const KPoint& page, int32_t mode);
     using KPropertyPageBase::OnScrollBarNotify;
     void OnScrollBarNotify(int32_t position) override;
     int OnCommand(uint32_t command, intptr_t param) override;

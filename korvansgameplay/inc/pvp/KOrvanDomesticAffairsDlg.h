@@ -25,10 +25,12 @@ class KOrvanDomesticAffairsDlg : public KDialogBase {
 public:
     static constexpr uint16_t kKind = 2073;
     static constexpr int32_t kTitleText = 6763, kFirstCastleName = 21202, kHelpEntry = 1002;
+    static constexpr int32_t kTitleX = 382, kTitleY = 73;  // the title's centre and top in the dialog
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderCachedContent() override;
     void GetDrawnTexts(KVector<KBasicString>& out) override;
     int OnShowWindow(int32_t shown) override;
     void OnCancel() override;

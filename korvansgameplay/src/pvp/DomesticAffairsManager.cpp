@@ -146,8 +146,8 @@ int CDomesticAffairsManager::LoadBuilding() {
         r.strEmptyPicture = c[5];
         r.strBuildingPicture = c[6];
         r.strUpgradePicture = c[7];
-        r.bMaxLevel = ParseBoolString(c[8]) ? 1 : 0;
-        if (r.bMaxLevel) {
+        r.bMaxLev = ParseBoolString(c[8]) ? 1 : 0;
+        if (r.bMaxLev) {
             r.fUpgradeTime = 1.0f;
             r.nContributionsNeeded = 0;
             for (SDomesticMaterialNeed& need : r.aMaterialNeed) need = {0, 1, 1};
@@ -181,8 +181,8 @@ int CDomesticAffairsManager::LoadBuilding() {
                 r.aMaterialNeed[m] = {uint16_t(type[0].ToInt()), uint16_t(range[0].ToInt()), uint16_t(range[1].ToInt())};
             }
         }
-        r.bCondition = ParseBoolString(c[12]) ? 1 : 0;
-        if (r.bCondition) {
+        r.ProduceBuilding = ParseBoolString(c[12]) ? 1 : 0;
+        if (r.ProduceBuilding) {
             for (int k = 13; k <= 17; ++k) {
                 if (!WorldTables::IsNone(c[k])) continue;
                 AffairsLog(LOG_ERROR, u"DomesticAffairsManager::Init() BuildingData ProduceBuilding=TRUE\n");
@@ -205,7 +205,7 @@ int CDomesticAffairsManager::LoadBuilding() {
         WorldTables::GetStringText(c[18].ToInt(), r.strDescription);
         r.byColumn19 = uint8_t(c[19].ToInt() & 0xFF);
         // An edition outside 1-6 names no column: the level stays closed.
-        r.bOpen = openColumn >= 0 && ParseBoolString(c[openColumn]) ? 1 : 0;
+        r.bIsOpen = openColumn >= 0 && ParseBoolString(c[openColumn]) ? 1 : 0;
         return true;
     });
     if (read != 0) return -1;
@@ -220,28 +220,28 @@ int CDomesticAffairsManager::ValidateBuildings() {
             if (levels.empty()) continue;
             int32_t previous = 0;
             for (const SDomesticBuildingData& r : levels) {
-                if (r.bMaxLevel != previous && previous) {
+                if (r.bMaxLev != previous && previous) {
                     AffairsLog(LOG_ERROR, u"DomesticAffairsManager::Init() bMaxLev 連續設定錯誤,不可TRUE之後接FALSE\n");
                     return -1;
                 }
-                previous = r.bMaxLevel;
+                previous = r.bMaxLev;
             }
             previous = 1;
             size_t lastOpen = levels.size() - 1;
             bool closedSeen = false;
             for (size_t k = 0; k < levels.size(); ++k) {
-                if (levels[k].bOpen != previous && !previous) {
+                if (levels[k].bIsOpen != previous && !previous) {
                     AffairsLog(LOG_ERROR, u"DomesticAffairsManager::Init() bIsOpen 連續設定錯誤,不可FALSE之後接TRUE\n");
                     return -1;
                 }
-                if (!levels[k].bOpen && !closedSeen) {
+                if (!levels[k].bIsOpen && !closedSeen) {
                     closedSeen = true;
                     lastOpen = k == 0 ? 0 : k - 1;
                 }
-                previous = levels[k].bOpen;
+                previous = levels[k].bIsOpen;
             }
-            for (SDomesticBuildingData& r : levels) r.bMaxLevel = r.bOpen ? 0 : 1;
-            levels[lastOpen].bMaxLevel = 1;
+            for (SDomesticBuildingData& r : levels) r.bMaxLev = r.bIsOpen ? 0 : 1;
+            levels[lastOpen].bMaxLev = 1;
         }
     }
     int32_t total = 0;
@@ -326,14 +326,14 @@ int CDomesticAffairsManager::LoadInterestRate() {
 
 // ---- look-ups -----------------------------------------------------------------------------
 
-int CDomesticAffairsManager::GetBuildingData(uint8_t buildingId, int32_t selector,
+int CDomesticAffairsManager::GetBuildingData(int32_t buildingIndex, int32_t castleId,
                                              const DomesticBuildingLevels*& out) const {
     K_GUARD_BEGIN
     out = nullptr;
-    if (selector < 0 || selector >= kSelectors) return -1;
-    const std::vector<DomesticBuildingLevels>& buildings = m_aBuildings[selector];
-    if (buildingId >= buildings.size() || buildings[buildingId].empty()) return -1;
-    out = &buildings[buildingId];
+    if (castleId < 0 || castleId >= kSelectors || buildingIndex < 0) return -1;
+    const std::vector<DomesticBuildingLevels>& buildings = m_aBuildings[castleId];
+    if (size_t(buildingIndex) >= buildings.size() || buildings[size_t(buildingIndex)].empty()) return -1;
+    out = &buildings[size_t(buildingIndex)];
     return 0;
     K_GUARD_END(u"CDomesticAffairsManager::GetBuildingData")
 }

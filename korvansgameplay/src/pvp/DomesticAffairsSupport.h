@@ -34,11 +34,17 @@ inline const KColor& White() {
     return white;
 }
 
-inline void DrawLine(const KPoint& origin, const KWindowBase& window, int32_t x, int32_t y, const KBasicString& text) {
+// The pass `mode` 1 draws into a dialog's cache, which keeps the text's alpha.
+inline void DrawLine(const KPoint& origin, const KWindowBase& window, int32_t x, int32_t y, const KBasicString& text,
+                     int32_t mode = 0) {
     if (KRenderInterface* renderer = g_KRenderInterface; renderer && !text.IsEmpty())
-        renderer->DrawText(origin.x + window.m_nX + x, origin.y + window.m_nY + y, text.c_str(), &White(), int32_t(0), 0,
-                           14);
+        renderer->DrawText(origin.x + window.m_nX + x, origin.y + window.m_nY + y, text.c_str(), &White(), int32_t(0),
+                           mode == 1 ? 1 : 0, 14);
 }
+
+// The window's fixed drawing goes into its dialog's cache (pass 1), or into
+// every frame while the window is not in a cache.
+inline bool FixedDrawingPass(const KWindowBase& window, int32_t mode) { return mode == 1 || !window.m_bCached; }
 
 inline const SITEMATTR* KnownItem(uint32_t id) {
     const SITEMATTR* attr = nullptr;

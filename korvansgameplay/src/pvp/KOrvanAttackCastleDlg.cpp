@@ -20,6 +20,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KAttackCastlePage, KPropertyPageBase, 0)
 IMPLEMENT_KRUNTIME_CLASS(KOrvanAttackCastleDlg, KDialogBase, 0)
@@ -307,25 +308,50 @@ int KAttackCastlePage::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     K_GUARD_END(u"KAttackCastlePage::QueryTipData")
 }
 
+namespace {
+// Draws a layout picture (the layout keeps it hidden) at (x, y) of the page.
+void DrawPictureAt(KWindowBase* picture, const KPoint& page, int32_t x, int32_t y, int32_t mode) {
+    if (!picture) return;
+    const int32_t oldX = picture->m_nX, oldY = picture->m_nY, oldHidden = picture->m_bHidden;
+    picture->m_nX = x;
+    picture->m_nY = y;
+    picture->m_bHidden = 0;
+    picture->RenderWindow(page, mode);
+    picture->m_nX = oldX;
+    picture->m_nY = oldY;
+    picture->m_bHidden = oldHidden;
+}
+}  // namespace
+
+void KAttackCastlePage::RenderCastleBadge(const KPoint& page, int32_t mode) {
+    K_GUARD_BEGIN
+    if (m_nCastleIndex >= 0 && m_nCastleIndex < 3) DrawPictureAt(m_apCastlePic[size_t(m_nCastleIndex)], page, 74, 0, mode);
+    K_GUARD_END(u"KAttackCastlePage::RenderCastleBadge")
+}
+
+void KAttackCastlePage::RenderLevStars(const KPoint& page, int32_t mode) {
+    K_GUARD_BEGIN
+    for (int32_t s = 0; s < StarCount(); ++s) DrawPictureAt(m_pStarPic, page, m_aStarPos[s].x, m_aStarPos[s].y, mode);
+    K_GUARD_END(u"KAttackCastlePage::RenderLevStars")
+}
+
 void KAttackCastlePage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
-    KPropertyPageBase::RenderWindow(origin, mode);
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
-    // The layout's hidden pictures drawn where the castle and its level go.
-    auto drawAt = [&](KWindowBase* picture, int32_t x, int32_t y) {
-        if (!picture) return;
-        const int32_t oldX = picture->m_nX, oldY = picture->m_nY, oldHidden = picture->m_bHidden;
-        picture->m_nX = x;
-        picture->m_nY = y;
-        picture->m_bHidden = 0;
-        picture->RenderWindow(at, mode);
-        picture->m_nX = oldX;
-        picture->m_nY = oldY;
-        picture->m_bHidden = oldHidden;
-    };
-    if (m_nCastleIndex >= 0 && m_nCastleIndex < 3) drawAt(m_apCastlePic[size_t(m_nCastleIndex)], 74, 0);
-    for (int32_t s = 0; s < StarCount(); ++s) drawAt(m_pStarPic, m_aStarPos[s].x, m_aStarPos[s].y);
+    // The first pass (into the dialog's cache, or every frame while the page
+    // is not cached): the page's picture, the castle and its stars, under
+    // the children.
+    if (mode == 1 || !m_bCached) {
+        const SCutPicData* back = m_pSpellTile ? m_pSpellTile->AccessCutPic() : nullptr;
+        if (back && !back->m_strPicName.IsEmpty()) {
+            const KColor white{GetAlphaLevel(0), 255, 255, 255};
+            m_pSpellTile->DrawSpellTile(float(at.x), float(at.y), float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0,
+                                        white, 1, -1, 1);
+        }
+        RenderCastleBadge(at, mode);
+        RenderLevStars(at, mode);
+    }
     const SGuildIcon* badge = CGuildManager::Exists() ? CGuildManager::Instance()->GetGuildIcon(m_qwCastleGuildUID) : nullptr;
     if (badge && badge->pTexture && g_KRenderInterface) {
         const KColor tint{255, 255, 255, 255};
@@ -334,6 +360,7 @@ void KAttackCastlePage::RenderWindow(const KPoint& origin, int32_t mode) {
         g_KRenderInterface->DrawTile(&texture, 0.0f, 0.0f, float(at.x + 52), float(at.y + 186), 24.0f, 24.0f,
                                      1.0f, 1.0f, 0, &tint, 0, 0, 1);
     }
+    KPropertyPageBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KAttackCastlePage::RenderWindow")
 }
 

@@ -94,7 +94,7 @@ void KOrvanDomesticAffairsBuildingInfoDlg::SetBuildingLevel(uint16_t level, int3
 
 KBasicString KOrvanDomesticAffairsBuildingInfoDlg::StateText(const SDomesticBuildingLevel& record) const {
     K_GUARD_BEGIN
-    const bool done = record.wLevel < m_wCurrentLevel || (record.wLevel == m_wCurrentLevel && record.bMaxLevel);
+    const bool done = record.wLevel < m_wCurrentLevel || (record.wLevel == m_wCurrentLevel && record.bMaxLev);
     if (done) return DomesticAffairsBuildingInfoUIText(kDoneText);
     const int32_t value = record.wLevel == m_wCurrentLevel ? m_nProgress : 0;
     KBasicString text;
@@ -111,7 +111,7 @@ void KOrvanDomesticAffairsBuildingInfoDlg::UpdateBuildingList() {
     if (!m_pLevels) return;
     std::vector<const SDomesticBuildingLevel*> open;
     for (const SDomesticBuildingLevel& record : *m_pLevels)
-        if (record.bOpen) open.push_back(&record);
+        if (record.bIsOpen) open.push_back(&record);
     const int32_t n = int32_t(open.size());
     const int32_t a = std::max(n - 1, 0);
     m_nPageCount = a / kRowsPerPage + (a % kRowsPerPage > 0 ? 1 : 0);
@@ -125,7 +125,7 @@ void KOrvanDomesticAffairsBuildingInfoDlg::UpdateBuildingList() {
             number->m_nAlign = kAlignCentre;
         }
         AddText(row, StateText(record), kAlignCentre);
-        if (record.bCondition) {
+        if (record.ProduceBuilding) {
             KBasicString rank;
             // The manager's lookup logs a rank outside 0-5 and answers an
             // empty name.

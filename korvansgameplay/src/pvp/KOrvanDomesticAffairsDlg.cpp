@@ -64,14 +64,21 @@ void KOrvanDomesticAffairsDlg::RenderWindow(const KPoint& origin, int32_t mode) 
     K_GUARD_BEGIN
     if (IsHidden()) return;
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::RenderWindow")
+}
+
+// The title goes into the dialog's cache, in the dialog's own coordinates:
+// centred on x 382 at y 73. A reply that changes the castle marks the
+// cache dirty through its page.
+void KOrvanDomesticAffairsDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     const KBasicString title = TitleText();
     if (!renderer || title.IsEmpty()) return;
     const KColor white{255, 255, 255, 255};
     const float width = renderer->CalcTextWidth(title.c_str(), 14, 0);
-    renderer->DrawText(origin.x + m_nX + 382 - int32_t(width / 2.0f), origin.y + m_nY + 73, title.c_str(), &white,
-                       int32_t(0), 0, 14);
-    K_GUARD_END(u"KOrvanDomesticAffairsDlg::RenderWindow")
+    renderer->DrawText(kTitleX - int32_t(width / 2.0f), kTitleY, title.c_str(), &white, int32_t(0), 1, 14);
+    K_GUARD_END(u"KOrvanDomesticAffairsDlg::RenderCachedContent")
 }
 
 int KOrvanDomesticAffairsDlg::OnShowWindow(int32_t shown) {

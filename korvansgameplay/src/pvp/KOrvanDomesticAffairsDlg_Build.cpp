@@ -284,7 +284,7 @@ void KSubBuildingLine::RefreshUI() {
     const auto* progress = m_pProgress;
     setPicture(progress && progress->m_fCount > 0.0f ? m_pRecord->strBuildingPicture : m_pRecord->strEmptyPicture);
     if (m_pRecord->wLevel != 0) m_nUpgrading = 2;
-    if (m_pRecord->bMaxLevel) {
+    if (m_pRecord->bMaxLev) {
         if (m_pButton) m_pButton->ShowWindow(eShow_Hide, 0);
         return;
     }
@@ -315,7 +315,13 @@ void KSubBuildingLine::TickWindow(KViewport* viewport, double elapsed) {
             m_bTimerMissingLogged = true;
             m_bTiming = 0;
         } else {
-            m_strState = domestic_text::TimeText(m_strTimePrefix, m_pTimeBar->GetTimeMax() - m_pTimeBar->GetElapsedTime(), m_astrUnits);
+            // The text is in the dialog's cache: a new second redraws it.
+            const KBasicString text =
+                domestic_text::TimeText(m_strTimePrefix, m_pTimeBar->GetTimeMax() - m_pTimeBar->GetElapsedTime(), m_astrUnits);
+            if (text != m_strState) {
+                m_strState = text;
+                OnDirtyNotify();
+            }
         }
     }
     KWindowBase::TickWindow(viewport, elapsed);
@@ -325,19 +331,22 @@ void KSubBuildingLine::TickWindow(KViewport* viewport, double elapsed) {
 void KSubBuildingLine::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
-    KWindowBase::RenderWindow(origin, mode);
-    domestic_ui::DrawLine(origin, *this, 104, 16, m_strTitle);
-    domestic_ui::DrawLine(origin, *this, 104, 57, m_strState);
-    // The frame picture around each shown material, 2 pixels out, with
-    // the row's other fixed drawing (into the cache, or every frame when
-    // the row is not cached).
-    if (!m_pFrame || (mode != 1 && m_bCached)) return;
-    for (KItemPicture* picture : m_apMaterial) {
-        if (!picture || picture->IsHidden()) continue;
-        // Around the picture, whatever the frame's own place in the row.
-        DrawWindowPictureAt(*m_pFrame, float(origin.x + m_nX + picture->m_nX - 2),
-                            float(origin.y + m_nY + picture->m_nY - 2), domestic_ui::White());
+    // The row's fixed drawing, under its children: the building picture at
+    // the row's corner, the title and the state text, and the frame picture
+    // 2 pixels out from each shown material, whatever places the layout
+    // gives the picture and frame windows.
+    if (domestic_ui::FixedDrawingPass(*this, mode)) {
+        const float x = float(origin.x + m_nX), y = float(origin.y + m_nY);
+        if (m_pBuildingPic) DrawWindowPictureAt(*m_pBuildingPic, x, y, domestic_ui::White());
+        domestic_ui::DrawLine(origin, *this, 104, 16, m_strTitle, mode);
+        domestic_ui::DrawLine(origin, *this, 104, 57, m_strState, mode);
+        if (m_pFrame)
+            for (KItemPicture* picture : m_apMaterial)
+                if (picture && !picture->IsHidden())
+                    DrawWindowPictureAt(*m_pFrame, x + float(picture->m_nX - 2), y + float(picture->m_nY - 2),
+                                        domestic_ui::White());
     }
+    KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KSubBuildingLine::RenderWindow")
 }
 
@@ -522,8 +531,8 @@ void KBuildPage::OnPageDown() {
 void KBuildPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
+    if (domestic_ui::FixedDrawingPass(*this, mode)) domestic_ui::DrawLine(origin, *this, 11, 459, m_strPageLabel, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
-    domestic_ui::DrawLine(origin, *this, 11, 459, m_strPageLabel);
     K_GUARD_END(u"KBuildPage::RenderWindow")
 }
 

@@ -21,6 +21,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KComboBox.h"
 #include "ui/KItemPicture.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTimeBar.h"
 #include "ui/KWindowManager.h"
 #include "ui/KWindowPictureAt.h"
@@ -142,7 +143,7 @@ void KSubProduceBuildingLine::UpdateCombo() {
         entry += KBasicString(u")");
         m_pRecipes->AddString(entry);
     }
-    m_pRecipes->SetCurSel(0, 0);
+    m_pRecipes->SetCurSel(0, 1);  // the notice runs UpdateItem through OnCommand
     K_GUARD_END(u"KSubProduceBuildingLine::UpdateCombo")
 }
 
@@ -162,7 +163,7 @@ void KSubProduceBuildingLine::UpdateItem() {
     ClearItemData();
     m_strTime = KBasicString();
     const SDomesticBuildingData* record = ChosenRecord();
-    if (record && record->bCondition) {
+    if (record && record->ProduceBuilding) {
         for (int k = 0; k < 2; ++k) {
             const SITEMATTR* item = domestic_ui::KnownItem(record->adwProduceMaterialID[k]);
             if (!item || !m_apMaterial[k]) continue;
@@ -186,7 +187,7 @@ void KSubProduceBuildingLine::UpdateButtonState() {
     m_pProduce->SetButtonDefaultState(2);
     const SDomesticBuildingData* record = ChosenRecord();
     // A level without production data keeps the button disabled.
-    if (!record || !record->bCondition) return;
+    if (!record || !record->ProduceBuilding) return;
     for (KItemPicture* picture : {m_apMaterial[0], m_apMaterial[1], m_pProduct})
         if (!picture || picture->IsHidden()) return;
     const KProducePage* page = Page();
@@ -244,18 +245,19 @@ int KSubProduceBuildingLine::QueryTipData(KWindowBase*, KFormattedTextData** dat
 void KSubProduceBuildingLine::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
-    KWindowBase::RenderWindow(origin, mode);
-    domestic_ui::DrawLine(origin, *this, 104, 25, m_strTitle);
-    domestic_ui::DrawLine(origin, *this, 610, 60, m_strTime);
-    // The frame picture 2 pixels out from each of the three item pictures,
-    // shown or not, with the row's other fixed drawing (into the cache, or
-    // every frame when the row is not cached).
-    if (!m_pFrame || (mode != 1 && m_bCached)) return;
-    for (KItemPicture* picture : {m_apMaterial[0], m_apMaterial[1], m_pProduct}) {
-        if (!picture) continue;
-        DrawWindowPictureAt(*m_pFrame, float(origin.x + m_nX + picture->m_nX - 2),
-                            float(origin.y + m_nY + picture->m_nY - 2), domestic_ui::White());
+    // The row's fixed drawing, under its children: the title, the time and
+    // the frame picture 2 pixels out from each of the three item pictures,
+    // shown or not, whatever place the layout gives the frame window.
+    if (domestic_ui::FixedDrawingPass(*this, mode)) {
+        domestic_ui::DrawLine(origin, *this, 104, 25, m_strTitle, mode);
+        domestic_ui::DrawLine(origin, *this, 610, 60, m_strTime, mode);
+        if (m_pFrame)
+            for (KItemPicture* picture : {m_apMaterial[0], m_apMaterial[1], m_pProduct})
+                if (picture)
+                    DrawWindowPictureAt(*m_pFrame, float(origin.x + m_nX + picture->m_nX - 2),
+                                        float(origin.y + m_nY + picture->m_nY - 2), domestic_ui::White());
     }
+    KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KSubProduceBuildingLine::RenderWindow")
 }
 
@@ -449,9 +451,18 @@ void KProducingPage::OnConfirm(void* owner, int32_t answer, uint16_t, void*, int
 void KProducingPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
+    // The panel's own picture goes into the cache; its two texts, which the
+    // count-down rewrites every second, are drawn in the other passes.
+    if (mode == 1) {
+        const KColor white{GetAlphaLevel(0), 255, 255, 255};
+        if (m_pSpellTile && m_pSpellTile->AccessCutPic() && !m_pSpellTile->AccessCutPic()->m_strPicName.IsEmpty())
+            m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(m_nWidth),
+                                        float(m_nHeight), 1.0f, 1.0f, 0, white, 1, -1, 1);
+    } else {
+        domestic_ui::DrawLine(origin, *this, 239, 138, m_astrText[0]);
+        domestic_ui::DrawLine(origin, *this, 239, 158, m_astrText[1]);
+    }
     KWindowBase::RenderWindow(origin, mode);
-    domestic_ui::DrawLine(origin, *this, 239, 138, m_astrText[0]);
-    domestic_ui::DrawLine(origin, *this, 239, 158, m_astrText[1]);
     K_GUARD_END(u"KProducingPage::RenderWindow")
 }
 
@@ -495,7 +506,7 @@ void KProducePage::UpdateBuildingData(const SDomesticPageHead& head, const std::
             if (manager->GetBuildingData(row.byBuildingIndex, row.byLevel, row.byCastleID, record) != 0 || !record ||
                 manager->GetBuildingData(row.byBuildingIndex, row.byCastleID, levels) != 0 || !levels)
                 continue;
-            if (record->wLevel == 0 || !record->bCondition || !record->bOpen) continue;
+            if (record->wLevel == 0 || !record->ProduceBuilding || !record->bIsOpen) continue;
             if (KSubProduceBuildingLine* line = m_apRow[k]) {
                 line->SetBuildingData(levels, record->wLevel);
                 line->ShowWindow(eShow_Show, 0);
@@ -543,14 +554,18 @@ void KProducePage::OnPageDown() {
 void KProducePage::ShowProducingPage(const SDomesticBuildingData* record, float remaining) {
     K_GUARD_BEGIN
     if (!m_pPanel) return;
-    if (!record) return HideProducingPage();
-    m_pPanel->SetProducingData(record, remaining);
-    m_pPanel->ObtainFocus();
-    m_pPanel->ShowWindow(eShow_Show, 0);
-    for (KSubProduceBuildingLine* line : m_apRow) {
-        if (!line || line->IsHidden()) break;
-        line->ClearItemCount();
+    if (!record) {
+        HideProducingPage();
+    } else {
+        m_pPanel->SetProducingData(record, remaining);
+        m_pPanel->ObtainFocus();
+        m_pPanel->ShowWindow(eShow_Show, 0);
+        for (KSubProduceBuildingLine* line : m_apRow) {
+            if (!line || line->IsHidden()) break;
+            line->ClearItemCount();
+        }
     }
+    OnDirtyNotify();  // the panel and its picture enter or leave the cache
     K_GUARD_END(u"KProducePage::ShowProducingPage")
 }
 
@@ -570,7 +585,7 @@ void KProducePage::RefreshProduceBuildingLine() {
 int KProducePage::OnShowWindow(int32_t shown) {
     K_GUARD_BEGIN
     const int result = KPropertyPageBase::OnShowWindow(shown);
-    HideProducingPage();
+    ShowProducingPage(nullptr, 0.0f);  // hides the panel
     return result;
     K_GUARD_END(u"KProducePage::OnShowWindow")
 }
@@ -578,8 +593,8 @@ int KProducePage::OnShowWindow(int32_t shown) {
 void KProducePage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
+    if (domestic_ui::FixedDrawingPass(*this, mode)) domestic_ui::DrawLine(origin, *this, 11, 459, m_strPageLabel, mode);
     KPropertyPageBase::RenderWindow(origin, mode);
-    domestic_ui::DrawLine(origin, *this, 11, 459, m_strPageLabel);
     K_GUARD_END(u"KProducePage::RenderWindow")
 }
 

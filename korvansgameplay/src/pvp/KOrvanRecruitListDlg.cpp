@@ -486,6 +486,18 @@ KBasicString NumberText(uint32_t value) {
 void KRecruitPage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
+    // The first pass (into the dialog's cache, or every frame while the page
+    // is not cached) draws the background window at the page's own corner,
+    // whatever place the layout gives it.
+    if (m_pBackground && (mode == 1 || !m_bCached)) {
+        const int32_t oldX = m_pBackground->m_nX, oldY = m_pBackground->m_nY, oldHidden = m_pBackground->m_bHidden;
+        m_pBackground->m_nX = m_pBackground->m_nY = 0;
+        m_pBackground->m_bHidden = 0;
+        m_pBackground->RenderWindow(KPoint{origin.x + m_nX, origin.y + m_nY}, mode);
+        m_pBackground->m_nX = oldX;
+        m_pBackground->m_nY = oldY;
+        m_pBackground->m_bHidden = oldHidden;
+    }
     KPropertyPageBase::RenderWindow(origin, mode);
     if (!m_pRecord) return;
     DrawPageText(origin, *this, m_pRecord->byPage, m_pRecord->byPageCount);

@@ -70,12 +70,12 @@ protected:
             r.byBuildingID = 4;
             r.strName = KBasicString(u"Forge");
             r.wLevel = uint16_t(i + 1);
-            r.bMaxLevel = i + 1 == n ? 1 : 0;
-            r.bCondition = i % 3 != 2;
+            r.bMaxLev = i + 1 == n ? 1 : 0;
+            r.ProduceBuilding = i % 3 != 2;
             r.nGuildRank = 1;
             r.nItemID = int32_t(itemId);
             r.strDescription = KBasicString(SocialU16("level " + std::to_string(i + 1)));
-            r.bOpen = 1;
+            r.bIsOpen = 1;
             out.push_back(r);
         }
         return out;

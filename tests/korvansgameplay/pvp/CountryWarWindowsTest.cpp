@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../crafting/ItemOperationTestSupport.h"
+#include "BackPictureTestSupport.h"
+#include "EngineTestRenderer.h"
 #include "KLogCapture.h"
 #include "base/PopupCallbackData.h"
 #include "base/SysFunctionManager.h"
@@ -67,7 +69,8 @@ std::string WarLayout() {
         t += std::string("<Child Kind=\"") + page + "\" X=\"0\" Y=\"70\" Width=\"520\" Height=\"420\">";
         t += R"(<Child Kind="KListCtrl" X="20" Y="10" Width="480" Height="340"/>)";
         t += WarButton(20, 366, "&lt;") + WarButton(100, 366, "&gt;");
-        if (std::string(page) == "KRecruitPage") t += R"(<Child Kind="KWindowBase" X="0" Y="0" Width="4" Height="4"/>)";
+        if (std::string(page) == "KRecruitPage")
+            t += R"(<Child Kind="KSimplePicture" X="5" Y="6" Width="520" Height="420" Hidden="1"/>)";
         t += "</Child>";
     }
     t += WarButton(490, 6, "x", "KCancelButton") + R"(<Child Kind="KComboBox" X="360" Y="41" Width="140" Height="22"/>)";
@@ -240,6 +243,32 @@ TEST_F(CountryWarWindowsTest, StarsFollowTheLevelUpToFiveAndOtherWarsKeepOnlyThe
         EXPECT_EQ(Page().m_aStarPos[s].x, 160 + 20 * s) << "20 pixels apart";
         EXPECT_EQ(Page().m_aStarPos[s].y, 187);
     }
+    // The page (at (0, 70)) draws the castle picture at (74, 0) and the
+    // stars in its first pass, under its buttons; a frame over the cache
+    // draws neither again.
+    ASSERT_EQ(Dispatch(76, 4, Castle(1, 3)), 0);
+    ASSERT_TRUE(GiveBackPicture(Page().m_pStarPic, u"T.STAR", 16.0f, 16.0f));
+    ASSERT_TRUE(GiveBackPicture(Page().m_apCastlePic[0], u"T.CASTLE", 16.0f, 16.0f));
+    ASSERT_TRUE(GiveBackPicture(Page().Button(KAttackCastlePage::eBtn_Bid), u"T.BIDBUTTON", 70.0f, 24.0f));
+    EngineTestRenderer renderer;
+    Page().m_bCached = 0;
+    Page().RenderWindow(KPoint{10, 20}, 1);
+    EXPECT_EQ(TilePlaces(renderer, u"T.STAR"),
+              (std::vector<std::pair<double, double>>{{10 + 160, 20 + 70 + 187}, {10 + 180, 20 + 70 + 187},
+                                                      {10 + 200, 20 + 70 + 187}}));
+    EXPECT_TRUE(DrewTileAt(renderer, u"T.CASTLE", 10 + 74, 20 + 70));
+    size_t star = 0, button = 0;
+    const auto& calls = renderer.Calls("DrawTileName");
+    for (size_t k = 0; k < calls.size(); ++k) {
+        if (calls[k].text == u"T.STAR" && !star) star = k + 1;
+        if (calls[k].text == u"T.BIDBUTTON" && !button) button = k + 1;
+    }
+    EXPECT_TRUE(star && button && star < button) << "the stars under the buttons";
+    renderer.ClearCalls();
+    Page().m_bCached = 1;
+    Page().RenderWindow(KPoint{10, 20}, 0);
+    EXPECT_TRUE(TilePlaces(renderer, u"T.STAR").empty()) << "kept in the cache";
+    EXPECT_TRUE(TilePlaces(renderer, u"T.CASTLE").empty()) << "kept in the cache";
     m_pCastle->ShowWindow(eShow_Hide, 0);
     for (uint8_t serial : {uint8_t(0), uint8_t(4)}) {
         EXPECT_EQ(Dispatch(76, 4, Castle(serial, 2)), -1);
@@ -598,6 +627,25 @@ TEST_F(CountryWarWindowsTest, PagesFiltersAndTheViewedNotice) {
     m_pList->ShowWindow(eShow_Show, 0);
     ASSERT_EQ(Dispatch(76, 0, SCountryWarResult{30, 0}), 0);
     EXPECT_TRUE(m_pList->IsHidden());
+}
+
+// The recruit page (at (0, 70)) draws its background window at its own
+// corner in its first pass, whatever place the layout gives that window
+// (here (5, 6)).
+TEST_F(CountryWarWindowsTest, TheRecruitPageDrawsItsBackgroundAtItsCorner) {
+    KRecruitPage* page = m_pList->m_pRecruitPage;
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_pBackground, nullptr);
+    ASSERT_TRUE(GiveBackPicture(page->m_pBackground, u"T.RECRUITBACK", 520.0f, 420.0f));
+    EngineTestRenderer renderer;
+    page->m_bHidden = 0;
+    page->m_bCached = 0;
+    page->RenderWindow(KPoint{10, 20}, 1);
+    EXPECT_TRUE(DrewTileAt(renderer, u"T.RECRUITBACK", 10, 20 + 70));
+    renderer.ClearCalls();
+    page->m_bCached = 1;
+    page->RenderWindow(KPoint{10, 20}, 0);
+    EXPECT_TRUE(TilePlaces(renderer, u"T.RECRUITBACK").empty()) << "kept in the cache";
 }
 
 TEST_F(CountryWarWindowsTest, ListRowsStayWithinTheRecordAndNamesWithinTheirField) {

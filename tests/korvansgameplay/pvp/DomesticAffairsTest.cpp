@@ -5,6 +5,8 @@
 // deposit, the result codes and lines, and bad replies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,7 +173,7 @@ TEST_F(DomesticTablesTest, TheLastOpenLevelBecomesTheHighestAndTheOrderRulesFail
         if (c.log) EXPECT_TRUE(log.Contains(c.log)) << log.Dump();
         for (size_t l = 0; l < c.expectedMax.size(); ++l) {
             ASSERT_NE(Record(0, int(l)), nullptr);
-            EXPECT_EQ(Record(0, int(l))->bMaxLevel, c.expectedMax[l]) << "level " << l;
+            EXPECT_EQ(Record(0, int(l))->bMaxLev, c.expectedMax[l]) << "level " << l;
         }
     }
 }
@@ -193,16 +195,16 @@ TEST_F(DomesticTablesTest, TheEditionAndRegionChooseTheAvailabilityColumn) {
         other.openColumn = c.column == 21 ? 22 : 21;
         WriteBuildings({open, other});
         ASSERT_EQ(Load(), 0);
-        EXPECT_EQ(Record(0, 0)->bOpen, 1);
-        EXPECT_EQ(Record(1, 0)->bOpen, 0);
+        EXPECT_EQ(Record(0, 0)->bIsOpen, 1);
+        EXPECT_EQ(Record(1, 0)->bIsOpen, 0);
     }
     // An edition outside 1-6 names no column: every level starts closed.
     KSystemConfig::Instance()->m_nOpenVersion = 7;
     EXPECT_EQ(CDomesticAffairsManager::OpenColumn(7, 0), -1);
     WriteBuildings({SLevelRow{}});
     ASSERT_EQ(Load(), 0);
-    EXPECT_EQ(Record(0, 0)->bOpen, 0);
-    EXPECT_EQ(Record(0, 0)->bMaxLevel, 1);
+    EXPECT_EQ(Record(0, 0)->bIsOpen, 0);
+    EXPECT_EQ(Record(0, 0)->bMaxLev, 1);
 }
 
 TEST_F(DomesticTablesTest, BadRowsFailWithTheirLineAndGoodOnesLoad) {
@@ -284,8 +286,8 @@ TEST_F(DomesticTablesTest, GapsStayZeroedAndLookUpsRefuseWhatIsNotThere) {
     for (int level : {0, 1}) {
         const SDomesticBuildingData* gap = Record(0, level);
         ASSERT_NE(gap, nullptr);
-        EXPECT_EQ(gap->bOpen, 0);
-        EXPECT_EQ(gap->bCondition, 0);
+        EXPECT_EQ(gap->bIsOpen, 0);
+        EXPECT_EQ(gap->ProduceBuilding, 0);
         EXPECT_EQ(gap->nGuildRank, 0);
     }
     EXPECT_EQ(Record(0, 2)->nGuildRank, 4);
@@ -497,12 +499,58 @@ TEST_F(DomesticWindowsTest, TheBuildPageShowsTheCastleItsRowsByStateAndPagesWith
     EXPECT_EQ(LastPayload(5), (std::vector<uint8_t>{0, 1, 0, 0}));
 }
 
+// The window (moved to (30, 40)) draws its title, centred on x 382 at
+// y 73, into its cache in its own coordinates, and so do the page's label
+// and a row's title and state text: a frame that finds the cache valid
+// draws none of them again. A level-up count-down that reaches a new second
+// marks the cache dirty so the cached state text follows the clock.
+TEST_F(DomesticWindowsTest, TitleLabelAndRowTextsGoIntoTheCacheAndTheCountDownRedrawsIt) {
+    Open();
+    ASSERT_EQ(BuildPage(1, 1, {Row(0, 1, 4, 0, kOre, kIngot), Row(1, 2, 30, 61)}), 0);
+    m_pDlg->m_nX = 30;
+    m_pDlg->m_nY = 40;
+    m_pDlg->OnDirtyNotify();
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;
+    const auto at = [&renderer](const KBasicString& text) {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == text.View()) return std::pair<double, double>{call.args[0], call.args[1]};
+        return std::pair<double, double>{-1, -1};
+    };
+    const KBasicString title = m_pDlg->TitleText();
+    ASSERT_EQ(U(title), u"Affairs: Eastwatch");
+    KSubBuildingLine* granary = BuildRow(1);
+    granary->TickWindow(nullptr, 0.0);
+    const KBasicString rowTitle = BuildRow(0)->m_strTitle, state = granary->m_strState;
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(at(title), (std::pair<double, double>{382 - 18 * 7 / 2, 73})) << "in the dialog's own coordinates";
+    // The page at (0, 90), the first row at (20, 4) of it.
+    EXPECT_EQ(at(rowTitle), (std::pair<double, double>{20 + 104, 90 + 4 + 16}));
+    EXPECT_EQ(at(m_pDlg->m_pBuildPage->m_strPageLabel), (std::pair<double, double>{11, 90 + 459}));
+    EXPECT_NE(at(state), (std::pair<double, double>{-1, -1}));
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(at(title), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+    EXPECT_EQ(at(rowTitle), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+    EXPECT_EQ(at(m_pDlg->m_pBuildPage->m_strPageLabel), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+    EXPECT_EQ(at(state), (std::pair<double, double>{-1, -1})) << "kept in the cache";
+    // The same second keeps the cache; the next one redraws it.
+    granary->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(m_pDlg->m_bCacheValid, 1);
+    granary->TickWindow(nullptr, 2.0);
+    granary->TickWindow(nullptr, 0.0);
+    EXPECT_EQ(m_pDlg->m_bCacheValid, 0);
+    renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(at(granary->m_strState), (std::pair<double, double>{20 + 104, 90 + 4 + 88 + 57})) << "the new second";
+}
+
 TEST_F(DomesticWindowsTest, AHighestLevelRowHasNoButtonAndNoProgress) {
     Open();
     ASSERT_EQ(BuildPage(1, 1, {Row(0, 2, 3, 0)}), 0);  // level 2 is the last open one
     KSubBuildingLine* row = BuildRow(0);
     EXPECT_FALSE(row->IsHidden());
-    EXPECT_EQ(row->m_pRecord->bMaxLevel, 1);
+    EXPECT_EQ(row->m_pRecord->bMaxLev, 1);
     EXPECT_TRUE(row->m_pButton->IsHidden());
     EXPECT_TRUE(row->m_pProgress->IsHidden());
     EXPECT_TRUE(row->m_strState.IsEmpty());
@@ -671,6 +719,12 @@ TEST_F(DomesticWindowsTest, ShownMaterialsAreFramed) {
     renderer.ClearCalls();
     row->RenderWindow(origin, 1);
     EXPECT_EQ(frames().size(), 2u);
+    // The building picture is drawn at the row's corner, whatever place the
+    // layout gives its window (here (4, 4)).
+    const std::u16string building(row->m_pRecord->strBuildingPicture.View());
+    ASSERT_FALSE(building.empty());
+    const auto places = TilePlaces(renderer, building.c_str());
+    EXPECT_NE(std::find(places.begin(), places.end(), std::pair<double, double>{10 + 20, 20 + 4}), places.end());
     // Drawn into the cache, the frames are not drawn again over it.
     row->m_bCached = 1;
     renderer.ClearCalls();
@@ -768,11 +822,67 @@ TEST_F(DomesticWindowsTest, AProductionRowFramesItsThreeItemPictures) {
     EXPECT_EQ(frames(), (std::vector<std::pair<double, double>>{{10 + 20 + 300 - 2, 20 + 4 + 26 - 2},
                                                                {10 + 20 + 350 - 2, 20 + 4 + 26 - 2},
                                                                {10 + 20 + 430 - 2, 20 + 4 + 26 - 2}}));
-    // Drawn into the cache, the frames are not drawn again over it.
+    // The title at (104, 25) of the row goes in with them.
+    bool title = false;
+    for (const auto& call : renderer.Calls("DrawText"))
+        title |= call.text == row->m_strTitle.View() && call.args[0] == 10 + 20 + 104 && call.args[1] == 20 + 4 + 25;
+    EXPECT_TRUE(title);
+    // Drawn into the cache, the frames and texts are not drawn again over it.
     row->m_bCached = 1;
     renderer.ClearCalls();
     row->RenderWindow(origin, 0);
     EXPECT_TRUE(frames().empty());
+    for (const auto& call : renderer.Calls("DrawText")) EXPECT_NE(call.text, row->m_strTitle.View());
+}
+
+// The running-production panel draws its own picture into the cache and
+// its two texts, from (239, 138) and (239, 158) of the panel, in the other
+// passes only, over the cache.
+TEST_F(DomesticWindowsTest, TheProductionPanelPutsItsPictureInTheCacheAndItsTextsOverIt) {
+    Open();
+    ASSERT_EQ(ProducePage({{0, 1, 2}}, SDomesticProducing{0, 1, 2, kIngot, 90}), 0);
+    KProducingPage* panel = m_pDlg->m_pProducePage->m_pPanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->IsHidden());
+    ASSERT_TRUE(GiveBackPicture(panel, u"T.PANEL", 640.0f, 300.0f));
+    panel->TickWindow(nullptr, 0.0);
+    ASSERT_FALSE(panel->m_astrText[1].IsEmpty());
+    EngineTestRenderer renderer;
+    const KPoint origin{10, 20};  // the panel at (60, 60)
+    const auto texts = [&renderer] {
+        std::vector<std::pair<double, double>> out;
+        for (const auto& call : renderer.Calls("DrawText")) out.emplace_back(call.args[0], call.args[1]);
+        return out;
+    };
+    panel->RenderWindow(origin, 1);
+    EXPECT_TRUE(DrewTileAt(renderer, u"T.PANEL", 10 + 60, 20 + 60));
+    for (const auto& place : texts())
+        EXPECT_FALSE(place.first == 10 + 60 + 239 && place.second >= 20 + 60 + 138) << "no panel text in the cache";
+    renderer.ClearCalls();
+    panel->m_bCached = 1;
+    panel->RenderWindow(origin, 0);
+    EXPECT_TRUE(TilePlaces(renderer, u"T.PANEL").empty());
+    const auto drawn = texts();
+    for (const std::pair<double, double>& place : {std::pair<double, double>{10 + 60 + 239, 20 + 60 + 138},
+                                                  std::pair<double, double>{10 + 60 + 239, 20 + 60 + 158}})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), place), drawn.end()) << place.second;
+    // The page's label (11, 459) goes into the cache as the building page's.
+    KProducePage* page = m_pDlg->m_pProducePage;
+    const std::u16string label(page->m_strPageLabel.View());
+    ASSERT_FALSE(label.empty());
+    const auto labelAt = [&renderer, &label] {
+        for (const auto& call : renderer.Calls("DrawText"))
+            if (call.text == label) return std::pair<double, double>{call.args[0], call.args[1]};
+        return std::pair<double, double>{-1, -1};
+    };
+    renderer.ClearCalls();
+    page->m_bCached = 0;
+    page->RenderWindow(origin, 1);
+    EXPECT_EQ(labelAt(), (std::pair<double, double>{10 + 11, 20 + 90 + 459}));
+    renderer.ClearCalls();
+    page->m_bCached = 1;
+    page->RenderWindow(origin, 0);
+    EXPECT_EQ(labelAt(), (std::pair<double, double>{-1, -1})) << "kept in the cache";
 }
 
 TEST_F(DomesticWindowsTest, RecipesNameEachLevelAndTheProduceRuleCountsWhatIsCarried) {
