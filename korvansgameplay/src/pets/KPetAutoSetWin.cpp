@@ -183,7 +183,9 @@ int32_t KPetAutoSetWin::UpdatePicItem(int32_t kind) {
     if (!attr || attr->wClassify != kAutoSetClass[kind]) return -1;
     const int32_t slot = AutoSetLastIndex(item.unItemID);
     if (slot == -1) {
+        // Emptied as for no item (the setting keeps its id).
         EmptyIcon(kind);
+        OnDirtyNotify();
         return 1;
     }
     item.nIndex = slot;

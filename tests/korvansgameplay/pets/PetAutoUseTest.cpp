@@ -311,6 +311,19 @@ TEST_F(PetAutoUseTest, APotionIsUsedOnceAPassEveryOnePointThreeSecondsOncePerCha
     }
 }
 
+// An item no longer anywhere in the backpack hides its icon, keeps the
+// setting's id, and has the window drawn again without the icon.
+TEST_F(PetAutoUseTest, AnItemGoneFromTheBackpackHidesItsIconAndRedrawsTheWindow) {
+    SetItem(KPetAutoSetWin::eKind_Hp, kHpPot, 50);
+    ASSERT_FALSE(m_pWin->Icon(KPetAutoSetWin::eKind_Hp)->IsHidden());
+    m_pMain->GetItemAreaMain()->RemoveItem(kHpSlot);
+    m_pBot2->m_bCacheValid = 1;
+    EXPECT_EQ(m_pWin->UpdatePicHpItem(), 1);
+    EXPECT_TRUE(m_pWin->Icon(KPetAutoSetWin::eKind_Hp)->IsHidden());
+    EXPECT_EQ(m_pWin->m_oHpItem.unItemID, kHpPot);
+    EXPECT_EQ(m_pBot2->m_bCacheValid, 0) << "the window's cached picture is dropped";
+}
+
 TEST_F(PetAutoUseTest, TheStateBonusRaisesTheMaximumAndEachKindHasItsOwnShare) {
     PetsOut();
     // Maximum 1000 with a state bonus of +200 and HP 600: a share of 0.5.
