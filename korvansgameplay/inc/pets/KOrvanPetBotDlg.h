@@ -171,6 +171,9 @@ public:
     void OnHotKeyCmd4(int32_t index);
     void OnHotKeyCmd5(int32_t index);
     void OnOpenPact(const KPoint& cursor);
+    // The skill tip of shortcut position p into the tip data: 0, or -1
+    // without a skill entry or skill record there.
+    int32_t RefreshShortcutTipData(int32_t position);
     // The window binds no settings widget, so this does nothing.
     void LoadSetting() {}
 

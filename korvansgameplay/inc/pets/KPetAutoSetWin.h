@@ -46,7 +46,9 @@ class KPetAutoSetWin : public KWindowBase {
     DECLARE_KRUNTIME_CLASS(KPetAutoSetWin)
 public:
     static constexpr double kPassSeconds = double(1.3f);  // 1.2999999523162842
-    static constexpr uint16_t kClassHp = 212, kClassMp = 213, kClassFood = 214;
+    // The item classes (`wClassify`) of the three settings.
+    enum EItemClassify : uint16_t { EIC_PetHpPot = 212, EIC_PetMpPot = 213, EIC_PetFood = 214 };
+    static constexpr uint16_t kClassHp = EIC_PetHpPot, kClassMp = EIC_PetMpPot, kClassFood = EIC_PetFood;
     static constexpr uint16_t kDragKind = 26;
     enum EKind : int32_t { eKind_Hp = 0, eKind_Mp = 1, eKind_Food = 2, eKind_Count = 3 };
     enum EPosition : int32_t {
@@ -96,7 +98,16 @@ public:
     KSlider* Bar(int32_t kind) const { return kind >= 0 && kind < eKind_Count ? m_apBar[kind] : nullptr; }
     KAcceleratePicture* Icon(int32_t kind) const { return kind >= 0 && kind < eKind_Count ? m_apIcon[kind] : nullptr; }
 
-    SPetItemSlot m_aItem[eKind_Count];  // HP, MP, food
+    // The item setting of a kind (HP, MP, food); callers pass a kind 0-2
+    // (any other gives the HP setting).
+    SPetItemSlot& Item(int32_t kind) { return kind == eKind_Mp ? m_oMpItem : kind == eKind_Food ? m_oFoodItem : m_oHpItem; }
+    const SPetItemSlot& Item(int32_t kind) const {
+        return kind == eKind_Mp ? m_oMpItem : kind == eKind_Food ? m_oFoodItem : m_oHpItem;
+    }
+
+    SPetItemSlot m_oHpItem;
+    SPetItemSlot m_oMpItem;
+    SPetItemSlot m_oFoodItem;
     KSlider* m_apBar[eKind_Count] = {};
     int32_t m_abRefresh[eKind_Count] = {1, 1, 1};
     uint16_t m_awLastSeen[eKind_Count] = {};  // HP, MP, hunger

@@ -406,7 +406,7 @@ void KOrvanPetBotDlg::ClearPosition(int32_t i) {
 void KOrvanPetBotDlg::ReCheckSkillShortCut() {
     K_GUARD_BEGIN
     SPetAttrInfo* duty = BotDuty();
-    bool cleared = false;
+    const bool single = CSysFunctionManager::SwitchValue(FO_MAXPETSUMMONNUM) == 1;
     for (int32_t i = 0; i < kShortcuts; ++i) {
         KAcceleratePicture* icon = m_apIcon[i];
         if (!icon) continue;
@@ -420,14 +420,15 @@ void KOrvanPetBotDlg::ReCheckSkillShortCut() {
         const bool learned = std::any_of(duty->vecSkill.begin(), duty->vecSkill.end(),
                                          [&](const SPetSkillEntry& s) { return s.dwSkillID == id; });
         if (learned) continue;
-        if (CSysFunctionManager::SwitchValue(FO_MAXPETSUMMONNUM) == 1) {
+        if (single) {
             DeletePetBotShortcutByIndex(i);
         } else {
             ClearPosition(i);
-            cleared = true;
         }
     }
-    if (cleared) RefreshShortcutPic();
+    // With several pets out the positions were cleared here alone: the
+    // pictures and hint areas are brought up to date once at the end.
+    if (!single) RefreshShortcutPic();
     K_GUARD_END(u"KOrvanPetBotDlg::ReCheckSkillShortCut")
 }
 
@@ -734,9 +735,9 @@ void KOrvanPetBotDlg::OnHotKeyCmd1(int32_t index) {
     SelectButton(ePos_Sit, false);
     SelectButton(ePos_PutAway, false);
     SelectButton(ePos_Sit + index, true);
+    // The command's own step clears both marks again: the sit button then
+    // follows the pet's sitting (RefreshSitBtnState), as after a click.
     RunCommandButton(index);
-    // The command keeps the pressed mark of its key.
-    SelectButton(ePos_Sit + index, true);
     K_GUARD_END(u"KOrvanPetBotDlg::OnHotKeyCmd1")
 }
 
@@ -919,6 +920,8 @@ void KOrvanPetBotDlg::RenderWindow(const KPoint& origin, int32_t mode) {
             if (m_abAuto[i] && m_apIcon[i])
                 renderer->DrawText(at.x + m_apIcon[i]->m_nX + 4, at.y + m_apIcon[i]->m_nY + 10, label.c_str(), &red, 2, 0, 10);
     }
+    // Marked drawn: the next draw works the window's alpha out afresh.
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KOrvanPetBotDlg::RenderWindow")
 }
 
@@ -934,6 +937,17 @@ int32_t KOrvanPetBotDlg::SubIdOf(KWindowBase* child, int32_t fallback) const {
     }
     return fallback;
     K_GUARD_END(u"KOrvanPetBotDlg::SubIdOf")
+}
+
+int32_t KOrvanPetBotDlg::RefreshShortcutTipData(int32_t position) {
+    K_GUARD_BEGIN
+    if (position < 0 || position >= kShortcuts) return -1;
+    const SPetBotShortcut& e = m_aShortcut[position];
+    const SSkillAttr* skill = e.dwSkillID ? BotSkill(e.dwSkillID, e.wLevel & 0xFF) : nullptr;
+    if (!skill) return -1;
+    m_Tip.GenerateSkillTipData(skill, 0, 0);
+    return 0;
+    K_GUARD_END(u"KOrvanPetBotDlg::RefreshShortcutTipData")
 }
 
 int KOrvanPetBotDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
@@ -960,11 +974,8 @@ int KOrvanPetBotDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** dat
     if (!filled) {
         if (sub >= 0 && sub < kShortcuts) {
             KAcceleratePicture* icon = m_apIcon[sub];
-            const SPetBotShortcut& e = m_aShortcut[sub];
-            const SSkillAttr* skill = e.dwSkillID ? BotSkill(e.dwSkillID, e.wLevel & 0xFF) : nullptr;
             if (!icon || icon->IsHidden()) return 1;
-            if (!skill) return -1;
-            m_Tip.GenerateSkillTipData(skill, 0, 0);
+            if (RefreshShortcutTipData(sub) != 0) return -1;
         } else if (sub == eSub_Pact) {
             const bool pact = duty->oFuse && duty->oFuse->byPactState == 1;
             m_Tip.AddNewLineTipString(uint32_t(pact ? 13883 : 13884), kBotWhite, 0, 0);

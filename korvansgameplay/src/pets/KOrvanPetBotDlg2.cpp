@@ -560,9 +560,9 @@ void KOrvanPetBotDlg2::SaveSetting() {
         }
         if (entry.qwPetID != m_qwSettingPetID || !win) continue;
         found = true;
-        entry.nHpItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Hp].unItemID);
-        entry.nMpItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Mp].unItemID);
-        entry.nFoodItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Food].unItemID);
+        entry.nHpItemID = int32_t(win->Item(KPetAutoSetWin::eKind_Hp).unItemID);
+        entry.nMpItemID = int32_t(win->Item(KPetAutoSetWin::eKind_Mp).unItemID);
+        entry.nFoodItemID = int32_t(win->Item(KPetAutoSetWin::eKind_Food).unItemID);
         entry.nHpPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Hp) * 100.0f));
         entry.nMpPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Mp) * 100.0f));
         entry.nFoodPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Food) * 100.0f));
@@ -570,9 +570,9 @@ void KOrvanPetBotDlg2::SaveSetting() {
     if (!found && win) {
         SPetBotSavedSetting entry;
         entry.qwPetID = m_qwSettingPetID;
-        entry.nHpItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Hp].unItemID);
-        entry.nMpItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Mp].unItemID);
-        entry.nFoodItemID = int32_t(win->m_aItem[KPetAutoSetWin::eKind_Food].unItemID);
+        entry.nHpItemID = int32_t(win->Item(KPetAutoSetWin::eKind_Hp).unItemID);
+        entry.nMpItemID = int32_t(win->Item(KPetAutoSetWin::eKind_Mp).unItemID);
+        entry.nFoodItemID = int32_t(win->Item(KPetAutoSetWin::eKind_Food).unItemID);
         entry.nHpPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Hp) * 100.0f));
         entry.nMpPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Mp) * 100.0f));
         entry.nFoodPercent = int32_t(std::trunc(win->Threshold(KPetAutoSetWin::eKind_Food) * 100.0f));
@@ -606,7 +606,7 @@ void KOrvanPetBotDlg2::LoadSetting() {
     SPetAttrInfo* duty = Bot2Duty();
     if (m_qwSettingPetID == 0 || !duty) return;
     for (int32_t kind = 0; kind < KPetAutoSetWin::eKind_Count; ++kind) {
-        win->m_aItem[kind] = SPetItemSlot{};
+        win->Item(kind) = SPetItemSlot{};
         if (KSlider* bar = win->Bar(kind)) bar->SetPercent(0);
     }
     const KBasicString section = Bot2Section(m_qwSettingPetID);
@@ -615,7 +615,7 @@ void KOrvanPetBotDlg2::LoadSetting() {
         const SBot2SavedKind saved = Bot2ReadKind(section, kind, true);
         if (!saved.bPresent) continue;
         if (kind == 2 || Bot2ItemFits(saved.nItemID, duty->byLevel))
-            win->m_aItem[kind].unItemID = saved.nItemID > 0 ? uint32_t(saved.nItemID) : 0;
+            win->Item(kind).unItemID = saved.nItemID > 0 ? uint32_t(saved.nItemID) : 0;
         if (KSlider* bar = win->Bar(kind)) bar->SetPercent(int32_t(std::trunc(std::min(saved.fPercent, 100.0f))));
         loaded[kind] = true;
     }

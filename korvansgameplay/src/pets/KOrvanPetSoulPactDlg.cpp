@@ -31,6 +31,7 @@
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KOrvanHelpDlg.h"
+#include "ui/KOrvanTriggerTipWindow.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
@@ -165,7 +166,14 @@ void KOrvanPetSoulPactDlg::InitWindow() {
     const int32_t count = m_vecChild.Count();
     auto child = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
     m_pGuide = child(0);
+    auto* guide = dynamic_cast<KOrvanTriggerTipWindow*>(m_pGuide);
     if (m_pGuide) m_pGuide->ShowWindow(eShow_Hide, 0);
+    if (guide) {
+        // The guide flag and the item-function type the element's click
+        // sends (command 58 with 34).
+        guide->m_bClickable = 1;
+        guide->m_nCommandValue = kGuideFunction;
+    }
     m_apUnused[0] = child(1);
     m_apUnused[1] = child(2);
     m_pThirdBtn = dynamic_cast<KButtonBase*>(child(3));
@@ -200,6 +208,7 @@ void KOrvanPetSoulPactDlg::InitWindow() {
     if (m_pAutoPut) {
         if (CSysFunctionManager::IsSwitchOn(FO_ENABLEAUTOPUTIBITEM)) {
             if (m_pGuide) m_pGuide->ShowWindow(eShow_Hide, 0);
+            if (guide) guide->m_bClickable = 0;
             m_pAutoPut->SetGuideType(kGuideFunction);
         } else {
             m_pAutoPut->SetGuideType(KOrvanAutoPutItem::kNoGuideType);
@@ -424,9 +433,10 @@ bool KOrvanPetSoulPactDlg::CheckSlotInBackpack(SPactSlot& slot, const char16_t* 
     if (slot.IsEmpty()) return true;
     const KPlayerFace player = KPlayerFace::MainPlayer();
     CItemAreaMain* area = player ? player.GetItemAreaMain() : nullptr;
-    KVector<int32_t> held;
-    constexpr int32_t kHeld = 100;  // the area's answer when some slot holds the id
-    if (area && area->GetAllIndexByItemID(slot.unItemID, held) == kHeld) return true;
+    // The backpack still holds the item when a search from its last slot
+    // back finds it anywhere.
+    if (area && area->GetTotalSize() > 0 && area->GetPrevIndexByItemID(area->GetTotalSize() - 1, slot.unItemID) != -1)
+        return true;
     CLogManager::Instance()->LogMessage(LOG_WARNING, 13, u"%s item %d is no longer in the backpack\n", where,
                                         int32_t(slot.unItemID));
     slot = SPactSlot{};
@@ -757,8 +767,13 @@ void KOrvanPetSoulPactDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     KRenderInterface* renderer = g_KRenderInterface;
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     if (!m_bCacheValid) {
+        // The cache holds the back picture at the window's alpha and the
+        // window's own drawing in pass 1 (its title among its static texts,
+        // its children's static parts), at the cache's origin.
         StartCache();
-        DrawOwnBackground(KColor{GetAlphaLevel(0), 255, 255, 255});
+        KColor colour{GetAlphaLevel(0), 255, 255, 255};
+        DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &colour, 1, -1, 1);
+        KWindowBase::RenderWindow(KPoint{-m_nX, -m_nY}, 1);
         EndCache();
     }
     if (m_bCacheValid && m_pCacheTexture && renderer) {

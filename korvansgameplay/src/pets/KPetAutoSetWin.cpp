@@ -141,7 +141,7 @@ void KPetAutoSetWin::InitWindow() {
 void KPetAutoSetWin::ResetWindowInfo() {
     K_GUARD_BEGIN
     for (int32_t k = 0; k < eKind_Count; ++k) {
-        m_aItem[k].unItemID = 0;
+        Item(k).unItemID = 0;
         if (m_apBar[k]) m_apBar[k]->SetPosition(0);
         if (m_apIcon[k]) {
             m_apIcon[k]->SetDragType(0);
@@ -173,7 +173,7 @@ void KPetAutoSetWin::EmptyIcon(int32_t kind) {
 int32_t KPetAutoSetWin::UpdatePicItem(int32_t kind) {
     K_GUARD_BEGIN
     if (kind < 0 || kind >= eKind_Count) return -1;
-    SPetItemSlot& item = m_aItem[kind];
+    SPetItemSlot& item = Item(kind);
     if (item.unItemID == 0) {
         EmptyIcon(kind);
         OnDirtyNotify();
@@ -183,7 +183,9 @@ int32_t KPetAutoSetWin::UpdatePicItem(int32_t kind) {
     if (!attr || attr->wClassify != kAutoSetClass[kind]) return -1;
     const int32_t slot = AutoSetLastIndex(item.unItemID);
     if (slot == -1) {
+        // Emptied as for no item (the setting keeps its id).
         EmptyIcon(kind);
+        OnDirtyNotify();
         return 1;
     }
     item.nIndex = slot;
@@ -280,7 +282,7 @@ void KPetAutoSetWin::TickWindow(KViewport* viewport, double elapsed) {
 
 void KPetAutoSetWin::UseForDuty(SPetAttrInfo& pet) {
     K_GUARD_BEGIN
-    if (m_aItem[eKind_Hp].unItemID == 0 && m_aItem[eKind_Mp].unItemID == 0 && m_aItem[eKind_Food].unItemID == 0) return;
+    if (Item(eKind_Hp).unItemID == 0 && Item(eKind_Mp).unItemID == 0 && Item(eKind_Food).unItemID == 0) return;
     const KPlayerFace main = AutoSetMain();
     SConstSet bonus;
     if (KPawnBase* pawn = main ? main.GetOnDutyPetActor(pet.qwPetID) : nullptr) CalcStateConst(bonus, pawn);
@@ -296,8 +298,8 @@ void KPetAutoSetWin::UseForDuty(SPetAttrInfo& pet) {
         const float ratio = float(values[k]) / float(wholes[k]);
         if (!(ratio < Threshold(k)) || UpdatePicItem(k) != 0) continue;
         KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
-        if (backpack && KOrvanBackpackMainDlg::CheckUsingItem4Real(m_aItem[k].nIndex) == 0)
-            backpack->OnUsingItem4Real(m_aItem[k].nIndex);
+        if (backpack && KOrvanBackpackMainDlg::CheckUsingItem4Real(Item(k).nIndex) == 0)
+            backpack->OnUsingItem4Real(Item(k).nIndex);
         m_abRefresh[k] = 0;
         if (k == eKind_Food) {
             m_awLastSeen[k] = pet.wHunger;
@@ -348,7 +350,7 @@ int KPetAutoSetWin::AskDragData(int32_t element, SDragData* data) {
     data->Clear();
     data->m_wDragType = kDragKind;
     data->m_wSourceKind = kDragKind;
-    data->m_dwItemId = m_aItem[element].unItemID;
+    data->m_dwItemId = Item(element).unItemID;
     data->m_wSlotIndex = uint16_t(element);
     data->m_pSourceWindow = this;
     return 1;
@@ -407,7 +409,7 @@ int KPetAutoSetWin::OnDrop(SDragData* data) {
             }
         }
         if (!CItemOperationCycle::Backpack()) return 1;
-        m_aItem[kind] = SPetItemSlot{index, data->m_dwItemId};
+        Item(kind) = SPetItemSlot{index, data->m_dwItemId};
         if (m_apIcon[kind]) m_apIcon[kind]->SetDragType(data->m_wDragType);
         UpdatePicItem(kind);
         OnDirtyNotify();
@@ -423,7 +425,7 @@ void KPetAutoSetWin::OnDropped(SDragData* data, const KPoint& point, int32_t res
     if (AutoSetInside(this, point.x, point.y)) return;
     const int32_t kind = int32_t(data->m_wSlotIndex);
     if (CItemOperationCycle::ItemRow(data->m_dwItemId) && kind >= 0 && kind < eKind_Count) {
-        m_aItem[kind].unItemID = 0;
+        Item(kind).unItemID = 0;
         UpdatePicItem(kind);
         OnDirtyNotify();
     }

@@ -219,7 +219,7 @@ protected:
         return out;
     }
     void SetItem(int32_t kind, uint32_t itemId, int32_t percent) {
-        m_pWin->m_aItem[kind] = SPetItemSlot{0, itemId};
+        m_pWin->Item(kind) = SPetItemSlot{0, itemId};
         m_pWin->Bar(kind)->SetPercent(percent);
         m_pWin->UpdatePicItem(kind);
     }
@@ -309,6 +309,19 @@ TEST_F(PetAutoUseTest, APotionIsUsedOnceAPassEveryOnePointThreeSecondsOncePerCha
         Passes(1);
         EXPECT_TRUE(BackpackUses().empty()) << hp << " of " << maximum;
     }
+}
+
+// An item no longer anywhere in the backpack hides its icon, keeps the
+// setting's id, and has the window drawn again without the icon.
+TEST_F(PetAutoUseTest, AnItemGoneFromTheBackpackHidesItsIconAndRedrawsTheWindow) {
+    SetItem(KPetAutoSetWin::eKind_Hp, kHpPot, 50);
+    ASSERT_FALSE(m_pWin->Icon(KPetAutoSetWin::eKind_Hp)->IsHidden());
+    m_pMain->GetItemAreaMain()->RemoveItem(kHpSlot);
+    m_pBot2->m_bCacheValid = 1;
+    EXPECT_EQ(m_pWin->UpdatePicHpItem(), 1);
+    EXPECT_TRUE(m_pWin->Icon(KPetAutoSetWin::eKind_Hp)->IsHidden());
+    EXPECT_EQ(m_pWin->m_oHpItem.unItemID, kHpPot);
+    EXPECT_EQ(m_pBot2->m_bCacheValid, 0) << "the window's cached picture is dropped";
 }
 
 TEST_F(PetAutoUseTest, TheStateBonusRaisesTheMaximumAndEachKindHasItsOwnShare) {
@@ -454,7 +467,7 @@ TEST_F(PetAutoUseTest, DropsAndDockTargetsTakeOnlyTheirOwnClassAndRefuseTheFourI
             EXPECT_EQ(dock.y, icon->GetWindowPos().y);
         }
         EXPECT_EQ(m_pWin->OnDrop(&drag), 1) << c.item;
-        EXPECT_EQ(m_pWin->m_aItem[c.icon].unItemID, c.taken ? c.item : 0u) << c.item;
+        EXPECT_EQ(m_pWin->Item(c.icon).unItemID, c.taken ? c.item : 0u) << c.item;
     }
     // Anything but a backpack item is neither a dock nor a drop.
     SDragData skill = BackpackDrag(kHpPot, 0);
@@ -468,7 +481,7 @@ TEST_F(PetAutoUseTest, DropsAndDockTargetsTakeOnlyTheirOwnClassAndRefuseTheFourI
     EXPECT_EQ(out.m_wDragType, KPetAutoSetWin::kDragKind);
     EXPECT_EQ(out.m_dwItemId, kMpPot);
     m_pWin->OnDropped(&out, KPoint{2000, 2000}, 0, 0);
-    EXPECT_EQ(m_pWin->m_aItem[KPetAutoSetWin::eKind_Mp].unItemID, 0u);
+    EXPECT_EQ(m_pWin->Item(KPetAutoSetWin::eKind_Mp).unItemID, 0u);
     EXPECT_TRUE(m_pWin->Icon(KPetAutoSetWin::eKind_Mp)->IsHidden());
     EXPECT_FALSE(m_pWin->m_apHint[KPetAutoSetWin::eKind_Mp]->IsHidden()) << "the hint shows where the icon went";
 }
@@ -488,20 +501,20 @@ TEST_F(PetAutoUseTest, SettingsSurviveHideShowAndAPetExchangeUnderTheirExactKeys
     EXPECT_EQ(Saved(kPetB, u"HPITEMID"), KBasicString(u"0")) << "every pet of the player is written";
     m_pWin->ResetWindowInfo();
     m_pBot2->ShowWindow(eShow_Show, 0);
-    EXPECT_EQ(m_pWin->m_aItem[KPetAutoSetWin::eKind_Hp].unItemID, kHpPot);
-    EXPECT_EQ(m_pWin->m_aItem[KPetAutoSetWin::eKind_Food].unItemID, kFood);
+    EXPECT_EQ(m_pWin->Item(KPetAutoSetWin::eKind_Hp).unItemID, kHpPot);
+    EXPECT_EQ(m_pWin->Item(KPetAutoSetWin::eKind_Food).unItemID, kFood);
     EXPECT_FLOAT_EQ(m_pWin->Threshold(KPetAutoSetWin::eKind_Hp), 0.40f);
     EXPECT_FLOAT_EQ(m_pWin->Threshold(KPetAutoSetWin::eKind_Food), 0.75f);
     // B goes on duty: A's settings are saved, B's (none) shown; A's are
     // then the other pet's record.
     Command(1);
     EXPECT_EQ(m_pWin->m_qwSettingPetID, kPetB);
-    EXPECT_EQ(m_pWin->m_aItem[KPetAutoSetWin::eKind_Hp].unItemID, 0u);
+    EXPECT_EQ(m_pWin->Item(KPetAutoSetWin::eKind_Hp).unItemID, 0u);
     ASSERT_EQ(m_pWin->m_vecOtherPet.size(), 1u);
     EXPECT_EQ(m_pWin->m_vecOtherPet[0], (SPetAutoUseInfo{int32_t(kHpPot), 40.0f, 0, 0.0f, int32_t(kFood), 75.0f, kPetA}));
     SetItem(KPetAutoSetWin::eKind_Mp, kMpPot, 10);
     Command(0);
-    EXPECT_EQ(m_pWin->m_aItem[KPetAutoSetWin::eKind_Hp].unItemID, kHpPot);
+    EXPECT_EQ(m_pWin->Item(KPetAutoSetWin::eKind_Hp).unItemID, kHpPot);
     EXPECT_FLOAT_EQ(m_pWin->Threshold(KPetAutoSetWin::eKind_Hp), 0.40f);
     EXPECT_EQ(Saved(kPetB, u"MPITEMID"), KBasicString(u"108031"));
     EXPECT_EQ(Saved(kPetB, u"MPSWITCHBARPOS"), KBasicString(u"10"));
@@ -519,9 +532,9 @@ TEST_F(PetAutoUseTest, SavedValuesOutOfRangeUnknownOrTooHighItemsAndAMissingPara
              {u"FOODITEMID", u"108032"}, {u"FOODSWITCHBARPOS", u"30"}})
         Save(kPetB, key, value);
     PetsOut(0);
-    EXPECT_EQ(m_pWin->m_aItem[KPetAutoSetWin::eKind_Hp].unItemID, kHpPot);
+    EXPECT_EQ(m_pWin->Item(KPetAutoSetWin::eKind_Hp).unItemID, kHpPot);
     EXPECT_FLOAT_EQ(m_pWin->Threshold(KPetAutoSetWin::eKind_Hp), 1.0f) << "150 reads as 100";
-    EXPECT_EQ(m_pWin->m_aItem[KPetAutoSetWin::eKind_Mp].unItemID, 0u) << "an unknown item is dropped";
+    EXPECT_EQ(m_pWin->Item(KPetAutoSetWin::eKind_Mp).unItemID, 0u) << "an unknown item is dropped";
     EXPECT_FLOAT_EQ(m_pWin->Threshold(KPetAutoSetWin::eKind_Mp), 0.20f) << "its bar is still set";
     ASSERT_EQ(m_pWin->m_vecOtherPet.size(), 1u);
     EXPECT_EQ(m_pWin->m_vecOtherPet[0], (SPetAutoUseInfo{0, 100.0f, 0, 0.0f, 0, 0.0f, kPetB}))

@@ -398,6 +398,17 @@ TEST_F(PetBotTest, TheServersShortcutListFillsTheIconsAndBadListsChangeNothing) 
     EXPECT_TRUE(bot.IsBtnSelected(KOrvanPetBotDlg::ePos_Fight0));
     bot.RefreshSkillShortCut(ShortcutList(kPetA, {{109, 1, 0}, {109, 1, 0}}, 0, 0).data(), 60);
     EXPECT_EQ(bot.m_aShortcut[0].dwSkillID, 108u);
+    // With several pets out the re-check brings the hint areas up to date
+    // at its end, also when every shortcut is still learned.
+    Switches().Set(FO_ENABLEPETHPMPFOODTIP, 1);
+    Switches().Set(FO_MAXPETSUMMONNUM, 2);
+    bot.m_apHint[0]->ShowWindow(eShow_Show, 0);
+    bot.m_apHint[1]->ShowWindow(eShow_Hide, 0);
+    bot.ReCheckSkillShortCut();
+    EXPECT_TRUE(bot.m_apHint[0]->IsHidden()) << "no hint over a shown shortcut";
+    EXPECT_FALSE(bot.m_apHint[1]->IsHidden()) << "the hint over an empty position";
+    Switches().Set(FO_MAXPETSUMMONNUM, 0);
+    Switches().Set(FO_ENABLEPETHPMPFOODTIP, 0);
     // Hiding empties the icons and the window's pet id.
     bot.ShowWindow(eShow_Hide, 0);
     EXPECT_TRUE(bot.Icon(0)->IsHidden());
@@ -511,6 +522,10 @@ TEST_F(PetBotTest, TheButtonsSendTheModesAndCommands) {
     KInputCommandTargets::Get()->PetBotHotKey(1, 0);
     KInputCommandTargets::Get()->PetBotHotKey(4, 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{command(kPawnA, 10, 0), form(10, 0)}));
+    // The sit key, as a click, leaves neither command button pressed: the
+    // sit button shows the pet's sitting, not the key.
+    EXPECT_FALSE(m_pBot->IsBtnSelected(KOrvanPetBotDlg::ePos_Sit));
+    EXPECT_FALSE(m_pBot->IsBtnSelected(KOrvanPetBotDlg::ePos_PutAway));
     // Without the pet's pawn the buttons send nothing.
     Bridge().UnBind(uint32_t(kPawnA), uint32_t(kPawnA >> 32));
     Sent().Clear();
@@ -518,6 +533,19 @@ TEST_F(PetBotTest, TheButtonsSendTheModesAndCommands) {
     m_pBot->OnCommand(kClick, 30);
     EXPECT_TRUE(Sent().Sent().empty());
     Bridge().BindKActor(uint32_t(kPawnA), uint32_t(kPawnA >> 32), m_vecPawns[0]);
+}
+
+// The window's draw ends by marking it drawn: the next draw works the
+// window's alpha out afresh, so a window drawn while the interface faded
+// does not keep that faded alpha.
+TEST_F(PetBotTest, ADrawLetsTheNextOneWorkTheWindowsAlphaOutAfresh) {
+    TwoPetsOut();
+    ValueScope<uint8_t> alpha(UI().Manager()->m_byUIAlpha, uint8_t(128));
+    m_pBot->m_bNeedCalculateAlpha = 1;
+    ASSERT_EQ(m_pBot->GetAlphaLevel(0), 128);
+    m_pBot->RenderWindow(KPoint{0, 0}, 0);
+    UI().Manager()->m_byUIAlpha = 255;
+    EXPECT_EQ(m_pBot->GetAlphaLevel(0), 255);
 }
 
 TEST_F(PetBotTest, PlayAndCuddleLockForSixtyGameMinutes) {

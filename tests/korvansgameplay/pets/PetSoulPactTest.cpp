@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameTestFixture.h"
+#include "EngineTestRenderer.h"
 #include "GameTextTablesTestSupport.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
@@ -351,6 +352,25 @@ TEST_F(SoulPactTest, BonusLinesPrintTheirPercentSign) {
                  {30, 4, u""} /* a type without a name */};
     for (const auto& l : lines)
         EXPECT_EQ(std::u16string(KOrvanPetSoulPactDlg::BonusLine(l.type, l.value).View()), l.line) << l.type;
+}
+
+// A window laid out to cache its drawing ("BeCached") draws its title into
+// the cache with the back picture: its static texts are drawn only there.
+TEST_F(SoulPactTest, ACachedWindowDrawsItsTitleIntoTheCache) {
+    EngineTestRenderer renderer;
+    Open();
+    m_pPact->m_bCached = 1;
+    m_pPact->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pPact->RenderWindow(KPoint{0, 0}, 0);
+    size_t titles = 0;
+    for (const auto& call : renderer.Calls("DrawText")) titles += call.text == u"Soul pact of Ember" ? 1 : 0;
+    EXPECT_EQ(titles, 1u) << "the title, once, into the cache";
+    renderer.ClearCalls();
+    m_pPact->RenderWindow(KPoint{0, 0}, 0);
+    titles = 0;
+    for (const auto& call : renderer.Calls("DrawText")) titles += call.text == u"Soul pact of Ember" ? 1 : 0;
+    EXPECT_EQ(titles, 0u) << "a valid cache is blitted, its texts not drawn again";
 }
 
 TEST_F(SoulPactTest, TheBoardAndTheSummaryFollowTheFuseRecord) {
