@@ -9,6 +9,7 @@
 
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
+#include "../pawn/WalkFixture.h"
 #include "TipDumpTestSupport.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
@@ -435,6 +436,48 @@ TEST_F(MobControlTest, ATypeThirteenSkillWantsALivingNPCWithARecordOfKindFourtee
         target.m_Pos = KVector3{50.0f, 0.0f, 0.0f};
         EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), c.want);
     }
+}
+
+// The walking tests' map (a wall at columns 98-101) for the path tests.
+class MobControlPathTest : public WalkFixture {
+protected:
+    // The centre of a walkable cell (4 units) of the 512-unit map.
+    static KVector3 Cell(int32_t column, int32_t row) {
+        return KVector3{float(column * 4 + 2 - 256), float(row * 4 + 2 - 256), 0.0f};
+    }
+};
+
+// A caster that walks at level 0: the wall's cells let it through.
+class LevelZeroCaster : public KPlayerBase {
+public:
+    uint8_t GetWalkableLevel() override { return 0; }
+};
+
+TEST_F(MobControlPathTest, ATypeThirteenSkillsLineIsTheCastersAndItsTargetCellThePlayers) {
+    LevelZeroCaster caster;
+    caster.m_bDestroyed = 0;
+    caster.m_pLevel = m_pLevel;
+    caster.m_Pos = Cell(90, 60);
+    SNPCData fourteen;
+    fourteen.m_byKind = 14;
+    KNPCBase target;
+    target.SetNPCData(&fourteen);
+    SSkillAttr skill;
+    skill.wTargetType = 13;
+    skill.wMaxDistance = 1000;
+    // Across the wall: the main player's walk level would be stopped there,
+    // the caster's is not, and the line is the caster's.
+    target.m_Pos = Cell(110, 60);
+    ASSERT_EQ(m_pLevel->m_pTerrain->CheckLineTouchForbidGrid(caster.m_Pos, target.m_Pos, 1, 16), 1);
+    skill.bySkillKind = 3;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), 1);
+    // A target standing in the wall: its cell is asked with the main
+    // player's walk level, which the wall stops.
+    target.m_Pos = Cell(99, 60);
+    skill.bySkillKind = 26;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), 20);
+    caster.m_pLevel = nullptr;
+    caster.m_bDestroyed = 1;
 }
 
 TEST_F(MobControlTest, ASkillSlotKeepsItsLookWithoutAControlledMob) {
