@@ -19,6 +19,7 @@
 #include "ui/KOrvanTipReferenceData.h"
 
 class KAcceleratePicture;
+class KOrvanTipReferenceData;
 class KPawnBase;
 class KPictureBase;
 struct SDragData;
@@ -45,10 +46,14 @@ public:
     static MobControlShortcut* MobControlShortcutStructor(uint32_t type, uint16_t sourceKind);
 
     virtual ~MobControlShortcut() = default;
-    virtual uint32_t GetShortcutType() const { return m_dwType; }
+    // The shortcut's code: each command class its own, the base (and so a
+    // skill shortcut's record) the id it was made from.
+    virtual uint32_t GetType() const { return m_dwType; }
     virtual void OnCommand() {}
-    // The string id of the tip line (0: the skill's own tip).
-    virtual int32_t GetTipStringID() const { return 0; }
+    // Fills the tip: 0, or -1 when there is none. The base and the skill
+    // shortcut give the skill's own tip for the shortcut's skill id and level
+    // (-1 without the skill's record); the commands one line of their text.
+    virtual int32_t RefreshShortcutTipData(KOrvanTipReferenceData& tip) const;
     // A drag record of the shortcut from the source window.
     virtual void ConvertToDragStruct(SDragData& out, KWindowBase* source) const;
     // Binds the shortcut to an icon from a drag record.
@@ -114,6 +119,9 @@ public:
     // Drags stay inside the bar: a filled slot gives its record (source:
     // this bar); a drop of it on another slot's icon swaps the two slots.
     int AskDragData(int32_t element, SDragData* data) override;
+    // Only a drag out of this bar docks on it: over a shown slot icon the
+    // dragged picture sits at that icon's screen place (1), elsewhere 0.
+    int AskDragDock(SDragData* data, KPoint* dock) override;
     int OnDrop(SDragData* data) override;
     // The two slots trade their shortcuts and icons (each icon takes the
     // other's x position and its new slot as its sub id).
@@ -136,7 +144,21 @@ public:
     void DeleteMobControlSkillShortcut();
     // Update on every shortcut, then the icons.
     void UpdateMobControlData();
+    // Every slot from its shortcut: an empty slot's icon cleared and hidden,
+    // a skill's icon its record's picture, level and usable look; then
+    // UpdateShortcut(0).
     void RefreshShortcutPic();
+    // Pages 0-5 refresh all ten slots (the bar has one page), a negative page
+    // refreshes them once per page 0-5, a larger one nothing. Per slot: empty
+    // -> icon cleared and hidden; else its update type, its state, a skill's
+    // level, and the icon shown keeping its picture; then a redraw notice.
+    void UpdateShortcut(int32_t page);
+    // Page 0, slot 0-9: a command slot filled hidden gets the unusable look;
+    // a skill slot, with a controlled mob and the skill's record, the look of
+    // the client's check against the mob's target (or the player's).
+    void RefreshShortcutState(int32_t page, int32_t slot);
+    // A skill shortcut's icon follows its record's update flags (and 7).
+    void SetShortcutUpdateType(const MobControlShortcut* record, int32_t slot);
 
     // The cool-down table: 0, or -1 when all ten run for other ids.
     int32_t SetAccelCountDown(int32_t id, float total, int32_t active);
@@ -185,6 +207,8 @@ public:
     MobControlShortcut* m_apShortcut[kSlots] = {};
     SMobControlCoolDown m_aCoolDown[kCoolDowns] = {};
     KAcceleratePicture* m_apIcon[kSlots] = {};
+    KWindowBase* m_pChild10 = nullptr;   // child 10: bound only
+    KWindowBase* m_apInfo[4] = {};       // children 11-14: the info areas (tips only)
     KPictureBase* m_pBackground = nullptr;
     double m_dRefresh = 1.0;
     int32_t m_nDragSlot = -1;

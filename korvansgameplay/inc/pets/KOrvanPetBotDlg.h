@@ -30,6 +30,7 @@ class KButtonBase;
 class KItemPicture;
 class KPawnBase;
 class KPictureBase;
+struct SConstSet;
 struct SPetAttrInfo;
 struct SSkillAttr;
 
@@ -279,6 +280,13 @@ public:
     void UpdataBtnSpecifyPetIcon();
     void RefreshPetBotExLattice();
     void ShowHidePetBotExLattice();
+    // The HP, MP and hunger bars of the pet at (x, y), each placed by its own
+    // layout position from there (DrawCacheBackPic): in regions 1 and 2 first
+    // the empty bar of the whole length, then the fill (value / maximum with
+    // the state bonus, hunger / 10000, times the length, truncated) in its
+    // colour.
+    void RenderWindow_Bar(const SPetAttrInfo& pet, const SConstSet& bonus, int32_t length, int32_t x, int32_t y,
+                          const uint32_t colours[3]);
 
     // The familiarity icon of a familiarity value.
     // The settings widget (position 9), when the layout gives one.

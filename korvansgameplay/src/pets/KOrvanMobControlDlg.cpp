@@ -12,6 +12,7 @@
 #include "scene/KTerrain.h"
 #include "skills/SkillManager.h"
 #include "skills/KAcceleratePicture.h"
+#include "world/NPCManager.h"
 #include "ui/KDragDrop.h"
 #include "ui/KPictureBase.h"
 #include "ui/KSpellTileFun.h"
@@ -29,13 +30,19 @@ void SelectIcon(KAcceleratePicture* icon, bool selected) {
     if (icon) icon->SetSelected(selected ? 1 : 0);
 }
 
+// A command's tip: one white line of its string-table text; none (-1) when
+// the table has no text for it.
+int32_t CommandTip(KOrvanTipReferenceData& tip, uint32_t stringId) {
+    return tip.AddNewLineTipString(stringId, KColor{255, 255, 255, 255}, 0, 0) == 0 ? -1 : 0;
+}
+
 class SelectOneFromTwo1Shortcut : public MobControlShortcut {
 public:
-    uint32_t GetShortcutType() const override { return eType_MoveFollow; }
+    uint32_t GetType() const override { return eType_MoveFollow; }
     void OnCommand() override {
         if (KPlayerBase* main = Main()) main->C2SMobControlSetMoveType(0);
     }
-    int32_t GetTipStringID() const override { return 8410; }
+    int32_t RefreshShortcutTipData(KOrvanTipReferenceData& tip) const override { return CommandTip(tip, 8410); }
     void Update() override {
         if (KOrvanMobControlDlg* bar = Bar()) SelectIcon(m_pIcon, bar->m_bMoveMode != 0);
     }
@@ -43,11 +50,11 @@ public:
 
 class SelectOneFromTwo2Shortcut : public MobControlShortcut {
 public:
-    uint32_t GetShortcutType() const override { return eType_MoveStay; }
+    uint32_t GetType() const override { return eType_MoveStay; }
     void OnCommand() override {
         if (KPlayerBase* main = Main()) main->C2SMobControlSetMoveType(1);
     }
-    int32_t GetTipStringID() const override { return 8411; }
+    int32_t RefreshShortcutTipData(KOrvanTipReferenceData& tip) const override { return CommandTip(tip, 8411); }
     void Update() override {
         if (KOrvanMobControlDlg* bar = Bar()) SelectIcon(m_pIcon, bar->m_bMoveMode == 0);
     }
@@ -57,13 +64,13 @@ public:
 template <uint32_t Type, uint8_t AtkType, int32_t Index, int32_t Tip>
 class SelectOneFromThreeShortcut : public MobControlShortcut {
 public:
-    uint32_t GetShortcutType() const override { return Type; }
+    uint32_t GetType() const override { return Type; }
     void OnCommand() override {
         // The first mode is not offered in region 2.
         if (Index == 0 && KSystemConfig::LoadedRegionNo() == 2) return;
         if (KPlayerBase* main = Main()) main->C2SMobControlSetAtkType(AtkType);
     }
-    int32_t GetTipStringID() const override { return Tip; }
+    int32_t RefreshShortcutTipData(KOrvanTipReferenceData& tip) const override { return CommandTip(tip, Tip); }
     void Update() override {
         if (KOrvanMobControlDlg* bar = Bar()) SelectIcon(m_pIcon, bar->m_nAtkMode == Index);
     }
@@ -74,25 +81,25 @@ using SelectOneFromThree3Shortcut = SelectOneFromThreeShortcut<MobControlShortcu
 
 class AttackShortcut : public MobControlShortcut {
 public:
-    uint32_t GetShortcutType() const override { return eType_Attack; }
+    uint32_t GetType() const override { return eType_Attack; }
     void OnCommand() override {
         if (KPlayerBase* main = Main()) main->C2SMobControlAtkTarget();
     }
-    int32_t GetTipStringID() const override { return 8415; }
+    int32_t RefreshShortcutTipData(KOrvanTipReferenceData& tip) const override { return CommandTip(tip, 8415); }
 };
 
 class RetrieveShortcut : public MobControlShortcut {
 public:
-    uint32_t GetShortcutType() const override { return eType_Retrieve; }
+    uint32_t GetType() const override { return eType_Retrieve; }
     void OnCommand() override {
         if (KPlayerBase* main = Main()) main->C2SMobControlSummonMob(1, 0);
     }
-    int32_t GetTipStringID() const override { return 8418; }
+    int32_t RefreshShortcutTipData(KOrvanTipReferenceData& tip) const override { return CommandTip(tip, 8418); }
 };
 
 class SkillShortcut : public MobControlShortcut {
 public:
-    uint32_t GetShortcutType() const override { return eType_Skill; }
+    uint32_t GetType() const override { return eType_Skill; }
     void OnCommand() override {
         if (KPlayerBase* main = Main()) main->C2SMobControlUseSkill(SkillID(), 1, 0, 0.0f, 0.0f, 0);
     }
@@ -167,6 +174,17 @@ MobControlShortcut* MobControlShortcut::MobControlShortcutStructor(uint32_t type
     K_GUARD_END(u"MobControlShortcut::MobControlShortcutStructor")
 }
 
+int32_t MobControlShortcut::RefreshShortcutTipData(KOrvanTipReferenceData& tip) const {
+    K_GUARD_BEGIN
+    const SSkillAttr* skill =
+        CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(uint16_t(m_dwValue), uint8_t(m_wSlotValue))
+                                : nullptr;
+    if (!skill) return -1;
+    tip.GenerateSkillTipData(skill, 0, 0);
+    return 0;
+    K_GUARD_END(u"MobControlShortcut::RefreshShortcutTipData")
+}
+
 void MobControlShortcut::ConvertToDragStruct(SDragData& out, KWindowBase* source) const {
     K_GUARD_BEGIN
     out.Clear();
@@ -216,6 +234,8 @@ void KOrvanMobControlDlg::InitWindow() {
         m_apIcon[k] = k < n ? dynamic_cast<KAcceleratePicture*>(m_vecChild[k]) : nullptr;
         if (m_apIcon[k]) m_apIcon[k]->SetSubID(uint8_t(k));
     }
+    m_pChild10 = n > 10 ? m_vecChild[10] : nullptr;
+    for (int32_t k = 0; k < 4; ++k) m_apInfo[k] = 11 + k < n ? m_vecChild[11 + k] : nullptr;
     m_pBackground = n > 15 ? dynamic_cast<KPictureBase*>(m_vecChild[15]) : nullptr;
     if (KWindowManager::Exists()) KWindowManager::Instance()->RegisterTickDialog(this);
     if (!KAcceleratePicture::s_pfnMobControlTimer) KAcceleratePicture::s_pfnMobControlTimer = IconTimer;
@@ -256,7 +276,7 @@ void KOrvanMobControlDlg::InitWindow() {
         if (m_apIcon[4]) m_apIcon[4]->ShowWindow(eShow_Hide, 0);
         for (int32_t k = 5; k < kSlots; ++k)
             if (m_apIcon[k]) m_apIcon[k]->MoveToDelta(-44, 0);
-        if (n > 14 && m_vecChild[14]) m_vecChild[14]->MoveToDelta(-44, 0);
+        if (m_apInfo[3]) m_apInfo[3]->MoveToDelta(-44, 0);
     }
     K_GUARD_END(u"KOrvanMobControlDlg::InitWindow")
 }
@@ -368,7 +388,7 @@ void KOrvanMobControlDlg::DeleteMobControlShortcutByIndex(int32_t slot) {
 void KOrvanMobControlDlg::DeleteMobControlSkillShortcut() {
     K_GUARD_BEGIN
     for (int32_t k = 0; k < kSlots; ++k)
-        if (m_apShortcut[k] && (m_apShortcut[k]->GetShortcutType() & 0x30) == 0x30) DeleteMobControlShortcutByIndex(k);
+        if (m_apShortcut[k] && (m_apShortcut[k]->GetType() & 0x30) == 0x30) DeleteMobControlShortcutByIndex(k);
     K_GUARD_END(u"KOrvanMobControlDlg::DeleteMobControlSkillShortcut")
 }
 
@@ -380,11 +400,17 @@ void KOrvanMobControlDlg::UpdateMobControlData() {
     K_GUARD_END(u"KOrvanMobControlDlg::UpdateMobControlData")
 }
 
+namespace {
+// A skill shortcut's record, or null.
+const SSkillAttr* ShortcutSkill(const MobControlShortcut& shortcut) {
+    if (shortcut.m_wSourceKind != MobControlShortcut::kSkillKind || !CSkillManager::Exists()) return nullptr;
+    return CSkillManager::Instance()->GetSkillData(shortcut.SkillID(), uint8_t(shortcut.m_wSlotValue));
+}
+}  // namespace
+
 void KOrvanMobControlDlg::RefreshShortcutPic() {
     K_GUARD_BEGIN
-    KPlayerBase* main = Main();
-    if (!main) return;
-    KPawnBase* mob = main->GetMobControlPawn();
+    if (!Main()) return;
     for (int32_t k = 0; k < kSlots; ++k) {
         KAcceleratePicture* icon = m_apIcon[k];
         MobControlShortcut* shortcut = m_apShortcut[k];
@@ -394,34 +420,84 @@ void KOrvanMobControlDlg::RefreshShortcutPic() {
             icon->ShowWindow(eShow_Hide, 0);
             continue;
         }
+        // A command keeps its picture; a skill takes its record's, its level
+        // as the icon's count in white, and its usable look.
         KBasicString picture = shortcut->m_strPicture;
-        if (shortcut->m_wSourceKind == MobControlShortcut::kSkillKind) {
-            const SSkillAttr* skill =
-                CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(shortcut->SkillID(), 1) : nullptr;
-            if (skill) {
-                picture = skill->strIconName;
-                // The skill's update flags with the three low bits, and its
-                // level as the icon's count in white.
-                icon->SetUpdateType(uint16_t(skill->wCostFlag | 7));
-                icon->SetShowCount(skill->byLev);
-                icon->SetCountColor(KColor{255, 255, 255, 255});
-                int32_t code = 3;
-                if (mob) {
-                    KPawnBase* target = mob->GetEnemyPawn();
-                    if (!target) target = main->GetTargetPawn();
-                    code = CheckSkillUse(*skill, target, mob) == 1 ? 0 : 3;
-                }
-                icon->SetUseState(code);
-            }
-        } else if (shortcut->m_nShowFlags != eShow_Show) {
-            icon->SetUseState(3);
+        if (const SSkillAttr* skill = ShortcutSkill(*shortcut)) {
+            picture = skill->strIconName;
+            icon->SetShowCount(skill->byLev);
+            icon->SetCountColor(KColor{255, 255, 255, 255});
+            RefreshShortcutState(0, k);
         }
         icon->SetInitData(shortcut->m_wSourceKind, shortcut->m_dwValue, 0, uint8_t(shortcut->m_wSlotValue), picture);
         icon->m_nDialogKind = kKind;
         icon->ShowWindow(eShow_Show, 0);
     }
-    OnDirtyNotify();
+    UpdateShortcut(0);
     K_GUARD_END(u"KOrvanMobControlDlg::RefreshShortcutPic")
+}
+
+void KOrvanMobControlDlg::UpdateShortcut(int32_t page) {
+    K_GUARD_BEGIN
+    constexpr int32_t kPages = 6;
+    if (page < 0) {
+        for (int32_t p = 0; p < kPages; ++p) UpdateShortcut(p);
+        return;
+    }
+    if (page >= kPages) return;
+    for (int32_t k = 0; k < kSlots; ++k) {
+        KAcceleratePicture* icon = m_apIcon[k];
+        MobControlShortcut* shortcut = m_apShortcut[k];
+        if (!icon) continue;
+        if (!shortcut) {
+            icon->ClearData();
+            icon->ShowWindow(eShow_Hide, 0);
+            continue;
+        }
+        SetShortcutUpdateType(shortcut, k);
+        RefreshShortcutState(0, k);
+        if (const SSkillAttr* skill = ShortcutSkill(*shortcut)) {
+            icon->SetShowCount(skill->byLev);
+            icon->SetCountColor(KColor{255, 255, 255, 255});
+        }
+        // An empty picture name: the icon keeps the picture it has.
+        icon->SetInitData(shortcut->m_wSourceKind, shortcut->m_dwValue, 0, uint8_t(shortcut->m_wSlotValue),
+                          KBasicString());
+        icon->m_nDialogKind = kKind;
+        icon->ShowWindow(eShow_Show, 0);
+    }
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanMobControlDlg::UpdateShortcut")
+}
+
+void KOrvanMobControlDlg::SetShortcutUpdateType(const MobControlShortcut* record, int32_t slot) {
+    K_GUARD_BEGIN
+    if (!record || slot < 0 || slot >= kSlots || !m_apIcon[slot]) return;
+    if (const SSkillAttr* skill = ShortcutSkill(*record)) m_apIcon[slot]->SetUpdateType(uint16_t(skill->wCostFlag | 7));
+    K_GUARD_END(u"KOrvanMobControlDlg::SetShortcutUpdateType")
+}
+
+void KOrvanMobControlDlg::RefreshShortcutState(int32_t page, int32_t slot) {
+    K_GUARD_BEGIN
+    if (page != 0 || slot < 0 || slot >= kSlots) return;
+    MobControlShortcut* shortcut = m_apShortcut[slot];
+    KAcceleratePicture* icon = m_apIcon[slot];
+    KPlayerBase* main = Main();
+    if (!shortcut || !icon || !main) return;
+    if (shortcut->m_wSourceKind == MobControlShortcut::kCommandKind) {
+        // A command slot filled hidden (region 2's first attack mode) looks
+        // unusable once it is shown; the others are left as they are.
+        if (shortcut->m_nShowFlags != eShow_Show) icon->SetUseState(3);
+        return;
+    }
+    // A skill: nothing changes without a controlled mob or the skill's record.
+    KPawnBase* mob = main->GetMobControlPawn();
+    const SSkillAttr* skill = ShortcutSkill(*shortcut);
+    if (!mob || !skill) return;
+    KPawnBase* target = mob->GetEnemyPawn();
+    if (!target) target = main->GetTargetPawn();
+    icon->SetUseState(CheckSkillUse(*skill, target, mob) == 1 ? 0 : 3);
+    K_GUARD_END(u"KOrvanMobControlDlg::RefreshShortcutState")
 }
 
 int KOrvanMobControlDlg::OnShowWindow(int32_t shown) {
@@ -466,7 +542,7 @@ void KOrvanMobControlDlg::RenderWindow(const KPoint& origin, int32_t mode) {
 void KOrvanMobControlDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     KPlayerBase* main = Main();
-    if (!IsVisible() || !main || main->m_bPause) return;
+    if (!IsVisible() || !main || !main->GetPlayerShortcut() || main->m_bPause) return;
     m_dClickTimer += elapsed;
     if (m_dClickTimer >= kClickGap && m_pPending) {
         MobControlShortcut* pending = m_pPending;
@@ -478,7 +554,7 @@ void KOrvanMobControlDlg::TickWindow(KViewport* viewport, double elapsed) {
     m_dRefresh -= elapsed;
     if (m_dRefresh < 0.0) {
         m_dRefresh = 1.0;
-        RefreshShortcutPic();
+        UpdateShortcut(0);
     }
     KDialogBase::TickWindow(viewport, elapsed);
     K_GUARD_END(u"KOrvanMobControlDlg::TickWindow")
@@ -512,6 +588,17 @@ int KOrvanMobControlDlg::AskDragData(int32_t element, SDragData* data) {
     data->m_byShortcut = 1;
     return 1;
     K_GUARD_END(u"KOrvanMobControlDlg::AskDragData")
+}
+
+int KOrvanMobControlDlg::AskDragDock(SDragData* data, KPoint* dock) {
+    K_GUARD_BEGIN
+    if (!data || data->m_pSourceWindow != this || !CInputManager::Exists()) return 0;
+    const auto& cursor = CInputManager::Instance()->m_ptCursor;
+    const int32_t slot = SlotAt(int32_t(cursor.x), int32_t(cursor.y));
+    if (slot < 0) return 0;
+    if (dock) *dock = m_apIcon[slot]->GetWindowPos();
+    return 1;
+    K_GUARD_END(u"KOrvanMobControlDlg::AskDragDock")
 }
 
 int32_t KOrvanMobControlDlg::SlotAt(int32_t x, int32_t y) const {
@@ -573,18 +660,8 @@ int KOrvanMobControlDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData**
     if (index == -1) return 1;
     constexpr KColor kWhite{255, 255, 255, 255};
     if (index >= 0 && index < kSlots) {
-        if (MobControlShortcut* shortcut = Shortcut(index)) {
-            int32_t id = shortcut->GetTipStringID();
-            if (id == 0) {
-                // A skill's tip: its name (the skill record must exist).
-                const SSkillAttr* skill =
-                    CSkillManager::Exists() ? CSkillManager::Instance()->GetSkillData(shortcut->SkillID(), 1) : nullptr;
-                if (!skill) return 1;
-                m_Tip.AddNewLineTipString(skill->strName, kWhite, 0, 0);
-            } else if (m_Tip.AddNewLineTipString(uint32_t(id), KColor{255, 255, 255, 255}, 0, 0) == 0) {
-                return 1;
-            }
-        }
+        if (MobControlShortcut* shortcut = Shortcut(index))
+            if (shortcut->RefreshShortcutTipData(m_Tip) != 0) return 1;
     } else if (index >= 10 && index <= 13) {
         m_Tip.AddNewLineTipString(uint32_t(14360 + index - 10), 290, 290, kWhite, 0, 0);
     } else {
@@ -687,7 +764,10 @@ int32_t KOrvanMobControlDlg::CheckSkillTarget(const SSkillAttr& skill, KPawnBase
         break;
     case 13: {
         auto* npc = dynamic_cast<KNPCBase*>(target);
-        if (!npc || !npcFamily || IsFunctionNPC(npc) || kind == KPawnBase::kPetActorKind || npc->IsDead()) return 2;
+        // Besides: an NPC record of NPC kind 14, and alive.
+        if (!npc || !npcFamily || IsFunctionNPC(npc) || kind == KPawnBase::kPetActorKind || !npc->m_pNPCData ||
+            npc->m_pNPCData->m_byKind != 14 || npc->IsDead())
+            return 2;
         break;
     }
     default: return 1;
@@ -698,8 +778,10 @@ int32_t KOrvanMobControlDlg::CheckSkillTarget(const SSkillAttr& skill, KPawnBase
                              kind == KPawnBase::kPlayerActorKind;
     if ((skill.wTargetFlag & 0x02) && hostile && !fightIdZero) return 2;
     if ((skill.wTargetFlag & 0x04) && !hostile) return 2;
-    KPawnBase* walker = type == 13 && KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer : caster;
-    return CheckRangeAndPath(skill, target, caster, walker, walker);
+    // The line is the caster's; the target's cell of type 13 is asked with
+    // the main player's walk level and mask.
+    KPawnBase* cellWalker = type == 13 && KPlayerBase::s_pMainPlayer ? KPlayerBase::s_pMainPlayer : caster;
+    return CheckRangeAndPath(skill, target, caster, caster, cellWalker);
     K_GUARD_END(u"KOrvanMobControlDlg::CheckSkillTarget")
 }
 

@@ -49,6 +49,14 @@ KPawnBase* Bot2DutyPawn() {
     return pawn && !pawn->m_bDestroyed && pawn->GetActorKind() == KPawnBase::kPetActorKind ? pawn : nullptr;
 }
 
+// The state bonus of the pet on duty: the states on the pet's own pawn
+// (KPlayerBase::GetOnDutyPetActor by its pet id), none without the pawn.
+void Bot2Bonus(SConstSet& bonus, const SPetAttrInfo& duty) {
+    const KPlayerFace main = Bot2Main();
+    if (KPawnBase* pawn = main ? main.GetOnDutyPetActor(duty.qwPetID) : nullptr)
+        KPetAutoSetWin::CalcStateConst(bonus, pawn);
+}
+
 int32_t Bot2SummonMax() { return std::max(1, CSysFunctionManager::SwitchValue(FO_MAXPETSUMMONNUM)); }
 
 int64_t Bot2Now() { return CRentManager::Exists() ? int64_t(CRentManager::Instance()->GetNowPassedMinute()) : 0; }
@@ -253,7 +261,7 @@ void KOrvanPetBotDlg2::RefreshBtnToggleSettingWin() {
 void KOrvanPetBotDlg2::OnBtnToggleSettingWin() {
     K_GUARD_BEGIN
     if (m_pSettingWin) {
-        m_pSettingWin->ShowWindow(m_pSettingWin->IsHidden() ? eShow_Show : eShow_Hide, 0);
+        m_pSettingWin->ToggleShow();
         RefreshBtnToggleSettingWin();
     }
     OnDirtyNotify();
@@ -337,32 +345,45 @@ void KOrvanPetBotDlg2::RenderWindow(const KPoint& origin, int32_t mode) {
     SPetAttrInfo* duty = Bot2Duty();
     if (!duty || !CPetManager::Exists() || !CPetManager::Instance()->GetPetInfoByPetID(duty->wKindID, duty->byLevel))
         return;
+    SConstSet bonus;
+    Bot2Bonus(bonus, *duty);
     const int32_t region = KSystemConfig::LoadedRegionNo();
     const bool narrow = region == 1 || region == 2;
-    m_nBarLength = narrow ? 50 : 73 + (Bot2SummonMax() > 1 ? 27 : 0);
+    const int32_t length = narrow ? 50 : 73 + (Bot2SummonMax() > 1 ? 27 : 0);
     const int32_t x = narrow ? at.x : at.x - 23;
-    const uint32_t colours[3] = {narrow ? 0x00FF00FFu : 0x3737FFFFu, narrow ? 0x00FF00FFu : 0xFF441AFFu, 0x00FF00FFu};
-    const uint32_t hunger = narrow ? 0x00FF00FFu : 0x00DC00FFu;
-    SConstSet bonus;
-    KPetAutoSetWin::CalcStateConst(bonus, Bot2DutyPawn());
-    const double wholes[3] = {double(duty->afAttrValue[8]) + bonus.GetValue(EAT_HP),
-                              double(duty->afAttrValue[9]) + bonus.GetValue(EAT_MP), 10000.0};
-    const double values[3] = {double(duty->nCurHP), double(duty->nCurMP), double(duty->wHunger)};
+    const uint32_t colours[3] = {narrow ? 0x00FF00FFu : 0x3737FFFFu, narrow ? 0x00FF00FFu : 0xFF441AFFu,
+                                 narrow ? 0x00FF00FFu : 0x00DC00FFu};
+    RenderWindow_Bar(*duty, bonus, length, x, at.y, colours);
+    // Marked drawn, as the window default marks it.
+    m_bNeedCalculateAlpha = 1;
+    K_GUARD_END(u"KOrvanPetBotDlg2::RenderWindow")
+}
+
+void KOrvanPetBotDlg2::RenderWindow_Bar(const SPetAttrInfo& pet, const SConstSet& bonus, int32_t length, int32_t x,
+                                        int32_t y, const uint32_t colours[3]) {
+    K_GUARD_BEGIN
+    const int32_t region = KSystemConfig::LoadedRegionNo();
+    const bool narrow = region == 1 || region == 2;
+    m_nBarLength = length;
+    const double wholes[3] = {double(pet.afAttrValue[8]) + bonus.GetValue(EAT_HP),
+                              double(pet.afAttrValue[9]) + bonus.GetValue(EAT_MP), 10000.0};
+    const double values[3] = {double(pet.nCurHP), double(pet.nCurMP), double(pet.wHunger)};
     KWindowBase* bars[3] = {m_pHPBar, m_pMPBar, m_pHungerBar};
     for (int32_t i = 0; i < 3; ++i) {
-        m_anBarFill[i] = BarFill(values[i], wholes[i], m_nBarLength);
+        m_anBarFill[i] = BarFill(values[i], wholes[i], length);
         KWindowBase* bar = bars[i];
         if (!bar) continue;
         if (narrow) {
-            bar->m_nWidth = m_nBarLength;
+            // The empty bar under the fill.
+            bar->m_nWidth = length;
             KColor empty = TipColor(0x0000FFFFu);
-            bar->DrawCacheBackPic(0, float(x), float(at.y), 1.0f, 1.0f, 0, &empty, 0, 0, 0);
+            bar->DrawCacheBackPic(0, float(x), float(y), 1.0f, 1.0f, 0, &empty, 0, 0, 0);
         }
         bar->m_nWidth = m_anBarFill[i];
-        KColor colour = TipColor(i == 2 ? hunger : colours[i]);
-        if (m_anBarFill[i] > 0) bar->DrawCacheBackPic(0, float(x), float(at.y), 1.0f, 1.0f, 0, &colour, 0, 0, 0);
+        KColor colour = TipColor(colours[i]);
+        if (m_anBarFill[i] > 0) bar->DrawCacheBackPic(0, float(x), float(y), 1.0f, 1.0f, 0, &colour, 0, 0, 0);
     }
-    K_GUARD_END(u"KOrvanPetBotDlg2::RenderWindow")
+    K_GUARD_END(u"KOrvanPetBotDlg2::RenderWindow_Bar")
 }
 
 int KOrvanPetBotDlg2::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
@@ -415,7 +436,7 @@ int KOrvanPetBotDlg2::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
     m_Tip.ClearTipData();
     if (index != -1) return 1;
     SConstSet bonus;
-    KPetAutoSetWin::CalcStateConst(bonus, Bot2DutyPawn());
+    Bot2Bonus(bonus, *duty);
     const KBasicString before = Bot2String(1138), after = Bot2String(16237);
     auto actionTip = [&](uint32_t first, int32_t last) {
         m_Tip.AddNewLineTipString(first, kBot2White, 0, 0);
@@ -619,8 +640,9 @@ void KOrvanPetBotDlg2::LoadSetting() {
         if (KSlider* bar = win->Bar(kind)) bar->SetPercent(int32_t(std::trunc(std::min(saved.fPercent, 100.0f))));
         loaded[kind] = true;
     }
-    for (int32_t kind = 0; kind < 3; ++kind)
-        if (loaded[kind]) win->UpdatePicItem(kind);
+    if (loaded[KPetAutoSetWin::eKind_Hp]) win->UpdatePicHpItem();
+    if (loaded[KPetAutoSetWin::eKind_Mp]) win->UpdatePicMpItem();
+    if (loaded[KPetAutoSetWin::eKind_Food]) win->UpdatePicFoodItem();
     win->UpdateWinTip();
     LoadOtherPetAutoWinInfo();
     K_GUARD_END(u"KOrvanPetBotDlg2::LoadSetting")

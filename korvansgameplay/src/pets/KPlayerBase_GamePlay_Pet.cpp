@@ -1051,7 +1051,9 @@ int S2CPetSkillReq(KPlayerBase& player, CMessageReader& message) {
     case 4:
         if (skillDlg && !PetShown(skillDlg)) {
             if (learnDlg && learnRead) learnDlg->UpdatePetLearnState(learn);
-            PetShowFocus(skillDlg);
+            // Opened with focus by the window manager, which also turns to
+            // the layout that holds the window.
+            if (KWindowManager::Exists()) KWindowManager::Instance()->ShowDialog(eShow_Show, kRecPetSkillDlg, 0);
         }
         return 0;
     case 6:
@@ -1071,9 +1073,11 @@ int S2CPetSkillReq(KPlayerBase& player, CMessageReader& message) {
         }
         return 0;
     default:
+        // A fatal protocol error, reported in the form of the others (the
+        // code in place of the sub command) and dropped.
         return GameClientBridge::ReportUnknownSubCommand(
-            eUnknownSub_LogLine, u"ProcessPetCommand() ePet_ShowMessage ePet_SkillReq OUT OF RANGE code=", code, true,
-            LOG_ERROR);
+            eUnknownSub_FatalReport, u"ProcessPetCommand() ePet_ShowMessage ePet_SkillReq OUT OF RANGE", code, false, 1,
+            0);
     }
 }
 
@@ -1367,10 +1371,10 @@ std::vector<KBasicString> PetEvolutionReportLines(const SPetAttrInfo& pet, const
     };
     std::vector<KBasicString> lines;
     for (const auto& row : rows) {
-        KBasicString format = PetWindowText(uint32_t(row.id));
-        if (format.IsEmpty()) format = KBasicString(u"%d %d");
+        // A UI string without a text gives its line empty.
+        const KBasicString format = PetWindowText(uint32_t(row.id));
         KBasicString line;
-        line.sprintf(format.c_str(), int32_t(row.before), int32_t(row.now));
+        if (!format.IsEmpty()) line.sprintf(format.c_str(), int32_t(row.before), int32_t(row.now));
         lines.push_back(line);
     }
     return lines;

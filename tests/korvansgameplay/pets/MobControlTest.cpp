@@ -9,11 +9,16 @@
 
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
+#include "../pawn/WalkFixture.h"
+#include "TipDumpTestSupport.h"
 #include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
 #include "bridge/GameClientBridge.h"
+#include "input/InputManager.h"
+#include "pawn/KNPCBase.h"
+#include "world/NPCManager.h"
 #include "base/MapRecords.h"
 #include "options/InputCommandTargets.h"
 #include "pawn/KOrvansController.h"
@@ -84,7 +89,7 @@ protected:
         std::vector<uint32_t> out;
         for (int32_t k = 0; k < KOrvanMobControlDlg::kSlots; ++k) {
             MobControlShortcut* s = m_pBar->Shortcut(k);
-            out.push_back(s ? s->GetShortcutType() : 0xFFu);
+            out.push_back(s ? s->GetType() : 0xFFu);
         }
         return out;
     }
@@ -221,6 +226,47 @@ TEST_F(MobControlTest, TipsComeFromTheSlotsShortcutOrTheInfoAreas) {
         EXPECT_EQ(data != nullptr, c.tip);
         EXPECT_EQ(m_pBar->m_Tip.IsEmpty() != 0, c.empty);
     }
+    // A skill slot's tip is the skill's own tip for its id and level, not
+    // only its name.
+    KFormattedTextData* data = nullptr;
+    int32_t style = 0, flags = 0;
+    ASSERT_EQ(m_pBar->QueryTipData(nullptr, &data, &style, &flags, 7), 0);
+    ASSERT_NE(data, nullptr);
+    KOrvanTipReferenceData expected;
+    expected.GenerateSkillTipData(m_pSkills->GetSkillData(70, 1), 0, 0);
+    EXPECT_EQ(TipDump::Dump(*static_cast<KOrvanTipReferenceData*>(data)), TipDump::Dump(expected));
+}
+
+TEST_F(MobControlTest, ADragOutOfTheBarDocksOnTheIconUnderTheCursor) {
+    auto* icon = static_cast<KAcceleratePicture*>(m_pBar->AddClientWindow(u"KAcceleratePicture", 300, 4, 40, 40, 0, 1));
+    ASSERT_NE(icon, nullptr);
+    m_pBar->m_apIcon[8] = icon;
+    m_pBar->MoveTo(20, 30, 0);
+    SDragData own;
+    ASSERT_EQ(m_pBar->AskDragData(2, &own), 1);
+    SDragData foreign = own;
+    foreign.m_pSourceWindow = nullptr;
+    const struct {
+        const char* what;
+        const SDragData* drag;
+        KPoint cursor;
+        int want;
+    } cases[] = {
+        {"the bar's own drag over a shown icon", &own, {20 + 310, 30 + 10}, 1},
+        {"the bar's own drag over the background", &own, {20 + 100, 30 + 10}, 0},
+        {"another window's drag over the icon", &foreign, {20 + 310, 30 + 10}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValueScope<SClientPoint> cursor(CInputManager::Instance()->m_ptCursor, SClientPoint{c.cursor.x, c.cursor.y});
+        SDragData drag = *c.drag;
+        KPoint dock{-7, -7};
+        EXPECT_EQ(m_pBar->AskDragDock(&drag, &dock), c.want);
+        // Docked, the dragged picture sits where the icon is on the screen.
+        const KPoint want = c.want ? KPoint{20 + 300, 30 + 4} : KPoint{-7, -7};
+        EXPECT_EQ(dock.x, want.x);
+        EXPECT_EQ(dock.y, want.y);
+    }
 }
 
 TEST_F(MobControlTest, TheStructorMakesTheClassOfATypeAndSourceKind) {
@@ -240,7 +286,7 @@ TEST_F(MobControlTest, TheStructorMakesTheClassOfATypeAndSourceKind) {
             continue;
         }
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->GetShortcutType(), c.want);
+        EXPECT_EQ(made->GetType(), c.want);
         EXPECT_EQ(made->m_wSourceKind, 24);
         EXPECT_EQ(made->m_pIcon, nullptr);
     }
@@ -361,6 +407,104 @@ TEST_F(MobControlTest, TheSkillCheckTestsConditionStatesTargetAndRangeBounds) {
     EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, nullptr, &caster), 1);
     skill.vecNeedStateA.PushBack(5);
     EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, nullptr, &caster), 14);
+}
+
+TEST_F(MobControlTest, ATypeThirteenSkillWantsALivingNPCWithARecordOfKindFourteen) {
+    KPlayerBase caster;
+    SSkillAttr skill;
+    skill.wTargetType = 13;
+    skill.wMaxDistance = 100;
+    SNPCData fourteen, monster;
+    fourteen.m_byKind = 14;
+    monster.m_byKind = 12;
+    const struct {
+        const char* what;
+        SNPCData* record;
+        int32_t dead;
+        int32_t want;
+    } cases[] = {
+        {"a living NPC of kind 14", &fourteen, 0, 1},
+        {"a monster of kind 12", &monster, 0, 2},
+        {"an NPC without its record", nullptr, 0, 2},
+        {"a dead NPC of kind 14", &fourteen, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KNPCBase target;
+        target.SetNPCData(c.record);
+        target.m_bDead = c.dead;
+        target.m_Pos = KVector3{50.0f, 0.0f, 0.0f};
+        EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), c.want);
+    }
+}
+
+// The walking tests' map (a wall at columns 98-101) for the path tests.
+class MobControlPathTest : public WalkFixture {
+protected:
+    // The centre of a walkable cell (4 units) of the 512-unit map.
+    static KVector3 Cell(int32_t column, int32_t row) {
+        return KVector3{float(column * 4 + 2 - 256), float(row * 4 + 2 - 256), 0.0f};
+    }
+};
+
+// A caster that walks at level 0: the wall's cells let it through.
+class LevelZeroCaster : public KPlayerBase {
+public:
+    uint8_t GetWalkableLevel() override { return 0; }
+};
+
+TEST_F(MobControlPathTest, ATypeThirteenSkillsLineIsTheCastersAndItsTargetCellThePlayers) {
+    LevelZeroCaster caster;
+    caster.m_bDestroyed = 0;
+    caster.m_pLevel = m_pLevel;
+    caster.m_Pos = Cell(90, 60);
+    SNPCData fourteen;
+    fourteen.m_byKind = 14;
+    KNPCBase target;
+    target.SetNPCData(&fourteen);
+    SSkillAttr skill;
+    skill.wTargetType = 13;
+    skill.wMaxDistance = 1000;
+    // Across the wall: the main player's walk level would be stopped there,
+    // the caster's is not, and the line is the caster's.
+    target.m_Pos = Cell(110, 60);
+    ASSERT_EQ(m_pLevel->m_pTerrain->CheckLineTouchForbidGrid(caster.m_Pos, target.m_Pos, 1, 16), 1);
+    skill.bySkillKind = 3;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), 1);
+    // A target standing in the wall: its cell is asked with the main
+    // player's walk level, which the wall stops.
+    target.m_Pos = Cell(99, 60);
+    skill.bySkillKind = 26;
+    EXPECT_EQ(KOrvanMobControlDlg::CheckSkillUse(skill, &target, &caster), 20);
+    caster.m_pLevel = nullptr;
+    caster.m_bDestroyed = 1;
+}
+
+TEST_F(MobControlTest, ASkillSlotKeepsItsLookWithoutAControlledMob) {
+    m_pBar->m_apIcon[7] =
+        static_cast<KAcceleratePicture*>(m_pBar->AddClientWindow(u"KAcceleratePicture", 300, 4, 40, 40, 0, 1));
+    KAcceleratePicture* icon = m_pBar->m_apIcon[7];
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(Dispatch(kMob, 2, HandOver({70})), 0);
+    // The mob gone, a refresh leaves the skill's look as it was; with the
+    // mob back (no target: the check refuses), the look is worked out again.
+    m_pMain->SetMobControlPawn(nullptr);
+    icon->SetUseState(0);
+    m_pBar->RefreshShortcutPic();
+    m_pBar->UpdateShortcut(0);
+    EXPECT_EQ(icon->m_nUseState, 0);
+    m_pMain->SetMobControlPawn(m_pMob);
+    SSkillAttr* skill = m_pSkills->GetSkillData(70, 1);
+    ASSERT_NE(skill, nullptr);
+    skill->wTargetType = 8;
+    m_pBar->UpdateShortcut(0);
+    EXPECT_EQ(icon->m_nUseState, 3);
+    // Pages: a negative page refreshes too, a page past the sixth nothing.
+    icon->SetUseState(0);
+    m_pBar->UpdateShortcut(6);
+    EXPECT_EQ(icon->m_nUseState, 0);
+    m_pBar->UpdateShortcut(-1);
+    EXPECT_EQ(icon->m_nUseState, 3);
 }
 
 TEST_F(MobControlTest, ThePetSkillTargetCheckTakesTypeLifeAndRangeBounds) {

@@ -13,6 +13,7 @@
 
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
+#include "TipDumpTestSupport.h"
 #include "MessageWriter.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -354,6 +355,28 @@ TEST_F(PetAutoUseTest, TheStateBonusRaisesTheMaximumAndEachKindHasItsOwnShare) {
         Passes(1);
         EXPECT_EQ(BackpackUses().size(), c.used ? 1u : 0u) << "kind " << c.kind << " at " << c.value << ", " << c.percent << "%";
     }
+}
+
+TEST_F(PetAutoUseTest, TheCNWindowsHpTipTakesTheBonusOfThePetsOwnPawn) {
+    PetsOut();
+    // A state of +200 HP on pet A's own pawn, while the on-duty actor id
+    // names another pawn: the bonus is the one of the pawn that the
+    // summoned pets name for the pet on duty.
+    auto data = std::make_unique<SStateData>();
+    data->vecAttr.PushBack(SAttrChange{0, 200});
+    m_vecStates.push_back(std::make_unique<KStateBase>());
+    m_vecStates.back()->m_pStateData = data.get();
+    m_vecPawns[0]->m_vecpSkillState.PushBack(m_vecStates.back().get());
+    m_vecStateData.push_back(std::move(data));
+    m_pMain->PetState().m_qwOnDutyPetActorID = kPawnB;
+    Pet(kPetA).nCurHP = 600;
+    ASSERT_NE(m_pBot2->m_pHPArea, nullptr);
+    KFormattedTextData* tip = nullptr;
+    int32_t style = 0, flags = 0;
+    ASSERT_EQ(m_pBot2->QueryTipData(m_pBot2->m_pHPArea, &tip, &style, &flags, -1), 0);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(TipDump::Dump(*static_cast<KOrvanTipReferenceData*>(tip)).find("600 / 1200"), std::string::npos)
+        << TipDump::Dump(*static_cast<KOrvanTipReferenceData*>(tip));
 }
 
 TEST_F(PetAutoUseTest, OtherPetsGetOneRequestPerKindAndPassAndAnIndexPastAByteIsNotSent) {

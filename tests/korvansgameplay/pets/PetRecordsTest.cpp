@@ -84,7 +84,8 @@ void Put(CMessageWriter& w, const std::vector<uint8_t>& bytes) {
 class PetRecordsTest : public GameTestFixture {
 protected:
     void SetUp() override {
-        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+        // Two layouts: a window of the second is opened by the window manager.
+        UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}, {7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
         KOrvansController::s_pBridge = &Bridge();
         Switches().Set(FO_ENABLEPETSYS, 1);
         m_pMain = std::make_unique<KPlayerBase>();
@@ -884,7 +885,8 @@ TEST_F(PetRecordsTest, TheEvolutionReportShowsBeforeNowAndTheDifferences) {
                   {13790, u" (top)"},
                   {13791, u"Fire"},
                   {13782, u"%0.2f -> %0.2f"},
-                  {13700, u"%d/%d"}});
+                  {13700, u"%d/%d"},
+                  {13702, u"%d %d"}});
     SPetAttrInfo pet;
     pet.SetName(u"Rex");
     pet.byGrade = 4;
@@ -909,6 +911,25 @@ TEST_F(PetRecordsTest, TheEvolutionReportShowsBeforeNowAndTheDifferences) {
     ASSERT_EQ(box.size(), 10u);
     EXPECT_EQ(box[0], KBasicString(u"1500/1620"));
     EXPECT_EQ(box[2], KBasicString(u"10 1"));
+    EXPECT_EQ(box[1], KBasicString()) << "a UI string without a text gives its line empty";
+}
+
+TEST_F(PetRecordsTest, SkillReplyFourOpensTheHiddenSkillWindowThroughTheWindowManager) {
+    // The pet skill window lives in the second layout only: opening it turns
+    // the window manager to that layout.
+    KVector<int32_t> second;
+    second.PushBack(1);
+    KDialogBase* skill = UI().Manager()->CreateKDialog(u"KOrvanPetSkillDlg", 0, 0, 420, 420, 2, 1, 0, second);
+    ASSERT_NE(skill, nullptr);
+    skill->ShowWindow(eShow_Hide, 0);
+    const auto* first = UI().Manager()->GetCurrentLayout();
+    ASSERT_NE(first, nullptr);
+    std::vector<uint8_t> reply(132, 0);
+    reply[0] = 1;
+    reply[8] = 4;
+    EXPECT_EQ(Raw(11, reply), 0);
+    EXPECT_FALSE(skill->IsHidden());
+    EXPECT_NE(UI().Manager()->GetCurrentLayout(), first);
 }
 
 TEST_F(PetRecordsTest, BadInputIsDroppedWithALineAndChangesNothing) {
@@ -929,8 +950,8 @@ TEST_F(PetRecordsTest, BadInputIsDroppedWithALineAndChangesNothing) {
         {6, 35, {}, u"S2CFeedPet"},
         {8, 20, {{16, 2}}, u"S2CChangePetName"},
         {11, 131, {}, u"S2CPetSkillReq"},
-        {11, 132, {{8, 5}}, u"ePet_SkillReq OUT OF RANGE code=5"},
-        {11, 132, {{8, 10}}, u"ePet_SkillReq OUT OF RANGE code=10"},
+        {11, 132, {{8, 5}}, u"ProcessPetCommand() ePet_ShowMessage ePet_SkillReq OUT OF RANGE byCmdType=5, message dropped"},
+        {11, 132, {{8, 10}}, u"ProcessPetCommand() ePet_ShowMessage ePet_SkillReq OUT OF RANGE byCmdType=10, message dropped"},
         {13, 47, {}, u"S2CPetEndEvolution"},
         {19, 25, {{17, 1}}, u"S2CUpdatePetPawn"},
         {21, 23, {{8, 1}}, u"S2CPetCoolDowns"},
