@@ -79,6 +79,10 @@ public:
     // Loads the doll of the block's kind; the camera from the kind's display
     // values.
     void LoadNPCDoll(const SPetBlock& block);
+    // The page's doll set-up (a 218 x 110 target), drawn at (30, 80).
+    void CreateNPCDoll();
+    // The doll rendered into its target and drawn at (at + 30, at + 80).
+    void RenderNPCDoll(const KPoint& at);
     const SPetAttrInfo* Pet() const { return m_pPet.get(); }
     bool DollLoaded() const { return m_bDollLoaded != 0; }
     // The reason-7 update: shown, it hides; hidden, it takes the block and

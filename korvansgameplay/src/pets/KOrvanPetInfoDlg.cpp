@@ -112,12 +112,24 @@ void KOrvanPetInfoDlg::InitWindow() {
         for (KWindowBase* slot : m_apSkillSlot)
             if (slot) slot->MoveToX(slot->m_nX + 100, 0);
     UpdateRenderString();
+    CreateNPCDoll();
+    K_GUARD_END(u"KOrvanPetInfoDlg::InitWindow")
+}
+
+void KOrvanPetInfoDlg::CreateNPCDoll() {
+    K_GUARD_BEGIN
     m_Doll.m_nTargetWidth = KPetInfoPage::kDollWidth;
     m_Doll.m_nTargetHeight = KPetInfoPage::kDollHeight;
     m_Doll.m_nDrawX = kDollX;
     m_Doll.m_nDrawY = kDollY;
     m_Doll.Create();
-    K_GUARD_END(u"KOrvanPetInfoDlg::InitWindow")
+    K_GUARD_END(u"KOrvanPetInfoDlg::CreateNPCDoll")
+}
+
+void KOrvanPetInfoDlg::RenderNPCDoll(const KPoint& at) {
+    K_GUARD_BEGIN
+    m_Doll.Render(at, GetAlphaLevel(0));
+    K_GUARD_END(u"KOrvanPetInfoDlg::RenderNPCDoll")
 }
 
 void KOrvanPetInfoDlg::RefreshUI(const SPetBlock& b) {
@@ -426,7 +438,7 @@ void KOrvanPetInfoDlg::RenderOverCache(const KPoint& at, int32_t mode) {
     KRenderInterface* renderer = g_KRenderInterface;
     const uint8_t alpha = GetAlphaLevel(0);
     if (mode == 0)
-        m_Doll.Render(at, alpha);
+        RenderNPCDoll(at);
     else
         m_Doll.DrawTexture(at, alpha);
     if (renderer && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && !m_strQuality.IsEmpty()) {
