@@ -53,6 +53,9 @@ public:
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Over the cached picture and under the children: the title, the two
+    // information lines and, with debug texts on, the type and the choice.
+    void RenderOverCache(const KPoint& at, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;

@@ -42,6 +42,9 @@ public:
     static constexpr int32_t kTurnParam = 3001;  // the turn buttons' parameters
     static constexpr int32_t kSkillListCaption = 21107;  // the position-12 button's caption
     static constexpr const char16_t* kEmptySkillSlotPicture = u"PET.PETSKICON";
+    // The back picture of the layout's two forms (ENABLEEXTNEWGAMEUI on, off).
+    static constexpr const char16_t* kExtBackPicture = u"TK.PET030";
+    static constexpr const char16_t* kBackPicture = u"PET.PET030";
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
@@ -71,9 +74,15 @@ public:
     void RefreshUI(const SPetBlock& block);
     void RefreshUI();
     void UpdateRenderString();
+    // The window has no actions: only the position-12 button, disabled.
+    void UpdateAllBtnState();
     // Loads the doll of the block's kind; the camera from the kind's display
     // values.
     void LoadNPCDoll(const SPetBlock& block);
+    // The page's doll set-up (a 218 x 110 target), drawn at (30, 80).
+    void CreateNPCDoll();
+    // The doll rendered into its target and drawn at (at + 30, at + 80).
+    void RenderNPCDoll(const KPoint& at);
     const SPetAttrInfo* Pet() const { return m_pPet.get(); }
     bool DollLoaded() const { return m_bDollLoaded != 0; }
     // The reason-7 update: shown, it hides; hidden, it takes the block and

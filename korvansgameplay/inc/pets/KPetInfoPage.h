@@ -55,6 +55,12 @@ public:
     static constexpr int32_t kLongBar = 180;
     static constexpr int32_t kShortBar = 100;
     static constexpr int32_t kBaseSlots = 3;
+    // The picture of a skill slot the pet has room for but no skill in.
+    static constexpr const char16_t* kEmptySkillSlotPicture = u"PET.PETSKICON";
+    static constexpr int32_t kEmptySkillSlotSize = 32;
+    static constexpr int32_t kEmptySkillSlotOffset = 10;  // from the cell's place
+    // The five bars, in the order of BarColour.
+    enum EBar : int32_t { eBar_HP, eBar_MP, eBar_Exp, eBar_Familiar, eBar_Hunger, eBarCount };
     // The list lines' command word ("ItemManufact" in the layout).
     static constexpr uint16_t kLineCommand = 6;
     // The buttons' parameters (their layout "Param"); the page tells its
@@ -132,6 +138,15 @@ public:
     static const char16_t* StarPicture(int32_t level, int32_t star);
     // An element value's colour: green above 0, white at 0, red below.
     static KColor ElementColour(int32_t value);
+    // Element value i (0-11): "%d" of v and its colour (ElementColour).
+    void UpdateElementInfo(int32_t i, int32_t v);
+    // A bar's own colour (opaque): HP red, MP blue, experience purple,
+    // familiarity pink, hunger green.
+    static KColor BarColour(int32_t bar);
+    // Draws a bar child's picture at (x, y), its width as set, in `colour`
+    // (nothing for a bar of width 0 or without a picture). The bars are
+    // hidden children: their owner draws them in its colours.
+    static void DrawBar(KWindowBase* bar, int32_t x, int32_t y, const KColor& colour);
     // The value text of attribute k (0-7) and whether its bonus counts as
     // none (|bonus| <= 0.001: white), above 0 (green) or below (red).
     struct SAttrText {
@@ -149,6 +164,9 @@ public:
     // window: caption 80200 + 2k, for the attack and defence rows in
     // region 4 the five stars of the row's growth factor, caption 80201 + 2k.
     static void AddAttributeTipHead(KOrvanTipReferenceData& tip, int32_t k, const SPetAttrInfo& pet);
+    // In region 4: an empty line, then the five 24 x 24 star pictures of a
+    // star level (StarPicture).
+    static void AddTipStarImage(KOrvanTipReferenceData& tip, int32_t level);
     // With debug texts on: "(Debug)fPhyAtkGrow = " ... and row k's growth
     // factor, and the closing "(DEBUG)TIP Index=" line.
     static void AddGrowthDebugLine(KOrvanTipReferenceData& tip, int32_t k, const SPetAttrInfo& pet);

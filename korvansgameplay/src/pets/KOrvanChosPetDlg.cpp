@@ -206,10 +206,15 @@ void KOrvanChosPetDlg::OnCancel() {
 void KOrvanChosPetDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
+    // The cached picture, the texts (RenderOverCache), then the children.
     KDialogBase::RenderWindow(origin, mode);
+    K_GUARD_END(u"KOrvanChosPetDlg::RenderWindow")
+}
+
+void KOrvanChosPetDlg::RenderOverCache(const KPoint& at, int32_t) {
+    K_GUARD_BEGIN
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
-    const KPoint at{origin.x + m_nX, origin.y + m_nY};
     const KColor colour{GetAlphaLevel(0), 213, 190, 179};
     renderer->DrawText(at.x + 65, at.y + 23, m_strTitle.c_str(), &colour, 0, 1, 14);
     renderer->DrawText(at.x + 38, at.y + 192, m_strInfo1.c_str(), &colour, 0, 1, 14);
@@ -224,7 +229,7 @@ void KOrvanChosPetDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         renderer->DrawText(at.x + m_nWidth - int32_t(renderer->CalcTextWidth(line.c_str(), 14, 0)), at.y + 16,
                            line.c_str(), &grey, 0, 1, 14);
     }
-    K_GUARD_END(u"KOrvanChosPetDlg::RenderWindow")
+    K_GUARD_END(u"KOrvanChosPetDlg::RenderOverCache")
 }
 
 const SITEMATTR* KOrvanChosPetDlg::PendingItem(uint32_t* itemId, uint8_t* slot) const {
@@ -298,7 +303,7 @@ void KOrvanChosPetDlg::OnOK() {
             learn->UpdatePetLearnState(LearnStateOf(*pet));
             learn->UpdatePetLearnState();
         }
-        skill->ShowWindow(eShow_Show, 0);
+        KWindowManager::Instance()->ShowDialog(eShow_Show, kChoiceSkillKind, 0);
         return;
     }
     case EPFT_P2PTrade:

@@ -15,6 +15,7 @@
 #include "skills/SkillManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
+#include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
 #include "ui/KWindowManager.h"
@@ -94,9 +95,13 @@ void KOrvanPetInfoDlg::InitWindow() {
     m_pSkillListBtn = dynamic_cast<KTextButton*>(child(12));
     for (int32_t hidden : {2, 6, 7, 8, 9, 10, 11, 12, 41})
         if (KWindowBase* w = child(hidden)) w->ShowWindow(eShow_Hide, 0);
+    // The bars are drawn by the window in the page's colours.
+    for (KWindowBase* bar : {m_pHPBar, m_pMPBar, m_pExpBar, m_pFamiliarBar, m_pHungerBar})
+        if (bar) bar->ShowWindow(eShow_Hide, 0);
     if (m_pStepLabel)
         if (KWindowBase* place = child(32)) m_pStepLabel->MoveToX(place->m_nX + 100, 0);
     const bool ext = CSysFunctionManager::IsSwitchOn(FO_ENABLEEXTNEWGAMEUI);
+    if (m_pSpellTile) m_pSpellTile->CutPicSetName(0, KBasicString(ext ? kExtBackPicture : kBackPicture));
     // The children the layout's form does not show (an initializer list
     // chosen by ?: would outlive its numbers).
     static constexpr int32_t kHiddenInExt[] = {26, 29, 32};
@@ -107,12 +112,24 @@ void KOrvanPetInfoDlg::InitWindow() {
         for (KWindowBase* slot : m_apSkillSlot)
             if (slot) slot->MoveToX(slot->m_nX + 100, 0);
     UpdateRenderString();
+    CreateNPCDoll();
+    K_GUARD_END(u"KOrvanPetInfoDlg::InitWindow")
+}
+
+void KOrvanPetInfoDlg::CreateNPCDoll() {
+    K_GUARD_BEGIN
     m_Doll.m_nTargetWidth = KPetInfoPage::kDollWidth;
     m_Doll.m_nTargetHeight = KPetInfoPage::kDollHeight;
     m_Doll.m_nDrawX = kDollX;
     m_Doll.m_nDrawY = kDollY;
     m_Doll.Create();
-    K_GUARD_END(u"KOrvanPetInfoDlg::InitWindow")
+    K_GUARD_END(u"KOrvanPetInfoDlg::CreateNPCDoll")
+}
+
+void KOrvanPetInfoDlg::RenderNPCDoll(const KPoint& at) {
+    K_GUARD_BEGIN
+    m_Doll.Render(at, GetAlphaLevel(0));
+    K_GUARD_END(u"KOrvanPetInfoDlg::RenderNPCDoll")
 }
 
 void KOrvanPetInfoDlg::RefreshUI(const SPetBlock& b) {
@@ -160,10 +177,15 @@ void KOrvanPetInfoDlg::RefreshUI(const SPetBlock& b) {
 void KOrvanPetInfoDlg::RefreshUI() {
     K_GUARD_BEGIN
     UpdateRenderString();
-    // The window has no actions: its one stateful button stays disabled.
-    if (m_pSkillListBtn) m_pSkillListBtn->SetButtonDefaultState(eButtonState_Disabled);
+    UpdateAllBtnState();
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanPetInfoDlg::RefreshUI")
+}
+
+void KOrvanPetInfoDlg::UpdateAllBtnState() {
+    K_GUARD_BEGIN
+    if (m_pSkillListBtn) m_pSkillListBtn->SetButtonDefaultState(eButtonState_Disabled);
+    K_GUARD_END(u"KOrvanPetInfoDlg::UpdateAllBtnState")
 }
 
 void KOrvanPetInfoDlg::UpdateRenderString() {
@@ -191,7 +213,10 @@ void KOrvanPetInfoDlg::UpdateRenderString() {
                               : q < 1.15f ? KColor{255, 150, 150, 255}
                               : CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) ? KColor{255, 192, 0, 192}
                                                                                    : KColor{255, 255, 0, 255};
-        m_pNameLabel->SetStaticText(colour, 0);
+        if (auto* label = dynamic_cast<KSimpleLabel*>(m_pNameLabel))
+            label->SetFontColor(colour);
+        else
+            m_pNameLabel->SetStaticText(colour, 0);
     }
     static constexpr int32_t kTypeText[5] = {13737, 13735, 13736, 13777, 13737};
     const int32_t mainType = pets->GetPetMainType(pet.wKindID);
@@ -371,6 +396,9 @@ void KOrvanPetInfoDlg::RenderCachedContent() {
     auto outOf = [](int32_t v) { return v >= 10000 ? kShortBar : int32_t(double(v) / 10000.0 * kShortBar); };
     width(m_pFamiliarBar, outOf(pet.wFamiliar));
     width(m_pHungerBar, outOf(pet.wHunger));
+    KWindowBase* const bars[KPetInfoPage::eBarCount] = {m_pHPBar, m_pMPBar, m_pExpBar, m_pFamiliarBar, m_pHungerBar};
+    for (int32_t b = 0; b < KPetInfoPage::eBarCount; ++b)
+        if (bars[b]) KPetInfoPage::DrawBar(bars[b], bars[b]->m_nX, bars[b]->m_nY, KPetInfoPage::BarColour(b));
     // The slots the pet has room for but no skill in show the empty slot
     // picture (six slots at most are drawn).
     const int32_t slots = std::min<int32_t>(pet.bySkillSlot, 6);
@@ -410,7 +438,7 @@ void KOrvanPetInfoDlg::RenderOverCache(const KPoint& at, int32_t mode) {
     KRenderInterface* renderer = g_KRenderInterface;
     const uint8_t alpha = GetAlphaLevel(0);
     if (mode == 0)
-        m_Doll.Render(at, alpha);
+        RenderNPCDoll(at);
     else
         m_Doll.DrawTexture(at, alpha);
     if (renderer && CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK) && !m_strQuality.IsEmpty()) {

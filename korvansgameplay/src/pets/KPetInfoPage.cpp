@@ -29,6 +29,7 @@
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanPopupInputDlg.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
 #include "ui/KWindowManager.h"
 #include "ui/KOrvansWindowManager.h"
@@ -184,6 +185,9 @@ void KPetInfoPage::InitWindow() {
         m_pFuseBtn->SetButtonDefaultState(eButtonState_Locked);
     }
     if (m_pSkillListBtn) m_pSkillListBtn->ShowWindow(eShow_Hide, 0);
+    // The bars are drawn by the page in their own colours (RenderWindow).
+    for (KWindowBase* bar : {m_pHPBar, m_pMPBar, m_pExpBar, m_pFamiliarBar, m_pHungerBar})
+        if (bar) bar->ShowWindow(eShow_Hide, 0);
     if (KSystemConfig::IsEnglishRegionLoaded())
         for (KTextButton* line : m_apLine)
             if (line) line->m_nWidth = int32_t(float(line->m_nWidth) * 0.95f);
@@ -427,11 +431,7 @@ void KPetInfoPage::UpdateRenderString() {
         cell->RefreshBtnState();
     }
     static constexpr int32_t kElementType[kElements] = {31, 39, 29, 37, 30, 38, 28, 36, 32, 40, 33, 41};
-    for (int32_t i = 0; i < kElements; ++i) {
-        const int32_t v = bonus.GetValue(kElementType[i]) / 10;
-        m_astrElement[i].sprintf(u"%d", v);
-        m_aElementColour[i] = ElementColour(v);
-    }
+    for (int32_t i = 0; i < kElements; ++i) UpdateElementInfo(i, bonus.GetValue(kElementType[i]) / 10);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEPETRANK)) {
         const float q = pet->fQuality;
         if (q < 1.0f) {
@@ -452,6 +452,29 @@ void KPetInfoPage::UpdateRenderString() {
 }
 
 KColor KPetInfoPage::ElementColour(int32_t value) { return value > 0 ? kPageGreen : value == 0 ? kPageWhite : kPageRed; }
+
+void KPetInfoPage::UpdateElementInfo(int32_t i, int32_t v) {
+    K_GUARD_BEGIN
+    if (i < 0 || i >= kElements) return;
+    m_astrElement[i].sprintf(u"%d", v);
+    m_aElementColour[i] = ElementColour(v);
+    K_GUARD_END(u"KPetInfoPage::UpdateElementInfo")
+}
+
+KColor KPetInfoPage::BarColour(int32_t bar) {
+    static constexpr uint8_t kRgb[eBarCount][3] = {{255, 55, 55}, {26, 68, 255}, {142, 49, 254}, {255, 96, 170}, {77, 163, 40}};
+    const int32_t b = bar >= 0 && bar < eBarCount ? bar : 0;
+    return KColor{255, kRgb[b][0], kRgb[b][1], kRgb[b][2]};
+}
+
+void KPetInfoPage::DrawBar(KWindowBase* bar, int32_t x, int32_t y, const KColor& colour) {
+    K_GUARD_BEGIN
+    if (!bar || bar->m_nWidth <= 0 || !bar->m_pSpellTile || bar->m_pSpellTile->Count() == 0) return;
+    // Into the dialog's cache: alpha is written, as for every cached picture.
+    bar->m_pSpellTile->DrawSpellTile(float(x), float(y), float(bar->m_nWidth), float(bar->m_nHeight), 1.0f, 1.0f, 0,
+                                     colour, 1, -1, 1);
+    K_GUARD_END(u"KPetInfoPage::DrawBar")
+}
 
 float KPetInfoPage::AttributeBonus(int32_t k, const SPetAttrInfo& pet, const SConstSet& bonus, const float caps[10]) {
     K_GUARD_BEGIN
@@ -483,14 +506,17 @@ float KPetInfoPage::RowGrowthFactor(int32_t k, const SPetAttrInfo& pet) {
 void KPetInfoPage::AddAttributeTipHead(KOrvanTipReferenceData& tip, int32_t k, const SPetAttrInfo& pet) {
     K_GUARD_BEGIN
     tip.AddNewLineTipString(PageUIString(80200 + 2 * k), 100, 0, kPageTipBlue, 0, 0);
-    const bool starRow = k == 0 || k == 1 || k == 4 || k == 5;
-    if (starRow && KSystemConfig::Exists() && KSystemConfig::Instance()->m_nRegionNo == 4) {
-        const int32_t level = GetPetGrowStarLevel(RowGrowthFactor(k, pet));
-        tip.AddNewLineTipString(KBasicString(), 100, 0, kPageTipBlue, 0, 0);
-        for (int32_t j = 0; j < 5; ++j) tip.AddImage(KBasicString(StarPicture(level, j)), 24, 24, 0, 24, 24);
-    }
+    if (k == 0 || k == 1 || k == 4 || k == 5) AddTipStarImage(tip, GetPetGrowStarLevel(RowGrowthFactor(k, pet)));
     tip.AddNewLineTipString(PageUIString(80201 + 2 * k), 100, 0, kPageTipBlue, 0, 0);
     K_GUARD_END(u"KPetInfoPage::AddAttributeTipHead")
+}
+
+void KPetInfoPage::AddTipStarImage(KOrvanTipReferenceData& tip, int32_t level) {
+    K_GUARD_BEGIN
+    if (!KSystemConfig::Exists() || KSystemConfig::Instance()->m_nRegionNo != 4) return;
+    tip.AddNewLineTipString(KBasicString(), 100, 0, kPageTipBlue, 0, 0);
+    for (int32_t j = 0; j < 5; ++j) tip.AddImage(KBasicString(StarPicture(level, j)), 24, 24, 0, 24, 24);
+    K_GUARD_END(u"KPetInfoPage::AddTipStarImage")
 }
 
 void KPetInfoPage::AddGrowthDebugLine(KOrvanTipReferenceData& tip, int32_t k, const SPetAttrInfo& pet) {
@@ -613,7 +639,7 @@ void KPetInfoPage::OnBtnSummonPet() {
                                    ? KWindowManager::Instance()->FindDialog<KOrvanPetBotDlg>(kPagePetBotKind)
                                    : nullptr;
         const SPetAttrInfo* duty = player.GetOnDutyPet();
-        if (bot && duty && duty->qwPetID == bot->m_qwShownPetID) bot->OnDirtyNotify();
+        if (bot && duty && duty->qwPetID == bot->m_qwShownPetID) bot->RefreshShortcutPic();
         break;
     }
     case 2:
@@ -777,6 +803,13 @@ void KPetInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
     const KPoint at{origin.x + m_nX, origin.y + m_nY};
     const uint8_t alpha = GetAlphaLevel(0);
     SPetAttrInfo* pet = SelectedPet();
+    // Into the character window's cache: the page's own picture first, at
+    // its place, with its alpha (DrawCacheBackPic adds the page's position
+    // and takes its alpha).
+    if (mode == 1 && m_pSpellTile && m_pSpellTile->Count() > 0) {
+        KColor back{alpha, 255, 255, 255};
+        DrawCacheBackPic(0, float(origin.x), float(origin.y), 1.0f, 1.0f, 0, &back, 1, -1, 1);
+    }
     if (mode == 1 && !pet)
         for (KWindowBase* bar : {m_pHPBar, m_pMPBar, m_pExpBar, m_pFamiliarBar, m_pHungerBar})
             if (bar) bar->m_nWidth = 0;  // no pet, no bars
@@ -802,6 +835,21 @@ void KPetInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
         auto outOf = [](int32_t value) { return value >= 10000 ? kShortBar : int32_t(value * kShortBar / 10000); };
         width(m_pFamiliarBar, outOf(pet->wFamiliar));
         width(m_pHungerBar, outOf(pet->wHunger));
+        KWindowBase* const bars[eBarCount] = {m_pHPBar, m_pMPBar, m_pExpBar, m_pFamiliarBar, m_pHungerBar};
+        for (int32_t b = 0; b < eBarCount; ++b)
+            if (bars[b]) DrawBar(bars[b], at.x + bars[b]->m_nX, at.y + bars[b]->m_nY, BarColour(b));
+        // The slots the pet has room for but no skill in, never past the
+        // sixth cell.
+        const int32_t slots = std::min<int32_t>(pet->bySkillSlot, kSkillCells);
+        for (int32_t i = int32_t(pet->vecSkill.size()); i < slots; ++i) {
+            const KWindowBase* cell = m_apSkillCell[i];
+            if (!cell) continue;
+            KSpellTileFun::DrawSpellTile(KBasicString(kEmptySkillSlotPicture), 0, 0, float(kEmptySkillSlotSize),
+                                         float(kEmptySkillSlotSize), float(at.x + cell->m_nX + kEmptySkillSlotOffset),
+                                         float(at.y + cell->m_nY + kEmptySkillSlotOffset), float(kEmptySkillSlotSize),
+                                         float(kEmptySkillSlotSize), 0, 0, 1, 1, 0, KColor{alpha, 255, 255, 255}, 0, 0,
+                                         1);
+        }
         if (renderer) {
             float caps[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
             if (pets) pets->GetMaxFeedAttFoodValue(pet, caps);

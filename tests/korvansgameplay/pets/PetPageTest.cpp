@@ -36,6 +36,7 @@
 #include "pawn/KOrvansController.h"
 #include "pawn/KPlayerBase.h"
 #include "pets/KOrvanChosPetDlg.h"
+#include "pets/KOrvanPetBotDlg.h"
 #include "pets/KOrvanPetHatchDlg.h"
 #include "pets/KOrvanPetInfoDlg.h"
 #include "pets/KOrvanPetReviveDlg.h"
@@ -294,6 +295,105 @@ TEST_F(PetPageTest, AttributeElementStarAndBarRules) {
     EXPECT_EQ(KPetInfoPage::FuseTalentLine(18, KBasicString(u"Accuracy"), 15), KBasicString(u"Accuracy: + 1.5%"));
 }
 
+// Every named picture the page or window draws: where, in which colour.
+class PictureRenderer : public WidthRenderer {
+public:
+    struct SDraw {
+        std::u16string name;
+        float x, y;
+        KColor colour;
+    };
+    void DrawTile(const KBasicString& name, float, float, float x, float y, float, float, float, float, int32_t,
+                  const KColor* colour, int32_t, uint32_t, int32_t) override {
+        m_vecDraws.push_back({std::u16string(name.View()), x, y, colour ? *colour : KColor{}});
+    }
+    // The draws of one picture, in order.
+    std::vector<SDraw> Of(const std::u16string& name) const {
+        std::vector<SDraw> out;
+        for (const SDraw& d : m_vecDraws)
+            if (d.name == name) out.push_back(d);
+        return out;
+    }
+    int64_t FirstIndexOf(const std::u16string& name) const {
+        for (size_t i = 0; i < m_vecDraws.size(); ++i)
+            if (m_vecDraws[i].name == name) return int64_t(i);
+        return -1;
+    }
+    std::vector<SDraw> m_vecDraws;
+};
+
+// Into the character window's cache the page draws its own picture first,
+// then each bar in its own colour at the bar's place (the bar children are
+// hidden, so no white bar lies over it), and the empty-slot picture for the
+// slots the pet has room for but no skill in, never past the sixth cell, 10
+// pixels into the cell.
+TEST_F(PetPageTest, ThePageDrawsItsPictureItsColouredBarsAndItsEmptySkillSlots) {
+    KPetInfoPage* page = Page();
+    ASSERT_NE(page->m_pSpellTile, nullptr);
+    ASSERT_NE(page->m_pSpellTile->CutPicSetName(0, KBasicString(u"PET.PAGE")), nullptr);
+    KWindowBase* const bars[] = {page->m_pHPBar, page->m_pMPBar, page->m_pExpBar, page->m_pFamiliarBar,
+                                 page->m_pHungerBar};
+    const char16_t* const barNames[] = {u"BAR.HP", u"BAR.MP", u"BAR.EXP", u"BAR.FAMILIAR", u"BAR.HUNGER"};
+    for (int32_t b = 0; b < 5; ++b) {
+        ASSERT_NE(bars[b], nullptr);
+        ASSERT_NE(bars[b]->m_pSpellTile->CutPicSetName(0, KBasicString(barNames[b])), nullptr);
+        EXPECT_TRUE(bars[b]->IsHidden()) << "drawn by the page";
+    }
+    SPetBlock b = Block(kFirst, kKind, 1, u"Ember");
+    b.bySkillSlot = 8;
+    b.bySkillCount = 4;
+    for (int32_t i = 0; i < 4; ++i) b.adwSkillID[i] = uint32_t(500 + i);
+    Pets({b});
+    page->m_bHidden = 0;
+    page->SelectPet(0);
+    PictureRenderer renderer;
+    const KPoint origin{5, 7};
+    const KPoint at{origin.x + page->m_nX, origin.y + page->m_nY};
+    page->RenderWindow(origin, 1);
+    // The page's picture, at its place, before anything else of the page.
+    ASSERT_FALSE(renderer.m_vecDraws.empty());
+    EXPECT_EQ(renderer.m_vecDraws.front().name, u"PET.PAGE");
+    EXPECT_EQ(renderer.m_vecDraws.front().x, float(at.x));
+    EXPECT_EQ(renderer.m_vecDraws.front().y, float(at.y));
+    // HP 300 of 250: full; MP 20 of 0: none; familiarity 12345: full;
+    // hunger 4000: 40 of 100.
+    struct BarCase {
+        int32_t bar;
+        int32_t width;
+        KColor colour;
+    } const cases[] = {{0, KPetInfoPage::kLongBar, KColor{255, 255, 55, 55}},
+                       {1, 0, KColor{255, 26, 68, 255}},
+                       {3, KPetInfoPage::kShortBar, KColor{255, 255, 96, 170}},
+                       {4, 40, KColor{255, 77, 163, 40}}};
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(c.bar);
+        EXPECT_EQ(bars[c.bar]->m_nWidth, c.width);
+        const auto draws = renderer.Of(barNames[c.bar]);
+        if (c.width == 0) {
+            EXPECT_TRUE(draws.empty());
+            continue;
+        }
+        ASSERT_FALSE(draws.empty());
+        for (const auto& d : draws) EXPECT_EQ(d.colour, c.colour);
+        EXPECT_EQ(draws.front().x, float(at.x + bars[c.bar]->m_nX));
+        EXPECT_EQ(draws.front().y, float(at.y + bars[c.bar]->m_nY));
+        EXPECT_LT(renderer.FirstIndexOf(u"PET.PAGE"), renderer.FirstIndexOf(barNames[c.bar]));
+    }
+    EXPECT_EQ(KPetInfoPage::BarColour(KPetInfoPage::eBar_Exp), (KColor{255, 142, 49, 254}));
+    // Eight slots, four skills: cells 4 and 5 (six cells at most).
+    const auto slots = renderer.Of(KPetInfoPage::kEmptySkillSlotPicture);
+    ASSERT_EQ(slots.size(), 2u);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const KWindowBase* cell = page->m_apSkillCell[4 + i];
+        EXPECT_EQ(slots[i].x, float(at.x + cell->m_nX + 10));
+        EXPECT_EQ(slots[i].y, float(at.y + cell->m_nY + 10));
+    }
+    // Live (pass 0) the cached picture stands: nothing of this again.
+    renderer.m_vecDraws.clear();
+    page->RenderWindow(origin, 0);
+    EXPECT_TRUE(renderer.Of(u"PET.PAGE").empty());
+}
+
 // The non-empty texts of a tip with their colours.
 std::vector<std::pair<std::u16string, KColor>> TipTexts(const KFormattedTextData& tip) {
     std::vector<std::pair<std::u16string, KColor>> out;
@@ -394,6 +494,30 @@ TEST_F(PetPageTest, SummonLocksForFiveSecondsOfTicksAndActsOnTheKeptPet) {
     page->m_bForbidSummon = 0;
     page->OnBtnSummonPet();
     EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(kFirst)), {1, 0, 0, 0})}));
+}
+
+// Putting away the pet that the pet-bot window holds redraws that window's
+// shortcut pictures: with the food tips on, an empty shortcut slot shows
+// its hint.
+TEST_F(PetPageTest, PuttingAwayThePetBotsPetRedrawsItsShortcuts) {
+    Switches().Set(FO_ENABLEPETHPMPFOODTIP, 1);
+    KPetInfoPage* page = Page();
+    auto* bot = static_cast<KOrvanPetBotDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetBotDlg", 0, 0, 300, 80, 2, 0, 1));
+    ASSERT_NE(bot, nullptr);
+    KWindowBase* hint = bot->AddClientWindow(u"KWindowBase", 0, 0, 10, 10, 0, 1);
+    ASSERT_NE(hint, nullptr);
+    hint->ShowWindow(eShow_Hide, 0);
+    bot->m_apHint[0] = hint;
+    bot->m_apIcon[0] = nullptr;  // an empty shortcut slot
+    bot->m_qwShownPetID = kSecond;
+    Pets({Block(kFirst, kKind, 1, u"Ember"), Block(kSecond, kKind, 0, u"Blaze")});
+    m_pMain->PetState().m_qwSummonPetID = kSecond;
+    page->m_bHidden = 0;
+    page->OnCommand(KPetInfoPage::kLineCommand, 1);
+    Sent().Clear();
+    page->OnBtnSummonPet();
+    EXPECT_EQ(PetRequests(), (std::vector<std::vector<uint8_t>>{Cat(Cat({0}, Id(kSecond)), {2, 0, 0, 0})}));
+    EXPECT_FALSE(hint->IsHidden());
 }
 
 TEST_F(PetPageTest, TheSkillListAndTheRenameGoForTheKeptPet) {
@@ -823,6 +947,39 @@ TEST_F(PetPageTest, TheInformationWindowDrawsTheQualityUnderItsChildren) {
         }
 }
 
+// The information window takes the back picture of its layout's form by
+// the interface switch and draws its bars in the page's colours (the bar
+// children hidden).
+TEST_F(PetPageTest, TheInformationWindowTakesItsBackPictureByTheSwitchAndColoursItsBars) {
+    for (bool ext : {false, true}) {
+        SCOPED_TRACE(ext ? "extended interface" : "classic interface");
+        Switches().Set(FO_ENABLEEXTNEWGAMEUI, ext ? 1 : 0);
+        auto* info = PetInfoWindowSpread(UI(), false);
+        ASSERT_NE(info, nullptr);
+        const SCutPicData* back = info->m_pSpellTile ? info->m_pSpellTile->AccessCutPic(0) : nullptr;
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->m_strPicName, KBasicString(ext ? u"TK.PET030" : u"PET.PET030"));
+        ASSERT_NE(info->m_pHPBar, nullptr);
+        ASSERT_NE(info->m_pHungerBar, nullptr);
+        EXPECT_TRUE(info->m_pHPBar->IsHidden());
+        ASSERT_NE(info->m_pHPBar->m_pSpellTile->CutPicSetName(0, KBasicString(u"BAR.HP")), nullptr);
+        ASSERT_NE(info->m_pHungerBar->m_pSpellTile->CutPicSetName(0, KBasicString(u"BAR.HUNGER")), nullptr);
+        info->ShowWindow(eShow_Show, 0);
+        info->RefreshUI(Block(0x77, kKind, 0, u"Stranger"));
+        PictureRenderer renderer;
+        info->RenderWindow(KPoint{5, 7}, 0);
+        const auto hp = renderer.Of(u"BAR.HP");
+        ASSERT_FALSE(hp.empty());
+        for (const auto& d : hp) EXPECT_EQ(d.colour, (KColor{255, 255, 55, 55}));
+        EXPECT_EQ(hp.front().x, float(info->m_pHPBar->m_nX)) << "in the window's own coordinates (its cache)";
+        const auto hunger = renderer.Of(u"BAR.HUNGER");
+        ASSERT_FALSE(hunger.empty());
+        for (const auto& d : hunger) EXPECT_EQ(d.colour, (KColor{255, 77, 163, 40}));
+        info->ShowWindow(eShow_Hide, 0);
+        UI().Manager()->DestroyKDialog(info);
+    }
+}
+
 // The information window's tips: an attribute's value only when its step
 // and feed bonus is above 0 (no leading blank), texts 120-122, the debug
 // lines; no record, no attribute tip.
@@ -934,6 +1091,36 @@ TEST_F(PetChoiceTest, SkillLearningSendsCodeFourForTheChosenPet) {
     // Types past 11 are ignored.
     m_pChoice->SetFunctionType(12);
     EXPECT_EQ(m_pChoice->m_nFunctionType, KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn);
+}
+
+// The choice window draws its title and information lines over its cached
+// picture and under its children: a child drawn live (a hovered button's
+// picture) lies over the texts.
+TEST_F(PetChoiceTest, TheTitleAndTheLinesLieUnderTheChildren) {
+    EngineTestRenderer renderer;
+    m_pChoice->SetFunctionType(KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn);
+    m_pChoice->ShowWindow(eShow_Show, 0);
+    auto* cancel = dynamic_cast<KButtonBase*>(m_pChoice->m_vecChild[1]);
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(cancel->m_pSpellTile->CutPicSetName(eButtonState_Hover, KBasicString(u"CANCEL.HOVER")), nullptr);
+    cancel->m_nDisplayState = eButtonState_Hover;
+    m_pChoice->m_nX = 20;
+    m_pChoice->m_nY = 30;
+    renderer.ClearCalls();
+    m_pChoice->RenderWindow(KPoint{0, 0}, 0);
+    int64_t title = -1, child = -1;
+    for (size_t i = 0; i < renderer.m_vecCalls.size(); ++i) {
+        const auto& call = renderer.m_vecCalls[i];
+        if (call.name == "DrawText" && call.text == u"Learn pet skills") {
+            title = int64_t(i);
+            EXPECT_EQ(call.args[0], 20 + 65);
+            EXPECT_EQ(call.args[1], 30 + 23);
+        }
+        if (call.name == "DrawTileName" && call.text == u"CANCEL.HOVER") child = int64_t(i);
+    }
+    ASSERT_GE(title, 0);
+    ASSERT_GE(child, 0);
+    EXPECT_LT(title, child);
 }
 
 TEST_F(PetChoiceTest, TheItemTypesCheckTheirItemAndThePet) {
