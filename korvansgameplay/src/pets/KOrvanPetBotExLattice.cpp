@@ -102,6 +102,7 @@ void KOrvanPetBotExLattice::RenderWindow(const KPoint& origin, int32_t mode) {
     for (KWindowBase* child : {m_pBack2, m_pBack3, static_cast<KWindowBase*>(m_apButton[0]),
                                static_cast<KWindowBase*>(m_apButton[1]), static_cast<KWindowBase*>(m_apButton[2])})
         if (child && !child->IsHidden()) child->RenderWindow(at, mode);
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KOrvanPetBotExLattice::RenderWindow")
 }
 
