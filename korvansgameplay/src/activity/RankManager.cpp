@@ -1,6 +1,7 @@
 #include "activity/RankManager.h"
 
 #include <algorithm>
+#include <new>
 
 #include "base/WorldTables.h"
 #include "bridge/GameMessage.h"
@@ -49,7 +50,11 @@ int CRankManager::InitRankData() {
             WorldTables::Log(LOG_ERROR, u"CRankManager::Init KParseWideStringToToken error! [%d][%d]\n", count, kColumns);
             return false;
         }
-        auto row = std::make_unique<SRankInfoData>();
+        std::unique_ptr<SRankInfoData> row(new (std::nothrow) SRankInfoData());
+        if (!row) {
+            WorldTables::Log(LOG_ERROR, u"CRankManager::Init new SRANKINFODATA error!");
+            return false;
+        }
         for (int i = 0; i < 11; ++i) row->m_anValue[i] = cols[size_t(i)].ToInt();
         row->m_dwTitleID = uint32_t(row->m_anValue[1]);
         row->m_dwEntryID = uint32_t(row->m_anValue[3]);

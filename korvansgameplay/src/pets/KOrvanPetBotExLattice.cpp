@@ -31,10 +31,16 @@ void KOrvanPetBotExLattice::InitWindow() {
     auto child = [&](int32_t i) -> KWindowBase* { return i < n ? m_vecChild[i] : nullptr; };
     m_pBack2 = child(0);
     m_pBack3 = child(1);
+    // Each button's click runs its own handler.
+    static constexpr void (KOrvanPetBotExLattice::*kHandlers[kButtons])() = {
+        &KOrvanPetBotExLattice::OnBtnPetLatticeCallBackPet0, &KOrvanPetBotExLattice::OnBtnPetLatticeCallBackPet1,
+        &KOrvanPetBotExLattice::OnBtnPetLatticeCallBackPet2};
     for (int32_t i = 0; i < kButtons; ++i) {
         m_apButton[i] = dynamic_cast<KButtonBase*>(child(2 + i));
         if (m_apButton[i])
-            m_apButton[i]->m_pfnClickHandler = [this, i](const KPoint&, const KPoint&, int32_t) { SetLatticeIndex(i); };
+            m_apButton[i]->m_pfnClickHandler = [this, handler = kHandlers[i]](const KPoint&, const KPoint&, int32_t) {
+                (this->*handler)();
+            };
     }
     K_GUARD_END(u"KOrvanPetBotExLattice::InitWindow")
 }
@@ -96,6 +102,7 @@ void KOrvanPetBotExLattice::RenderWindow(const KPoint& origin, int32_t mode) {
     for (KWindowBase* child : {m_pBack2, m_pBack3, static_cast<KWindowBase*>(m_apButton[0]),
                                static_cast<KWindowBase*>(m_apButton[1]), static_cast<KWindowBase*>(m_apButton[2])})
         if (child && !child->IsHidden()) child->RenderWindow(at, mode);
+    m_bNeedCalculateAlpha = 1;
     K_GUARD_END(u"KOrvanPetBotExLattice::RenderWindow")
 }
 

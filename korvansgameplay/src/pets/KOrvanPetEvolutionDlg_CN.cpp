@@ -437,6 +437,9 @@ void KOrvanPetEvolutionTypeDlg_CN::OnPetEvolution() {
     const SPetAttrInfo* pet = ChosenPet();
     const SPetEvoData* record = pet && CPetManager::Exists() ? CPetManager::Instance()->GetPetEvoInfo(pet->wKindID) : nullptr;
     if (CNAutoPutOn()) {
+        // The slots start empty (the pictures follow), then take what the
+        // checked widgets hold.
+        CleanStoneData();
         TakeAutoPutStones();
         KOrvanBackpackMainDlg* backpack = CItemOperationCycle::Backpack();
         const SPetItemSlot& first = m_oOriginAssureValueStone;
