@@ -70,7 +70,10 @@ public:
                               kDateText = 3410, kNoActivityText = 3420;
 
     void class_PropertiesSetup() override;
+    // The window default, then the three lines forgotten.
+    void Init() override;
     void InitWindow() override;
+    // The page's back picture at its full size, then the lines.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
 
     void ClearData();

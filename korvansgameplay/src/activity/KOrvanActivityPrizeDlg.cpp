@@ -7,12 +7,13 @@
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
 #include "items/ItemManager.h"
-#include "render/KRenderInterface.h"
+#include "render/Font.h"
 #include <tinyxml.h>
 #include "ui/KButtonBase.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSubActivityLine, KWindowBase, 0)
@@ -80,9 +81,11 @@ void KSubActivityLine::InitWindow() {
     m_pDate = children.Next();
     m_pGetPrizeBtn = children.Take<KButtonBase>();
     BindClick(m_pGetPrizeBtn, [this] { OnGetPrize(); });
-    if (KSystemConfig::IsEnglishRegionLoaded() && m_pFurther2 && g_KRenderInterface) {
+    // English texts are longer: the labels move right by eight pixels for
+    // each display column of the second further child's text.
+    if (KSystemConfig::IsEnglishRegionLoaded() && m_pFurther2) {
         const KBasicString text = m_pFurther2->GetStaticTextCount() > 0 ? m_pFurther2->GetStaticText(0) : KBasicString();
-        const int32_t w = int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), 12, 0));
+        const int32_t w = CD3DCacheFont::CalcTextWidth(text.c_str());
         if (m_pCaption1) m_pCaption1->MoveToX(8 * w + 5, 0);
         if (m_pValue1) m_pValue1->MoveToX(8 * w + 25, 0);
         if (m_pCaption2) m_pCaption2->MoveToX(8 * w + 130, 0);
@@ -177,9 +180,26 @@ void KOrvanActivityPrizePage::InitWindow() {
     K_GUARD_END(u"KOrvanActivityPrizePage::InitWindow")
 }
 
+void KOrvanActivityPrizePage::Init() {
+    K_GUARD_BEGIN
+    KPropertyPageBase::Init();
+    for (KSubActivityLine*& line : m_apLine) line = nullptr;
+    K_GUARD_END(u"KOrvanActivityPrizePage::Init")
+}
+
 void KOrvanActivityPrizePage::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
+    // The page's own picture at its full size, under the lines: into the
+    // dialog's cache, or every frame while the page is not cached.
+    if (mode == 1 || !m_bCached) {
+        const SCutPicData* back = m_pSpellTile ? m_pSpellTile->AccessCutPic() : nullptr;
+        if (back && !back->m_strPicName.IsEmpty()) {
+            const KColor white{GetAlphaLevel(0), 255, 255, 255};
+            m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(m_nWidth),
+                                        float(m_nHeight), 1.0f, 1.0f, 0, white, 1, -1, 1);
+        }
+    }
     KPropertyPageBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KOrvanActivityPrizePage::RenderWindow")
 }

@@ -168,6 +168,9 @@ int KOrvanBulletin::ShowBulletinRecord(const uint8_t* record, size_t size, int32
         std::memcpy(&cell.m_fWidth, &bits, sizeof(float));
         cell.m_Color = KColor(c[8], c[9], c[10], c[11]);
     }
+    // The panel's new bulletin starts afresh (scroll place, cycles, name),
+    // then takes the record's content.
+    ResetData();
     SetContent(*content, repack);
     return 0;
     K_GUARD_END(u"KOrvanBulletin::ShowBulletinRecord")

@@ -9,6 +9,7 @@
 // the close notice (67/8 flag 1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -35,6 +36,9 @@
 #include "ui/KMessageBox.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
+#include "ui/KSpellTileFun.h"
+#include "files/KSystemConfig.h"
+#include "EngineTestRenderer.h"
 
 namespace activity_board_test {
 
@@ -587,6 +591,81 @@ TEST_F(ActivityPrizeTest, ALinesClicksTellItsParentTheEventAndSubCommandTwenty) 
     EXPECT_EQ(parent->m_vecCommand[0].first, (20u << 16) | 1u);
     EXPECT_EQ(parent->m_vecCommand[1].first, (20u << 16) | 3u);
     EXPECT_EQ(parent->m_vecCommand[0].second, 2);
+}
+
+// A prize page draws its own picture at its place and full size, under its
+// lines, into the window's cache (and every frame while it is not cached).
+TEST_F(ActivityPrizeTest, APageDrawsItsOwnPictureUnderItsLines) {
+    ASSERT_NE(m_pPrize, nullptr);
+    m_pPrize->ShowWindow(eShow_Show, 0);
+    KOrvanActivityPrizePage* page = m_pPrize->m_pPlayerPage;
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->IsHidden());
+    if (!page->m_pSpellTile) page->m_pSpellTile = new KSpellTileFun(page);
+    page->m_pSpellTile->CutPicSetName(u"NWINDOW.PRIZEPAGE");
+    page->m_pSpellTile->CutPicWidth(float(page->m_nWidth));
+    page->m_pSpellTile->CutPicHeight(float(page->m_nHeight));
+    page->m_apLine[0]->m_pSpellTile = new KSpellTileFun(page->m_apLine[0]);
+    page->m_apLine[0]->m_pSpellTile->CutPicSetName(u"NWINDOW.PRIZELINE");
+    EngineTestRenderer renderer;
+    struct Case {
+        const char* name;
+        int32_t mode, cached;
+        bool drawn;
+    } const cases[] = {{"into the cache", 1, 1, true}, {"not cached", 0, 0, true}, {"drawn from the cache", 0, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->m_bCached = c.cached;
+        renderer.ClearCalls();
+        page->RenderWindow(KPoint{100, 50}, c.mode);
+        std::vector<RecordingRenderInterface::Call> own;
+        for (const auto& call : renderer.Calls("DrawTileName"))
+            if (call.text == u"NWINDOW.PRIZEPAGE") own.push_back(call);
+        ASSERT_EQ(!own.empty(), c.drawn);
+        if (!c.drawn) continue;
+        // The picture's tiles cover the page's place exactly.
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const auto& call : own) {
+            left = std::min(left, call.args[2]);
+            top = std::min(top, call.args[3]);
+            right = std::max(right, call.args[2] + call.args[4]);
+            bottom = std::max(bottom, call.args[3] + call.args[5]);
+        }
+        EXPECT_EQ(left, double(100 + page->m_nX));
+        EXPECT_EQ(top, double(50 + page->m_nY));
+        EXPECT_EQ(right, double(100 + page->m_nX + page->m_nWidth));
+        EXPECT_EQ(bottom, double(50 + page->m_nY + page->m_nHeight));
+        const std::vector<RecordingRenderInterface::Call> tiles = renderer.Calls("DrawTileName");
+        ASSERT_FALSE(tiles.empty());
+        EXPECT_EQ(tiles.front().text, u"NWINDOW.PRIZEPAGE") << "the page's picture lies under its lines";
+    }
+}
+
+// In English regions a prize line moves its captions and values right by
+// eight pixels for each display column of its second further child's text.
+TEST_F(ActivityPrizeTest, EnglishLinesMoveTheirLabelsByTheTextsColumns) {
+    ASSERT_NE(m_pPrize, nullptr);
+    KSystemConfig* config = Singletons().Fresh<KSystemConfig>();
+    config->m_nRegionNo = 3;
+    ASSERT_TRUE(KSystemConfig::IsEnglishRegionLoaded());
+    KSubActivityLine* line = m_pPrize->m_pPlayerPage->m_apLine[0];
+    ASSERT_NE(line, nullptr);
+    auto* further = dynamic_cast<KLabel*>(line->m_pFurther2);
+    ASSERT_NE(further, nullptr);
+    struct Case {
+        std::u16string text;
+        int32_t columns;
+    } const cases[] = {{u"Won", 3}, {u"\u7372\u5f97", 4}, {u"", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.columns));
+        further->SetText(KBasicString(c.text.c_str()));
+        line->InitWindow();
+        const int32_t w = c.columns;
+        EXPECT_EQ(line->m_pCaption1->m_nX, 8 * w + 5);
+        EXPECT_EQ(line->m_pValue1->m_nX, 8 * w + 25);
+        EXPECT_EQ(line->m_pCaption2->m_nX, 8 * w + 130);
+        EXPECT_EQ(line->m_pValue2->m_nX, 8 * w + 150);
+    }
 }
 
 TEST_F(ActivityPrizeTest, APageShowsItsPrizesAndTheirItems) {

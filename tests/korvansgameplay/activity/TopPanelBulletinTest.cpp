@@ -82,7 +82,12 @@ TEST_F(TopPanelBulletinTest, ABulletinReachesTheLineUnlessAPreviewRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         m_pBulletins->SetPreview(c.preview ? 1 : 0);
+        // The line in the middle of its show: a new bulletin starts afresh.
+        m_pLine->m_nOffset = 77;
+        m_pLine->m_nCycleCount = 5;
         EXPECT_EQ(Receive(Record(u"Ann", c.text, c.value)), 0);
+        EXPECT_EQ(m_pLine->m_nOffset, c.preview ? 77 : 0);
+        EXPECT_EQ(m_pLine->m_nCycleCount, c.preview ? 5 : 1);
         EXPECT_EQ(m_pBulletins->GetHistoryCount(), ++kept);
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(m_pPanel->GetCurrBulletinNum(), c.number);
