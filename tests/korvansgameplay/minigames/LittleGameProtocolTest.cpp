@@ -460,6 +460,10 @@ TEST_F(LittleGameProtocolTest, ChanceAndDestinyOutcomesApplyTheirRecords) {
     Send(95, 16, sniperBytes(1, 100, 1, 0));
     EXPECT_EQ(sniper->TakeCalls(), Calls{"SetItemKind 100"});
     EXPECT_EQ(TakeLines(), (Lines{u"#18373", u"#18370"}));
+    // The shield refuses a destiny on this player whatever its kind.
+    Send(95, 16, sniperBytes(2, 105, 1, 1));
+    EXPECT_TRUE(sniper->TakeCalls().empty());
+    EXPECT_EQ(TakeLines(), Lines{u"#18373"});
     // Hidden windows take no outcome.
     round->ShowWindow(1, 0);
     EXPECT_EQ(Send(90, 4, ItemBytes(1, 0, 1, 0)), 0);
