@@ -48,8 +48,6 @@ public:
     // out (null when there is none); non-zero when found. Another table
     // number leaves out as it was and answers 0.
     int GetDataByIndex(int32_t table, int32_t index, const void** out) const;
-    const SJewelRoundDestiny* Destiny(int32_t index) const;
-    const SJewelRoundChance* Chance(int32_t index) const;
 
 private:
     CJewelRoundManager() = default;

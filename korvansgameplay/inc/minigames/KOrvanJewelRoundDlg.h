@@ -27,6 +27,7 @@
 
 class KButtonBase;
 class KLabel;
+class KListCtrl;
 
 // One jewel on the board, one target jewel or one corner button.
 struct SJewelRoundPiece {
@@ -92,7 +93,7 @@ public:
     void CalcAfterClearLev() override;
     void DirectClearLev() override;
     void SetFreezeTime(int32_t seconds) override { m_dFreeze = double(seconds); }
-    void AddLeftTime(int32_t seconds) override { AddLeftTimeBy(double(seconds)); }
+    void AddLeftTime(int32_t seconds) override { AddLeftTime(double(seconds)); }
     int32_t IsTimeFrozen() const override { return m_dFreeze > 0.0 ? 1 : 0; }
     void UpdateInfo() override;
 
@@ -100,7 +101,8 @@ public:
     void SetScore(int32_t n);
     void SetLevel(int32_t n) { m_nLevel = n; }
     void SetLeftTime(double t);
-    void AddLeftTimeBy(double d) { SetLeftTime(m_dTimeLeft + d); }
+    // Time left + d, at most 600 (the clock passes the frame time).
+    void AddLeftTime(double d) { SetLeftTime(m_dTimeLeft + d); }
     void SetClearLevelDelay(double s) { m_dClearLevelDelay = s; }
     void SetQuitDelay(double s) { m_dQuitDelay = s; }
     bool IsAllColumnClear() const;
@@ -117,6 +119,9 @@ public:
     void SendPlayerData(uint8_t reason);
     // The answer of the shared box (8 yes, 16 no; any other logged and ignored).
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
+    // A click on a rank row: the row is selected; when that succeeds, the row
+    // is below 10 and the window is shown, the destiny target follows it.
+    void ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row);
 
     // Cell (r, c) and corner (r, c) of the board; home positions.
     SJewelRoundPiece& Cell(int32_t r, int32_t c) { return m_aBoard[size_t(r * kColumns + c)]; }

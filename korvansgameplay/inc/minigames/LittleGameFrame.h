@@ -120,7 +120,10 @@ public:
     void OnUseDestiny(KDialogBase* window, MsgBoxCallBack callBack);
     // The quit button: the busy message while busy, else the box 18303, tag 0.
     void OnQuitGame(KDialogBase* window, MsgBoxCallBack callBack);
-    // The shared box with the frame's arguments (type 24, the window as owner).
+    // The shared box with the frame's arguments (type 24, the window as owner):
+    // the game's box of the string id (KOrvansWindowManager::MessageBox) for
+    // the jewel games, the engine's box with the id's text for the games that
+    // tag their quit box with the dialog id.
     void OpenBox(KDialogBase* window, int32_t textId, uint32_t tag, MsgBoxCallBack callBack);
     // Whether the quit may go on (the quit button not disabled).
     bool CanQuit() const;

@@ -401,7 +401,9 @@ int CActivityLittleGameManager::S2CJewelRoundUseItem(CMessageReader& message) {
     KBasicString text;
     if (answer.byItem == 1) {
         if (result != 1) return 0;
-        const SJewelRoundChance* chance = tables->Chance(answer.byIndex);
+        const void* found = nullptr;
+        tables->GetDataByIndex(CJewelRoundManager::eTable_Chance, answer.byIndex, &found);
+        const SJewelRoundChance* chance = static_cast<const SJewelRoundChance*>(found);
         if (!chance) return 0;
         text.sprintf(u"%s%s", Text(18309), Text(chance->nNameID));
         KBasicString before;
@@ -429,7 +431,9 @@ int CActivityLittleGameManager::S2CJewelRoundUseItem(CMessageReader& message) {
         game->AddLeftDestinyNum(1);
         return 0;
     }
-    const SJewelRoundDestiny* destiny = tables->Destiny(answer.byIndex);
+    const void* found = nullptr;
+    tables->GetDataByIndex(CJewelRoundManager::eTable_Destiny, answer.byIndex, &found);
+    const SJewelRoundDestiny* destiny = static_cast<const SJewelRoundDestiny*>(found);
     if (!destiny) return 0;
     if (!answer.byTarget) {
         text.sprintf(u"%s%s%s%s", Text(18304), name, Text(18322), Text(destiny->nNameID));
@@ -553,15 +557,18 @@ int CActivityLittleGameManager::CS2CJewelSniperUseItem(CMessageReader& message) 
         game->SetItemKind(kind);
         return 0;
     }
-    if (result != 1 || kind < 102 || kind > 104) return 0;
+    if (result != 1) return 0;
     if (!answer.byTarget) {
-        show(kind == 102 ? 18359 : kind == 103 ? 18361 : 18363);
+        if (kind >= 102 && kind <= 104) show(kind == 102 ? 18359 : kind == 103 ? 18361 : 18363);
         return 0;
     }
+    // A destiny that falls on this player while the shield (chance 101) or
+    // another destiny runs is refused whatever its kind.
     if (game->GetChanceEffectKind() == 101 || game->GetDestinyEffectKind() != 105) {
         show(18373);
         return 0;
     }
+    if (kind < 102 || kind > 104) return 0;
     game->SetDestinyEffect(kind, 10.0);
     if (kind == 104) game->Random5BallToStone();
     show(kind == 102 ? 18360 : kind == 103 ? 18362 : 18364);

@@ -51,15 +51,3 @@ int CJewelRoundManager::GetDataByIndex(int32_t table, int32_t index, const void*
     return *out ? 1 : 0;
     K_GUARD_END(u"CJewelRoundManager::GetDataByIndex")
 }
-
-const SJewelRoundDestiny* CJewelRoundManager::Destiny(int32_t index) const {
-    K_GUARD_BEGIN
-    return static_cast<const SJewelRoundDestiny*>(FindJewelRecord(m_mapDestiny, index));
-    K_GUARD_END(u"CJewelRoundManager::Destiny")
-}
-
-const SJewelRoundChance* CJewelRoundManager::Chance(int32_t index) const {
-    K_GUARD_BEGIN
-    return static_cast<const SJewelRoundChance*>(FindJewelRecord(m_mapChance, index));
-    K_GUARD_END(u"CJewelRoundManager::Chance")
-}

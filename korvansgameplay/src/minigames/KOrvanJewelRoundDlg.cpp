@@ -93,9 +93,7 @@ void KOrvanJewelRoundDlg::InitWindow() {
         m_pNameLabel->SetText(name);
     }
     m_Frame.InitRankList(list, 46);
-    if (list) list->SetItemClickCallback([this](KListCtrl*, int32_t row) {
-        if (IsVisible()) m_Frame.OnRankRowClicked(row);
-    });
+    if (list) list->SetItemClickCallback([this](KListCtrl* clicked, int32_t row) { ListCtrl_ItemClickCallback(clicked, row); });
     for (int32_t c = 0; c < kColumns; ++c) {
         const KPoint home = QuestionHome(c);
         m_aQuestion[size_t(c)] = SJewelRoundPiece{0, nullptr, home.x, home.y};
@@ -139,8 +137,10 @@ void KOrvanJewelRoundDlg::AddScore(int32_t d) {
 void KOrvanJewelRoundDlg::SetLeftTime(double t) { K_GUARD_BEGIN m_dTimeLeft = std::min(t, kMaxTime);  K_GUARD_END(u"KOrvanJewelRoundDlg::SetLeftTime") }
 
 void KOrvanJewelRoundDlg::SetPlayLocked(int32_t on) {
+    K_GUARD_BEGIN
     m_bGameOverLock = on ? 1 : 0;
     m_Frame.m_bBusy = m_bGameOverLock;
+    K_GUARD_END(u"KOrvanJewelRoundDlg::SetPlayLocked")
 }
 
 void KOrvanJewelRoundDlg::StartCountDown(uint8_t seconds) {
@@ -345,7 +345,7 @@ void KOrvanJewelRoundDlg::CalcAfterClearLev() {
     m_Frame.SetLeftChanceNum(m_Frame.m_nChanceLeft);
     m_Frame.SetLeftDestinyNum(m_Frame.m_nDestinyLeft);
     if (m_dTimeLeft + 30.0 > kMaxTime) SetLeftTime(kMaxTime);
-    else AddLeftTimeBy(30.0);
+    else AddLeftTime(30.0);
     K_GUARD_END(u"KOrvanJewelRoundDlg::CalcAfterClearLev")
 }
 
@@ -422,6 +422,13 @@ void KOrvanJewelRoundDlg::MessageDlgCallBack(void*, int32_t answer, uint16_t tag
     K_GUARD_END(u"KOrvanJewelRoundDlg::MessageDlgCallBack")
 }
 
+void KOrvanJewelRoundDlg::ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
+    if (!list || !list->SelectItem(row, 1, 1) || row >= CLittleGameFrame::kRows || !IsVisible()) return;
+    m_Frame.m_nDestinyTarget = m_Frame.DestinyTargetOf(row);
+    K_GUARD_END(u"KOrvanJewelRoundDlg::ListCtrl_ItemClickCallback")
+}
+
 void KOrvanJewelRoundDlg::SetDefaultProp() {
     K_GUARD_BEGIN
     SetLeftTime(kStartTime);
@@ -470,7 +477,7 @@ void KOrvanJewelRoundDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     if (!m_bGameOverLock && m_dFreeze <= 0.0) {
         if (m_dTimeLeft - elapsed > 0.0) {
-            AddLeftTimeBy(-elapsed);
+            AddLeftTime(-elapsed);
         } else {
             SetLeftTime(0.0);
             SetPlayLocked(1);

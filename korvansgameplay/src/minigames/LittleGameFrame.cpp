@@ -15,6 +15,7 @@
 #include "ui/KDialogBase.h"
 #include "ui/KListCtrl.h"
 #include "ui/KMessageBox.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KRadioButtonBox.h"
 
 namespace {
@@ -284,9 +285,18 @@ bool CLittleGameFrame::UseDestiny() {
 void CLittleGameFrame::OpenBox(KDialogBase* window, int32_t textId, uint32_t tag, MsgBoxCallBack callBack) {
     K_GUARD_BEGIN
     if (!KWindowManager::Exists()) return;
-    const KBasicString text = CActivityLittleGameManager::Text(textId);
     KPlayerFace::MainPlayer().SetMessageBoxPending(1);
-    KWindowManager::Instance()->MessageBox(&text, 24, window, callBack, 4, 4, 1, 0, tag, 1, nullptr, 0, 0.0f, 0, 1, 1);
+    if (m_pConfig && m_pConfig->bEngineQuitBox) {
+        // The find-the-difference and quick question windows ask with the
+        // engine's box and the plain text of the string id.
+        const KBasicString text = CActivityLittleGameManager::Text(textId);
+        KWindowManager::Instance()->MessageBox(&text, 24, window, callBack, 4, 4, 1, 0, tag, 1, nullptr, 0, 0.0f, 0, 1, 1);
+        return;
+    }
+    // The jewel games ask with the game's box of a string id, whose text is
+    // formatted (with no arguments) before it is shown.
+    KOrvansWindowManager::MessageBox(uint32_t(textId), nullptr, nullptr, 0, 24, window, callBack, 4, 4, 1, 0, tag, 1,
+                                     nullptr, 0, 0.0f, 0, 1, 1);
     K_GUARD_END(u"CLittleGameFrame::OpenBox")
 }
 

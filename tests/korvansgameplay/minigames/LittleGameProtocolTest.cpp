@@ -42,6 +42,7 @@
 #include "minigames/PlayerMiniGameState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
+#include "ui/KMessageBox.h"
 #include "ui/KRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 
@@ -460,6 +461,10 @@ TEST_F(LittleGameProtocolTest, ChanceAndDestinyOutcomesApplyTheirRecords) {
     Send(95, 16, sniperBytes(1, 100, 1, 0));
     EXPECT_EQ(sniper->TakeCalls(), Calls{"SetItemKind 100"});
     EXPECT_EQ(TakeLines(), (Lines{u"#18373", u"#18370"}));
+    // The shield refuses a destiny on this player whatever its kind.
+    Send(95, 16, sniperBytes(2, 105, 1, 1));
+    EXPECT_TRUE(sniper->TakeCalls().empty());
+    EXPECT_EQ(TakeLines(), Lines{u"#18373"});
     // Hidden windows take no outcome.
     round->ShowWindow(1, 0);
     EXPECT_EQ(Send(90, 4, ItemBytes(1, 0, 1, 0)), 0);
@@ -1241,6 +1246,30 @@ TEST_F(JewelRoundWindowTest, TheBoxAnswersActByTagAndOthersAreLoggedAndIgnored) 
         EXPECT_EQ(m_pRound->GetLeftChanceNum(), c.chanceLeft) << c.tag;
         if (c.log) EXPECT_TRUE(log.Contains(c.log)) << log.Dump();
     }
+}
+
+// The jewel games ask with the game's box of a string id: its text is
+// formatted before it is shown, so "%%" reads as one percent sign.
+TEST_F(JewelRoundWindowTest, TheBoxesAreTheGamesBoxesOfTheirStringIds) {
+    std::string texts;
+    for (int id = 18300; id <= 18373; ++id)
+        texts += std::to_string(id) + "\t" + (id == 18303 ? std::string("Quit at 100%%?") : "#" + std::to_string(id)) + "\n";
+    m_Tables.Set(GameTextTables::kHome, texts);
+    m_Tables.Write(m_Tree);
+    ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0);
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->m_pEditor, nullptr);
+    m_pRound->SetPlayLocked(0);
+    m_pRound->m_Frame.OnQuitGame(m_pRound, &KOrvanJewelRoundDlg::MessageDlgCallBack);
+    KBasicString text;
+    box->m_pEditor->GetTextContent(text);
+    std::u16string shown(text.View());
+    while (!shown.empty() && (shown.back() == u'\n' || shown.back() == u'\r')) shown.pop_back();
+    EXPECT_EQ(shown, u"Quit at 100%?");
+    EXPECT_EQ(box->m_wCallBackTag, 0);
+    EXPECT_EQ(box->m_pCallBackOwner, static_cast<void*>(m_pRound));
 }
 
 TEST_F(JewelRoundWindowTest, ItemsAskFirstAboveThreeThousandPointsAndADestinyNeedsATarget) {

@@ -495,11 +495,26 @@ TEST_F(LittleGameTablesTest, JewelTablesAnswerByIndexAndByRoll) {
     EXPECT_EQ(record, nullptr);
     ASSERT_NE(round->GetDataByIndex(2, 0, &record), 0);
     EXPECT_EQ(static_cast<const SJewelRoundChance*>(record)->byFreezeSeconds, 30);
-    EXPECT_EQ(round->Chance(1)->nTime, 30);
-    EXPECT_EQ(round->Chance(2)->bClearLevel, 1);
-    EXPECT_EQ(round->Destiny(1)->nScore, -10);
-    EXPECT_EQ(round->Destiny(2)->nTime, -30);
-    EXPECT_EQ(round->Chance(256)->byIndex, 0);  // the index is taken as a byte
+    auto chance = [&](int32_t index) {
+        const void* found = nullptr;
+        round->GetDataByIndex(CJewelRoundManager::eTable_Chance, index, &found);
+        return static_cast<const SJewelRoundChance*>(found);
+    };
+    auto destiny = [&](int32_t index) {
+        const void* found = nullptr;
+        round->GetDataByIndex(CJewelRoundManager::eTable_Destiny, index, &found);
+        return static_cast<const SJewelRoundDestiny*>(found);
+    };
+    ASSERT_NE(chance(1), nullptr);
+    EXPECT_EQ(chance(1)->nTime, 30);
+    ASSERT_NE(chance(2), nullptr);
+    EXPECT_EQ(chance(2)->bClearLevel, 1);
+    ASSERT_NE(destiny(1), nullptr);
+    EXPECT_EQ(destiny(1)->nScore, -10);
+    ASSERT_NE(destiny(2), nullptr);
+    EXPECT_EQ(destiny(2)->nTime, -30);
+    ASSERT_NE(chance(256), nullptr);
+    EXPECT_EQ(chance(256)->byIndex, 0);  // the index is taken as a byte
     record = &record;
     EXPECT_EQ(round->GetDataByIndex(3, 0, &record), 0);
     EXPECT_EQ(record, &record);  // another table leaves the output alone
