@@ -725,10 +725,18 @@ TEST_F(JewelKingWindowTest, ASeededBoardIsDrawnAtItsCellsOverTheCache) {
     m_pWin->m_Hand.Set(m_pWin->HandPicture(2), King::HandOffset(0, 0, 2), 2);
     m_pWin->m_nLittleJimKind = -1;
     m_pWin->m_pLittleJimJewelPic = nullptr;
+    // The window's own back picture goes into the cache at its corner.
+    ASSERT_NE(m_pWin->m_pSpellTile, nullptr);
+    m_pWin->m_pSpellTile->AccessCutPic()->m_strPicName = u"KINGBACK";
     m_pWin->ShowWindow(18, 0);
     renderer.ClearCalls();
     m_pWin->RenderWindow(KPoint{0, 0}, 0);
     ASSERT_NE(m_pWin->m_pCacheTexture, nullptr);
+    std::vector<std::array<double, 2>> backs;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"KINGBACK") backs.push_back({call.args[2], call.args[3]});
+    ASSERT_FALSE(backs.empty());
+    EXPECT_EQ(backs.front(), (std::array<double, 2>{0, 0}));
     std::vector<std::array<double, 2>> drawn[6];
     for (const auto& call : renderer.Calls("DrawTileName"))
         for (size_t k = 0; k < 6; ++k)
