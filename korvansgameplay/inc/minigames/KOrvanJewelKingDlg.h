@@ -85,6 +85,8 @@ public:
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;
     int OnLButtonUp(const KPoint& origin, const KPoint& cursor) override;
+    // Passed to the dialog.
+    int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
     int OnKey(uint8_t key) override;
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
@@ -183,6 +185,7 @@ public:
     void ShowComboCount(int32_t count, double seconds);
     void TickDisplays(double dt);
     void SetPaused(int32_t paused) { m_bPaused = paused; }
+    void SetBlinkTime(double seconds) { m_dBlinkTime = seconds; }
     void SendPlayerData(uint8_t reason);
     void SendBundleForLevelChange();
     void SendBundleForAddItem(int32_t n);
@@ -196,6 +199,10 @@ public:
     static void ShowTrailedMessage(int32_t id);
     // The answer of the shared box (8 yes, 16 no; any other logged and ignored).
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
+    // A click on rank row `row`: the row is selected, and while the window
+    // is shown it becomes the destiny target (none for an empty row or the
+    // player's own).
+    static void ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row);
 
     SJewelKingJewel& Cell(int32_t c, int32_t r) { return m_aBoard[size_t(c * kRows + r)]; }
     const SJewelKingJewel& Cell(int32_t c, int32_t r) const { return m_aBoard[size_t(c * kRows + r)]; }

@@ -208,6 +208,8 @@ public:
     KOrvanMonsterCollectBookDlg() = default;
 
     void class_PropertiesSetup() override;
+    // The dialog's own set-up, then no zone page yet.
+    void Init() override;
     uint16_t GetDialogKind() override { return kKind; }
     // Takes the children by position, loads the zone tables and selects the
     // first monster of zone 0; the book becomes s_pBook.

@@ -186,9 +186,7 @@ void KOrvanJewelKingDlg::InitWindow() {
     BindClick(m_Frame.m_pChanceBtn, [this, callBack] { m_Frame.OnUseChance(this, callBack); });
     BindClick(m_Frame.m_pDestinyBtn, [this, callBack] { m_Frame.OnUseDestiny(this, callBack); });
     m_Frame.InitRankList(list, 0);
-    if (list) list->SetItemClickCallback([this](KListCtrl*, int32_t row) {
-        if (IsVisible()) m_Frame.OnRankRowClicked(row);
-    });
+    if (list) list->SetItemClickCallback(&KOrvanJewelKingDlg::ListCtrl_ItemClickCallback);
     KBasicString pictures;
     if (CEffectUIManager::Exists()) {
         if (CEffectUIManager::Instance()->GetEffectUIData(kKind, 3, pictures) == 0 && !pictures.IsEmpty() && m_pComboPic &&
@@ -568,7 +566,7 @@ void KOrvanJewelKingDlg::ScoreStep() {
     AddComboCount(1);
     AddChainPoints(m_nComboCount * 10);
     if (m_nComboCount >= 1) ShowComboCount(m_nComboCount, kComboTime);
-    m_dBlinkTime = kBlinkTime;
+    SetBlinkTime(kBlinkTime);
     ShowBonusPoints(m_nChainPoints, kBlinkTime);
     AddScore(m_nChainPoints);
     K_GUARD_END(u"KOrvanJewelKingDlg::ScoreStep")
@@ -784,7 +782,7 @@ void KOrvanJewelKingDlg::PlayClearLevEffect() {
     for (int32_t c = 0; c < kColumns; ++c)
         for (int32_t r = 1; r < kRows; ++r)
             if (Cell(c, r).Holds()) Cell(c, r).bDelete = 1;
-    m_dBlinkTime = kBlinkTime;
+    SetBlinkTime(kBlinkTime);
     SetChainPoints(m_nLevel * kLevelPoints - m_Frame.m_nScore);
     ShowBonusPoints(m_nChainPoints, kBlinkTime);
     AddScore(m_nChainPoints);
@@ -958,6 +956,15 @@ void KOrvanJewelKingDlg::MessageDlgCallBack(void*, int32_t answer, uint16_t tag,
     if (tag == CLittleGameFrame::eTag_Chance) window->m_Frame.UseChance();
     else if (tag == CLittleGameFrame::eTag_Destiny) window->m_Frame.UseDestiny();
     K_GUARD_END(u"KOrvanJewelKingDlg::MessageDlgCallBack")
+}
+
+void KOrvanJewelKingDlg::ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
+    if (!list || !list->SelectItem(row, 1, 1) || row >= CLittleGameFrame::kRows) return;
+    KOrvanJewelKingDlg* window = Find();
+    if (!window || !window->IsVisible()) return;
+    window->m_Frame.m_nDestinyTarget = window->m_Frame.DestinyTargetOf(row);
+    K_GUARD_END(u"KOrvanJewelKingDlg::ListCtrl_ItemClickCallback")
 }
 
 // ---- the start of a game ----
@@ -1246,6 +1253,12 @@ int KOrvanJewelKingDlg::OnLButtonUp(const KPoint& origin, const KPoint& cursor) 
     K_GUARD_END(u"KOrvanJewelKingDlg::OnLButtonUp")
 }
 
+int KOrvanJewelKingDlg::OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) {
+    K_GUARD_BEGIN
+    return KDialogBase::OnMouseMove(origin, cursor, dx, dy);
+    K_GUARD_END(u"KOrvanJewelKingDlg::OnMouseMove")
+}
+
 // ---- the drawing ----
 
 std::vector<std::pair<int32_t, int32_t>> KOrvanJewelKingDlg::BonusDigits(int32_t v) {
@@ -1321,7 +1334,13 @@ void KOrvanJewelKingDlg::RenderWindow(const KPoint& origin, int32_t mode) {
         // cache: they are drawn as children over it.
         SetOverlayHidden(1);
         StartCache();
-        DrawBackPicInCache(KColor{GetAlphaLevel(0), 255, 255, 255});
+        // The back picture through the dialog's own cache drawing (its
+        // rendered copy while the layout caches it, else its cut picture).
+        const SCutPicData* back = m_pSpellTile ? m_pSpellTile->AccessCutPic() : nullptr;
+        if (back && !back->m_strPicName.IsEmpty()) {
+            KColor colour{GetAlphaLevel(0), 255, 255, 255};
+            DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &colour, 1, -1, 1);
+        }
         KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
         EndCache();
         SetOverlayHidden(0);

@@ -479,6 +479,13 @@ bool KOrvanMCollectBookZonePage::OnClickNode(int32_t monster) {
 
 void KOrvanMonsterCollectBookDlg::class_PropertiesSetup() {}
 
+void KOrvanMonsterCollectBookDlg::Init() {
+    K_GUARD_BEGIN
+    KDialogBase::Init();
+    m_aPages.fill(nullptr);
+    K_GUARD_END(u"KOrvanMonsterCollectBookDlg::Init")
+}
+
 bool KOrvanMonsterCollectBookDlg::TitleTabEnabled() {
     K_GUARD_BEGIN
     return !CSysFunctionManager::IsSwitchOn(FO_ENABLEDELMCBENTITLETAB);

@@ -240,7 +240,8 @@ void CLittleGameFrame::SetDefaultProp(int32_t startItems) {
     SetLeftDestinyNum(startItems);
     m_nScore = 0;
     m_nDestinyTarget = -1;
-    if (m_pRankList) m_pRankList->SelectItem(-1, 1, 1);
+    // No row selected: SelectItem refuses an index outside the list.
+    if (m_pRankList) m_pRankList->SelectItemIgnoreScrollView(-1, 1, 1);
     ResetRankData();
     m_bQuitSent = 0;
     if (m_pRankMode && m_pRankMode->GetItemCount() > 0) m_pRankMode->SetNowSelectIndex(0);

@@ -6,11 +6,13 @@
 // generated, the quit box's answers and the time bar's pause and frames.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ConfigTreeWriter.h"
+#include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
 #include "TestPaths.h"
@@ -342,6 +344,36 @@ TEST_F(FindDifferentWindowTest, ThePlayerDataIsOneHundredBytesInItsOrder) {
         EXPECT_EQ(p[96], 1);
         EXPECT_EQ(std::vector<uint8_t>(p.begin() + 97, p.end()), std::vector<uint8_t>(3, 0));
     }
+}
+
+// The cache holds one life icon per life at the icon's own place, 28 pixels
+// apart; the four texts are drawn live over it at the window's place plus
+// their offsets, black at size 14.
+TEST_F(FindDifferentWindowTest, TheLivesAndTheFourTextsAreDrawnAtTheirPlaces) {
+    EngineTestRenderer renderer;
+    KWindowBase* icon = m_pWin->m_pLifeIcon;
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->m_pSpellTile, nullptr);
+    icon->m_pSpellTile->AccessCutPic()->m_strPicName = u"LIFE";
+    icon->m_nX = 20, icon->m_nY = 30;
+    m_pWin->MoveTo(8, 12, 0);
+    Start();
+    m_pWin->m_byLives = 3;
+    m_pWin->OnDirtyNotify();
+    renderer.ClearCalls();
+    m_pWin->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::array<double, 2>> lives;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"LIFE") lives.push_back({call.args[2], call.args[3]});
+    EXPECT_EQ(lives, (std::vector<std::array<double, 2>>{{20, 30}, {48, 30}, {76, 30}}));
+    std::vector<double> xs;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.args[1] == 12 + 68) {
+            xs.push_back(call.args[0]);
+            EXPECT_EQ(call.args[2], double(0xFF000000u));
+            EXPECT_EQ(call.args[5], 14.0);
+        }
+    EXPECT_EQ(xs, (std::vector<double>{8 + 104, 8 + 208, 8 + 527, 8 + 661}));
 }
 
 TEST_F(FindDifferentWindowTest, AStageThatCannotBeGeneratedEndsTheGameWithALine) {

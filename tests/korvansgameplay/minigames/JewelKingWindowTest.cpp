@@ -651,6 +651,37 @@ TEST_F(JewelKingWindowTest, TheLayoutBindsItsChildrenInOrderAndAShortOneLogs) {
     }
 }
 
+// A new game starts with no rank row selected: the row picked as destiny
+// target in the last game is no target again when the next rank list comes.
+TEST_F(JewelKingWindowTest, ANewGameClearsTheLastGamesSelectedRankRow) {
+    auto* win = static_cast<King*>(KObject::CreateObject(u"KOrvanJewelKingDlg"));
+    ASSERT_NE(win, nullptr);
+    for (int32_t k = 0; k < King::kChildren; ++k) {
+        const char16_t* kind = (k >= 1 && k <= 3)     ? u"KButton"
+                               : (k >= 72 && k <= 77) ? u"KLabel"
+                               : k == 78              ? u"KListCtrl"
+                               : k == 79              ? u"KRadioButtonBox"
+                                                      : u"KWindowBase";
+        win->AddClientWindow(kind, 0, 0, k == 78 ? 200 : 40, k == 78 ? 400 : 40, 0, 1);
+    }
+    win->InitWindow();
+    KListCtrl* list = win->m_Frame.m_pRankList;
+    ASSERT_NE(list, nullptr);
+    SLittleGameRankList ranks;
+    ranks.aEntry[2].nScore = 500;
+    ranks.aEntry[2].strName = u"Rival";
+    win->m_Frame.UpdateRank(ranks);
+    list->SelectItemIgnoreScrollView(2, 1, 1);
+    win->m_Frame.m_nDestinyTarget = win->m_Frame.DestinyTargetOf(2);
+    ASSERT_EQ(win->m_Frame.m_nDestinyTarget, 2);
+    Draws({});
+    win->SetDefaultProp();
+    EXPECT_EQ(list->GetSelectItemIndex(), -1);
+    win->m_Frame.UpdateRank(ranks);
+    EXPECT_EQ(win->m_Frame.m_nDestinyTarget, -1);
+    win->Destroy();
+}
+
 TEST_F(JewelKingWindowTest, TheBoxAnswersActByTagAndOthersAreLoggedAndIgnored) {
     m_pWin->ShowWindow(18, 0);
     struct Case {
@@ -694,10 +725,18 @@ TEST_F(JewelKingWindowTest, ASeededBoardIsDrawnAtItsCellsOverTheCache) {
     m_pWin->m_Hand.Set(m_pWin->HandPicture(2), King::HandOffset(0, 0, 2), 2);
     m_pWin->m_nLittleJimKind = -1;
     m_pWin->m_pLittleJimJewelPic = nullptr;
+    // The window's own back picture goes into the cache at its corner.
+    ASSERT_NE(m_pWin->m_pSpellTile, nullptr);
+    m_pWin->m_pSpellTile->AccessCutPic()->m_strPicName = u"KINGBACK";
     m_pWin->ShowWindow(18, 0);
     renderer.ClearCalls();
     m_pWin->RenderWindow(KPoint{0, 0}, 0);
     ASSERT_NE(m_pWin->m_pCacheTexture, nullptr);
+    std::vector<std::array<double, 2>> backs;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"KINGBACK") backs.push_back({call.args[2], call.args[3]});
+    ASSERT_FALSE(backs.empty());
+    EXPECT_EQ(backs.front(), (std::array<double, 2>{0, 0}));
     std::vector<std::array<double, 2>> drawn[6];
     for (const auto& call : renderer.Calls("DrawTileName"))
         for (size_t k = 0; k < 6; ++k)
