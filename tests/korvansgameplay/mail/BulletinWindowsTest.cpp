@@ -242,6 +242,11 @@ TEST_F(BulletinWindowsTest, TheTextFilesHoldTheirBytesAndLoadBack) {
     WriteFile("SimpleBulletinText.txt", mixed);
     m_pSimple->OnBtnLoadText();
     EXPECT_EQ(Text(m_pSimple->m_pInput), "ok");
+    // An empty part is a part: "Newbie," types nothing and ",x" is no one's
+    // line; the loading goes on to the player's text.
+    WriteFile("SimpleBulletinText.txt", Utf16(u"Newbie,\n,x\nNewbie,on\n"));
+    m_pSimple->OnBtnLoadText();
+    EXPECT_EQ(Text(m_pSimple->m_pInput), "on");
 }
 
 TEST_F(BulletinWindowsTest, LoadingStopsAtALineTooLong) {
