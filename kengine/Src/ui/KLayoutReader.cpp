@@ -587,12 +587,12 @@ const KColor& GetMoneyAmountDifferColor(const KBasicString& amount) {
     K_GUARD_END(u"GetMoneyAmountDifferColor")
 }
 
-const KColor& GetMoneyAmountDifferColor(int32_t amount) {
+const KColor& GetMoneyAmountDifferColor(int64_t amount) {
     K_GUARD_BEGIN
     int32_t digits = 1;
     // Division truncates toward zero, so a negative amount counts the
-    // digits of its magnitude (INT32_MIN included, without negating it).
-    for (int32_t rest = amount / 10; rest != 0; rest /= 10) ++digits;
+    // digits of its magnitude (INT64_MIN included, without negating it).
+    for (int64_t rest = amount / 10; rest != 0; rest /= 10) ++digits;
     if (digits <= 3) return kLayoutMoneyColors[0];
     if (digits >= 9) return kLayoutMoneyColors[6];
     return kLayoutMoneyColors[digits - 3];

@@ -105,7 +105,9 @@ constexpr int32_t kFontSizeUnknown = 51;
 // other character makes the count 0): the money colours of every window.
 const KColor& GetMoneyAmountDifferColor(const KBasicString& amount);
 // The same colour for an amount: the digits of its magnitude (0 has one).
-const KColor& GetMoneyAmountDifferColor(int32_t amount);
+// 64-bit, so a 32-bit signed amount and an unsigned one past 2^31 (the
+// auction prices) both count their own digits.
+const KColor& GetMoneyAmountDifferColor(int64_t amount);
 
 // In region 6 the Turkish capitals are lowered first; then, in every
 // region, a text whose first character is "A" to "Z" has every "A" to "Z"

@@ -52,12 +52,15 @@ int SendCancel(int32_t key);
 // player's name: empty when the name is not 1 to 16 characters.
 std::vector<uint8_t> PreviewRecord(const KVector<SColorTextChar>& cells, uint8_t linkPosition);
 
-// The text of an item link as a chat line carries it: "\\T", the 232 packed
-// bytes as 116 little-endian units, "F" name "F;" when ENABLEFORGENAME is on
-// and the item has a forger, "L" and the lowered level when
+// The text of an item link as a chat line carries it. The link's item (what
+// its stored packing unpacks to) is packed again with
+// CCompItemData::PackInChat_New, and CChatManager::ComposeItemPackdata2String
+// turns "\\T\\" into "\\T", the 232 packed bytes as 116 little-endian
+// units, "F" name "F;" when ENABLEFORGENAME is on and the link names a
+// forger (at most 16 characters), "L" and the lowered level when
 // ENABLEEQUIPLOWERLEV is on and it is above 0, then "\\". False (out
-// untouched) for a record that is no item link or whose packing holds a
-// unit 0.
+// untouched) for a record that is no item link, whose packing holds a unit
+// 0, that unpacks to no item, or whose item does not pack.
 bool ItemLinkText(const SHyperLinkData& link, KBasicString& out);
 // The link a bulletin of these cells carries: the input's item link and its
 // cell (the bulletin manager's index) when the link composes and the cell

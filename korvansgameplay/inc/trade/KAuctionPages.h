@@ -56,8 +56,6 @@ struct SAuctionTipLock {
     }
 };
 
-// Shared by the pages: the digit-count colour of an amount.
-KColor AuctionMoneyColor(uint64_t amount);
 // An amount as a text shows it, read back unsigned (0 for no number, the
 // largest 32-bit value past it).
 uint32_t AuctionAmountOfText(const KBasicString& text);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "PlatformPath.h"
@@ -15,8 +17,10 @@
 #include "base/SysFunctionManager.h"
 #include "base/TopPanelHooks.h"
 #include "bridge/GameMessage.h"
+#include "chat/ChatManager.h"
 #include "core/LogManager.h"
 #include "files/FileIO.h"
+#include "items/CompItemData.h"
 #include "mail/BulletinManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvanRichEditorInput.h"
@@ -102,24 +106,35 @@ int SendCancel(int32_t key) {
 
 bool ItemLinkText(const SHyperLinkData& link, KBasicString& out) {
     if (link.m_wKind != HyperLinkPackedItem) return false;
-    std::u16string code = u"\\T";
-    for (size_t i = 0; i < size_t(SHyperLinkData::kPackedBytes); i += 2) {
-        const char16_t unit = char16_t(link.m_abyItemPack[i] | (link.m_abyItemPack[i + 1] << 8));
-        if (unit == 0) return false;
-        code += unit;
-    }
+    // A chat text never carries a packing with a unit 0 (its split refuses
+    // one), so a record holding one is no link.
+    for (size_t i = 0; i < size_t(SHyperLinkData::kPackedBytes); i += 2)
+        if (link.m_abyItemPack[i] == 0 && link.m_abyItemPack[i + 1] == 0) return false;
+    // The link's item is what its packing unpacks to; the unpacking reads
+    // the two zero bytes behind a whole packing, so it reads a copy with them.
+    std::array<uint8_t, SHyperLinkData::kPackedBytes + 2> stored{};
+    std::copy(link.m_abyItemPack.begin(), link.m_abyItemPack.end(), stored.begin());
+    CCompItemData item;
+    if (item.UnpackInChat_New3(stored.data(), SHyperLinkData::kPackedBytes) < 0 || item.GetItemID() == 0) return false;
+    uint8_t packed[CCompItemData::kChatLinkSize + 2] = {};
+    if (item.PackInChat_New(packed, CCompItemData::kChatLinkSize) < 0) return false;
+    SChatItemPack pack;
+    for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i)
+        pack.m_awPackData[i] = char16_t(packed[2 * i] | (packed[2 * i + 1] << 8));
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEFORGENAME) && !link.m_strForgeName.IsEmpty()) {
-        code += u"F";
-        code += std::u16string(link.m_strForgeName.View().substr(0, SItemLinkSplitRecord::kMaxForgeNameUnits));
-        code += u"F;";
+        const std::u16string_view name =
+            link.m_strForgeName.View().substr(0, SItemLinkSplitRecord::kMaxForgeNameUnits);
+        std::copy(name.begin(), name.end(), pack.m_awForgeName);
+        pack.m_nForgeNameLength = int32_t(name.size());
     }
-    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV) && link.m_nLowerLevel > 0) {
-        code += u"L";
-        const std::string level = std::to_string(link.m_nLowerLevel);
-        code += std::u16string(level.begin(), level.end());
-    }
-    code += u"\\";
-    out = KBasicString(code);
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEQUIPLOWERLEV) && link.m_nLowerLevel > 0)
+        pack.m_nLowerLevel = link.m_nLowerLevel;
+    // The chat's join puts the packing and the fields into "\T\".
+    KBasicString text;
+    if (CChatManager::Instance()->ComposeItemPackdata2String(KBasicString(u"\\T\\"), text, pack) !=
+        KItemLinkText::kLinkDone)
+        return false;
+    out = text;
     return true;
 }
 

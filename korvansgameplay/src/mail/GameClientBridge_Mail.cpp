@@ -72,7 +72,7 @@ int GameClientBridge::ProcessBulletinCommand(uint8_t byCmdType, CMessageReader& 
         if (windows) windows->ShowDialog(kShowWithFocus, KOrvanBulletinDlg::kKind, 0);
         if (auto* bulletin = Dialog<KOrvanBulletinDlg>(KOrvanBulletinDlg::kKind)) {
             bulletin->m_dwBulletinKey = key;
-            if (p[1] == 3) bulletin->m_nSendTypeFlag = 1;
+            if (p[1] == 3) bulletin->SetKind3Flag(1);
         }
         return 0;
     }

@@ -163,14 +163,12 @@ void KOrvanSimpleBulletinDlg::OnBtnLoadText() {
     m_pInput->ClearContent();
     const KBasicString name = MainPlayerName();
     for (const std::u16string& line : lines) {
-        const size_t comma = line.find(u',');
-        if (comma == std::u16string::npos) break;
-        const size_t next = line.find(u',', comma + 1);
-        const std::u16string first = line.substr(0, comma);
-        const std::u16string second = line.substr(comma + 1, next == std::u16string::npos ? std::u16string::npos
-                                                                                          : next - comma - 1);
-        if (first.empty() || second.empty()) break;
-        if (first == std::u16string(name.View())) m_pInput->OnChar(second.c_str());
+        // The name and the text: the second part ends at the next comma; an
+        // empty part is a part ("Ann," gives the input nothing and the
+        // loading goes on).
+        KBasicString parts[2];
+        if (KParseWideStringToToken(line.c_str(), parts, u',', 2) != 2) break;
+        if (parts[0] == name) m_pInput->OnChar(parts[1].c_str());
     }
     K_GUARD_END(u"KOrvanSimpleBulletinDlg::OnBtnLoadText")
 }

@@ -145,7 +145,7 @@ void AuctionAddPrice(KListItem* row, int32_t column, uint32_t amount, const KCol
 }
 
 KColor AuctionPriceColor(uint32_t amount, uint64_t gold) {
-    return uint64_t(amount) > gold ? kAuctionRed : AuctionMoneyColor(amount);
+    return uint64_t(amount) > gold ? kAuctionRed : GetMoneyAmountDifferColor(int64_t(amount));
 }
 
 // The window that holds the key focus, when it is the input line of a chat
@@ -372,16 +372,6 @@ void AuctionEndOwnLine(KListItem* row, int32_t timeLeft, bool withLabel, uint32_
 }  // namespace
 
 // ---- shared ------------------------------------------------------------------------------
-
-KColor AuctionMoneyColor(uint64_t amount) {
-    int32_t digits = 1;
-    for (uint64_t v = amount; v >= 10; v /= 10) ++digits;
-    static constexpr KColor kByDigits[] = {{255, 255, 255, 255}, {255, 255, 255, 0},  {255, 30, 255, 0},
-                                           {255, 3, 255, 211},   {255, 51, 102, 255}, {255, 173, 76, 255},
-                                           {255, 255, 102, 0}};
-    if (digits <= 3) return kByDigits[0];
-    return kByDigits[std::min(digits, 9) - 3];
-}
 
 KBasicString AuctionTimeLeftText(int32_t timeLeft) {
     static constexpr uint32_t kTimeTexts[13] = {18215, 18216, 18217, 18218, 18219, 18242, 18220,
@@ -1049,8 +1039,8 @@ void KManageAuctionsPage::Update() {
             default: AuctionAddText(row, AuctionText(18204), kAuctionWhite); break;
             }
             AuctionEndOwnLine(row, record.byTimeLeft, record.byState != 3, record.unBasePrice,
-                              AuctionMoneyColor(record.unBasePrice), record.unCurPrice,
-                              AuctionMoneyColor(record.unCurPrice));
+                              GetMoneyAmountDifferColor(int64_t(record.unBasePrice)), record.unCurPrice,
+                              GetMoneyAmountDifferColor(int64_t(record.unCurPrice)));
         }
         m_pList->Reposition();
     }

@@ -4,6 +4,8 @@
 // button, and the top panel's button toggling it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <string>
@@ -22,6 +24,7 @@
 #include "base/OrvansDialogKinds_Npc_SimpleBulletin.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "input/InputManager.h"
+#include "items/CompItemData.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "mail/BulletinManager.h"
@@ -70,11 +73,30 @@ protected:
     ValueScope<KOrvanChannelSetDlg*> m_Chat;
 };
 
-// An item link as the text keeps it: every packed unit 0x4242.
+// An axe's chat packing as the item makes it: its head, no fields, the
+// rest filled with 0xEF; `end` is where the fields end.
+std::array<uint8_t, SHyperLinkData::kPackedBytes> AxePacking(int32_t* end = nullptr) {
+    CCompItemData axe;
+    axe.SetItemID(2003);
+    axe.SetCount(1);
+    uint8_t block[CCompItemData::kChatLinkSize + 2] = {};
+    const int32_t at = axe.PackInChat_New(block, CCompItemData::kChatLinkSize);
+    EXPECT_GT(at, 0);
+    if (end) *end = at;
+    std::array<uint8_t, SHyperLinkData::kPackedBytes> out{};
+    std::copy_n(block, out.size(), out.begin());
+    return out;
+}
+
+// An item link as the text keeps it: the axe's packing, the tail behind its
+// fields filled with 0x42 by whoever wrote the link.
 SHyperLinkData ItemLink() {
     SHyperLinkData link;
     link.m_wKind = HyperLinkPackedItem;
-    link.m_abyItemPack.fill(0x42);
+    int32_t end = 0;
+    link.m_abyItemPack = AxePacking(&end);
+    std::fill(link.m_abyItemPack.begin() + end, link.m_abyItemPack.end(), uint8_t(0x42));
+    link.m_dwItemId = 2003;
     link.m_strText = KBasicString(u"[Axe]");
     return link;
 }
@@ -157,7 +179,12 @@ TEST_F(BulletinHistoryWindowTest, ShiftPutsTheNameOrTheItemLinkIntoTheFocusedInp
     EXPECT_EQ(std::u16string(edit->GetWindowText().View()), u"Bob");
     // The item link: only the chat and the bulletin writing windows take it,
     // once per line.
-    const std::u16string code = u"\\T" + std::u16string(116, char16_t(0x4242)) + u"\\";
+    // The link goes in with the axe's own packing, whatever tail its record
+    // carried.
+    std::u16string code = u"\\T";
+    const std::array<uint8_t, SHyperLinkData::kPackedBytes> packed = AxePacking();
+    for (size_t i = 0; i < packed.size(); i += 2) code += char16_t(packed[i] | packed[i + 1] << 8);
+    code += u"\\";
     const SHyperLinkData item = ItemLink();
     struct Case {
         const char* name;

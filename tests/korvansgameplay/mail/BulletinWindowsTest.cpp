@@ -4,6 +4,8 @@
 // file), and the preview's 10 seconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
 #include "base/SocialChatHooks.h"
+#include "items/CompItemData.h"
 #include "ValueScope.h"
 #include "mail/BulletinManager.h"
 #include "mail/BulletinWriting.h"
@@ -239,6 +242,11 @@ TEST_F(BulletinWindowsTest, TheTextFilesHoldTheirBytesAndLoadBack) {
     WriteFile("SimpleBulletinText.txt", mixed);
     m_pSimple->OnBtnLoadText();
     EXPECT_EQ(Text(m_pSimple->m_pInput), "ok");
+    // An empty part is a part: "Newbie," types nothing and ",x" is no one's
+    // line; the loading goes on to the player's text.
+    WriteFile("SimpleBulletinText.txt", Utf16(u"Newbie,\n,x\nNewbie,on\n"));
+    m_pSimple->OnBtnLoadText();
+    EXPECT_EQ(Text(m_pSimple->m_pInput), "on");
 }
 
 TEST_F(BulletinWindowsTest, LoadingStopsAtALineTooLong) {
@@ -311,16 +319,42 @@ TEST_F(BulletinWindowsTest, AGameMastersPreviewPlaysOnTheBroadcastWindow) {
 
 namespace {
 
-// An item link record as the input keeps it: every packed unit 0x4141.
+// A sword's chat packing as the item makes it: its head, no fields, the
+// rest of the 232 bytes filled with 0xEF; `end` is where the fields end.
+std::array<uint8_t, SHyperLinkData::kPackedBytes> SwordPacking(int32_t* end = nullptr) {
+    CCompItemData sword;
+    sword.SetItemID(2002);
+    sword.SetCount(1);
+    uint8_t block[CCompItemData::kChatLinkSize + 2] = {};
+    const int32_t at = sword.PackInChat_New(block, CCompItemData::kChatLinkSize);
+    EXPECT_GT(at, 0);
+    if (end) *end = at;
+    std::array<uint8_t, SHyperLinkData::kPackedBytes> out{};
+    std::copy_n(block, out.size(), out.begin());
+    return out;
+}
+
+// An item link record as the input keeps it: the sword's packing, the tail
+// behind its fields filled with 0x41 by whoever wrote the link.
 SHyperLinkData PackedLink() {
     SHyperLinkData link;
     link.m_wKind = HyperLinkPackedItem;
-    link.m_abyItemPack.fill(0x41);
+    int32_t end = 0;
+    link.m_abyItemPack = SwordPacking(&end);
+    std::fill(link.m_abyItemPack.begin() + end, link.m_abyItemPack.end(), uint8_t(0x41));
+    link.m_dwItemId = 2002;
     link.m_strText = KBasicString(u"[Sword]");
     return link;
 }
 
-std::u16string LinkCode() { return u"\\T" + std::u16string(116, char16_t(0x4141)) + u"\\"; }
+// The link text of the sword: its own packing, whatever tail the record
+// carried.
+std::u16string LinkCode() {
+    const std::array<uint8_t, SHyperLinkData::kPackedBytes> packed = SwordPacking();
+    std::u16string code = u"\\T";
+    for (size_t i = 0; i < packed.size(); i += 2) code += char16_t(packed[i] | packed[i + 1] << 8);
+    return code + u"\\";
+}
 
 std::u16string UnitsAt(const std::vector<uint8_t>& bytes, size_t at, size_t most) {
     std::u16string out;
@@ -340,11 +374,13 @@ TEST_F(BulletinWindowsTest, AnItemLinkGoesOutWithItsCellAndText) {
         const char* name;
         int32_t linkCell;
         bool zeroUnit;
+        bool noItem;
         uint8_t position;
     } cases[] = {
-        {"the link's cell", 1, false, 1},
-        {"a cell past the text", 5, false, kNoLink},
-        {"a packing with a unit 0", 1, true, kNoLink},
+        {"the link's cell", 1, false, false, 1},
+        {"a cell past the text", 5, false, false, kNoLink},
+        {"a packing with a unit 0", 1, true, false, kNoLink},
+        {"a packing that unpacks to no item", 1, false, true, kNoLink},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,7 +389,13 @@ TEST_F(BulletinWindowsTest, AnItemLinkGoesOutWithItsCellAndText) {
         m_pFull->m_dwBulletinKey = 7;
         m_pFull->m_pInput->OnChar(u"Hi");
         m_pFull->m_pInput->m_HyperLink = PackedLink();
-        if (c.zeroUnit) m_pFull->m_pInput->m_HyperLink.m_abyItemPack[10] = m_pFull->m_pInput->m_HyperLink.m_abyItemPack[11] = 0;
+        std::array<uint8_t, SHyperLinkData::kPackedBytes>& pack = m_pFull->m_pInput->m_HyperLink.m_abyItemPack;
+        if (c.zeroUnit) pack[10] = pack[11] = 0;
+        // One field of a kind no item has.
+        if (c.noItem) {
+            pack[8] = 2;
+            pack[9] = 0x63;
+        }
         CBulletinManager::Instance()->SetHyperLinkIndex(c.linkCell);
         m_pFull->OnBtnSend();
         const auto sent = Of(30, 2);

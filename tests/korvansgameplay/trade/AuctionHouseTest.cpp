@@ -1233,6 +1233,77 @@ TEST_F(AuctionHouseTest, OwnPageNamesKeepLeftAndEnglishRareLevelsAreCentred) {
     Region().Set(0);
 }
 
+// Every page colours a price by its digit count (the browse and bids pages
+// red above the player's gold instead); an unsigned price past 2^31 counts
+// its own ten digits, not those of a negative 32-bit reading.
+TEST_F(AuctionHouseTest, PagePricesTakeTheMoneyColourOfTheirDigitCount) {
+    const KColor white{255, 255, 255, 255}, yellow{255, 255, 255, 0}, green{255, 30, 255, 0},
+        blue{255, 51, 102, 255}, orange{255, 255, 102, 0}, red{255, 255, 0, 0};
+    // The colours of a filled line's prices: its cells of the money picture,
+    // a space and the number.
+    auto prices = [](KListCtrl* list, int32_t row) {
+        std::vector<KColor> out;
+        KListItem* line = list->GetListItem(row);
+        for (int32_t cell = 0; cell < line->GetContentCount(); ++cell) {
+            auto* price = dynamic_cast<KListItemCompositeContent*>(line->GetContent(cell));
+            if (!price) continue;
+            auto* number = dynamic_cast<KListItemString*>(price->m_Item.GetContent(2));
+            out.push_back(number ? number->m_Color : KColor{0, 0, 0, 0});
+        }
+        return out;
+    };
+    struct OwnCase {
+        uint32_t base, current;
+        KColor baseColour, currentColour;
+    } const own[] = {{100, 999, white, white},
+                     {1000, 12345, yellow, green},
+                     {1234567, 99999999, blue, KColor{255, 173, 76, 255}},
+                     {2147483648u, 4294967295u, orange, orange}};
+    std::vector<SAuctionBidEntry> entries;
+    for (const OwnCase& c : own) {
+        SAuctionBidEntry e = BidEntry(2, entries.size() + 1);
+        e.dwBasePrice = c.base;
+        e.dwCurPrice = c.current;
+        entries.push_back(e);
+    }
+    Open(uint8_t(entries.size()), 3);
+    ASSERT_EQ(Dispatch58(eAuctionCmd_BidItemPage,
+                         PageMessage<SAuctionBidEntry>(uint8_t(entries.size()), 0, 1, entries)),
+              0);
+    m_pAuctions->Update();
+    for (size_t i = 0; i < std::size(own); ++i) {
+        SCOPED_TRACE(own[i].current);
+        EXPECT_EQ(prices(m_pAuctions->m_pList, int32_t(i)),
+                  (std::vector<KColor>{own[i].baseColour, own[i].currentColour}));
+    }
+    // Gold of 5,000,000,000: the largest prices are within it.
+    m_Player.m_nGold = 5000000000ll;
+    ASSERT_EQ(Dispatch58(eAuctionCmd_SearchPage,
+                         PageMessage<SAuctionSearchEntry>(2, 0, 1,
+                                                          {SearchEntry(kHerb, 7, 500, 12345),
+                                                           SearchEntry(kHerb, 8, 2147483648u, 4294967295u)})),
+              0);
+    m_pView->Update();
+    EXPECT_EQ(prices(m_pView->m_pList, 0), (std::vector<KColor>{white, green}));
+    EXPECT_EQ(prices(m_pView->m_pList, 1), (std::vector<KColor>{orange, orange}));
+    SAuctionMarkedEntry dear = MarkedEntry(1, 2);
+    dear.dwCurPrice = 12345;
+    dear.dwSatisfiedPrice = 4294967295u;
+    ASSERT_EQ(Dispatch58(eAuctionCmd_MarkedItemPage,
+                         PageMessage<SAuctionMarkedEntry>(2, 0, 1, {MarkedEntry(0, 1), dear})),
+              0);
+    m_pBids->Update();
+    EXPECT_EQ(prices(m_pBids->m_pList, 0), (std::vector<KColor>{white, yellow}));
+    EXPECT_EQ(prices(m_pBids->m_pList, 1), (std::vector<KColor>{green, orange}));
+    // Within 100,000 gold a price of 12,345 keeps its colour; above it red.
+    m_Player.m_nGold = 100000;
+    m_pView->Update();
+    m_pBids->Update();
+    EXPECT_EQ(prices(m_pView->m_pList, 0), (std::vector<KColor>{white, green}));
+    EXPECT_EQ(prices(m_pView->m_pList, 1), (std::vector<KColor>{red, red}));
+    EXPECT_EQ(prices(m_pBids->m_pList, 1), (std::vector<KColor>{green, red}));
+}
+
 // A search that finds nothing lists one line: an empty picture cell, then
 // the no-result text (18241) in white.
 TEST_F(AuctionHouseTest, ASearchWithoutResultsListsTheNoResultLine) {
