@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -559,7 +560,9 @@ TEST_F(TopPanelTest, AnItemInTheTickerShowsItsTipAndCtrlTriesItOn) {
     sword.SetItemID(1201);
     SHyperLinkData link;
     link.m_wKind = 27;
-    ASSERT_GT(sword.PackInChat_New(link.m_abyItemPack.data(), SHyperLinkData::kPackedBytes), 0);
+    uint8_t packed[CCompItemData::kChatLinkSize + 2] = {};  // the form and its zero unit
+    ASSERT_GT(sword.PackInChat_New(packed, CCompItemData::kChatLinkSize), 0);
+    std::memcpy(link.m_abyItemPack.data(), packed, link.m_abyItemPack.size());
     link.m_dwItemId = 1201;
     // The panel's layout has no dress-up window (269): one is made.
     auto* dressUp =

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -620,7 +621,9 @@ TEST_F(ChatWindowLayoutTest, AnItemLinksTipCarriesItsMakerAndCtrlTriesItOn) {
     sword.Head().m_abyHead[6] = 7;  // merge id 7
     SHyperLinkData link;
     link.m_wKind = 27;
-    ASSERT_GT(sword.PackInChat_New(link.m_abyItemPack.data(), SHyperLinkData::kPackedBytes), 0);
+    uint8_t packed[CCompItemData::kChatLinkSize + 2] = {};  // the form and its zero unit
+    ASSERT_GT(sword.PackInChat_New(packed, CCompItemData::kChatLinkSize), 0);
+    std::memcpy(link.m_abyItemPack.data(), packed, link.m_abyItemPack.size());
     link.m_dwItemId = 1201;
     link.m_strForgeName = u"Smith";
     link.m_nLowerLevel = 4;
