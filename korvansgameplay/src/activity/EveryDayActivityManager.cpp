@@ -42,6 +42,8 @@ void CEveryDayActivityManager::Destroy() {
     K_GUARD_BEGIN
     ClearTables();
     m_State = {};
+    // The tables go with the object: a later Instance makes a new, empty one.
+    DeleteSelf();
     K_GUARD_END(u"CEveryDayActivityManager::Destroy")
 }
 

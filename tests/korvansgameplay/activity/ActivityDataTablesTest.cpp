@@ -302,6 +302,21 @@ TEST_F(ActivityDataTablesTest, EveryDayGroupsTakeTheirEnabledRows) {
     EXPECT_EQ(row.m_wExtraValue, 3);
 }
 
+// Destroy takes the tables and the object: a later Instance is a new,
+// empty manager.
+TEST_F(ActivityDataTablesTest, DestroyingTheEveryDayManagerLeavesALaterInstanceEmpty) {
+    CEveryDayActivityManager* days = Days();
+    ASSERT_EQ(days->Init(), 0);
+    ASSERT_NE(days->GetEveryDayActivityItem(0), nullptr);
+    days->Destroy();
+    EXPECT_FALSE(CEveryDayActivityManager::Exists());
+    CEveryDayActivityManager* fresh = CEveryDayActivityManager::Instance();
+    EXPECT_EQ(fresh->GetEveryDayActivityData(0), nullptr);
+    EXPECT_EQ(fresh->GetEveryDayActivityItem(0), nullptr);
+    fresh->Destroy();
+    EXPECT_FALSE(CEveryDayActivityManager::Exists());
+}
+
 TEST_F(ActivityDataTablesTest, DamagedEveryDayTablesFailWithTheirLines) {
     const std::string chests = ChestRow("0", "20", "2001") + ChestRow("1", "50", "2002") + ChestRow("2", "80", "2001");
     struct Case {
