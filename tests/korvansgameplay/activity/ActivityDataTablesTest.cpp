@@ -335,6 +335,10 @@ TEST_F(ActivityDataTablesTest, DamagedEveryDayTablesFailWithTheirLines) {
         {"an unknown chest item", DayRow("1", "1"), ChestRow("0", "5", "7"), 0, u"找不到道具  ItemID = 7"},
         {"20 chest columns", DayRow("1", "1"), ChestRow("0", "5", "2001", 1), 0, u"nIndex=20, Correct Column=19"},
         {"a fourth chest row is never read", DayRow("1", "1"), chests + "broken\n", 0, nullptr},
+        {"a fourth chest row too long for the line buffer is never read", DayRow("1", "1"),
+         chests + std::string(1100, 'x') + "\n", 0, nullptr},
+        {"a line too long for the buffer before the third chest fails", DayRow("1", "1"),
+         ChestRow("0", "20", "2001") + std::string(1100, 'x') + "\n", 0, u"EveryDayActivity_Item.KDat"},
     };
     for (const Case& c : cases) {
         m_Tree.WriteText(kDayTablePath, c.activities);
