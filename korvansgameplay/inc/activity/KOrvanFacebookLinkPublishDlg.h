@@ -132,10 +132,9 @@ public:
     // The region's key and secret and the other settings; the window is
     // available only with both.
     void LoadSettings();
-    // The helper runtime is present: the configured helper is an
-    // executable file inside the game tree.
-    bool CheckRuntime() const;
-    bool IsNetFramework35Installed() const { return CheckRuntime(); }
+    // The helper runtime is present: 1 when the configured helper is an
+    // executable file inside the game tree, else 0.
+    int32_t IsNetFramework35Installed() const;
 
     void OnClose();
     void OnCreateFacebookConnect();

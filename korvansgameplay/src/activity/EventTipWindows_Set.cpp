@@ -36,7 +36,7 @@ const bool g_bEventTipWindowsSet =
      CEventTipManager::s_pfnPublishTip =
          [](uint16_t tipId) {
              auto* publish = TipWindow<KOrvanFacebookLinkPublishDlg>();
-             if (publish && publish->m_dwLinkWord != 0 && publish->CheckRuntime()) publish->PublishToWall(1, tipId);
+             if (publish && publish->m_dwLinkWord != 0 && publish->IsNetFramework35Installed()) publish->PublishToWall(1, tipId);
          },
      true);
 

@@ -42,6 +42,8 @@ void CEveryDayActivityManager::Destroy() {
     K_GUARD_BEGIN
     ClearTables();
     m_State = {};
+    // The tables go with the object: a later Instance makes a new, empty one.
+    DeleteSelf();
     K_GUARD_END(u"CEveryDayActivityManager::Destroy")
 }
 
@@ -133,9 +135,7 @@ int CEveryDayActivityManager::LoadEveryDayActivityItem() {
         return -1;
     }
     const int32_t region = WorldTables::Region();
-    bool full = false;
-    const int rc = WorldTables::ReadLines(table, [&] {
-        if (full) return true;  // rows past the third chest are not read
+    auto readRow = [&] {
         KBasicString cols[kChestColumns + 1];
         const int count = table.Split(cols, kChestColumns + 1);
         if (count != kChestColumns) {
@@ -172,10 +172,17 @@ int CEveryDayActivityManager::LoadEveryDayActivityItem() {
             return false;
         }
         m_vecItems.push_back(std::move(item));
-        full = int32_t(m_vecItems.size()) >= kMaxChests;
         return true;
-    });
-    return rc;
+    };
+    // Reading stops at the third chest: the lines after it are never read,
+    // whatever they hold (even a line too long for the buffer).
+    while (int32_t(m_vecItems.size()) < kMaxChests) {
+        const int line = table.ReadLine();
+        if (line == 1) break;
+        if (line != 0 || !readRow()) return -1;
+    }
+    table.Close();
+    return 0;
     K_GUARD_END(u"CEveryDayActivityManager::LoadEveryDayActivityItem")
 }
 

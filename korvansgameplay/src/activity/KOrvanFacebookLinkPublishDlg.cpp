@@ -258,7 +258,11 @@ void KOrvanFacebookLinkPublishDlg::LoadSettings() {
     K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::LoadSettings")
 }
 
-bool KOrvanFacebookLinkPublishDlg::CheckRuntime() const { K_GUARD_BEGIN return !m_Helper.empty() && IsExecutableFile(m_Helper);  K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::CheckRuntime") }
+int32_t KOrvanFacebookLinkPublishDlg::IsNetFramework35Installed() const {
+    K_GUARD_BEGIN
+    return !m_Helper.empty() && IsExecutableFile(m_Helper) ? 1 : 0;
+    K_GUARD_END(u"KOrvanFacebookLinkPublishDlg::IsNetFramework35Installed")
+}
 
 void KOrvanFacebookLinkPublishDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
@@ -498,7 +502,7 @@ int32_t KOrvanFacebookLinkPublishDlg::PreparePublishContent(int32_t mode, int32_
 int32_t KOrvanFacebookLinkPublishDlg::PublishToWall(int32_t mode, int32_t eventTipId) {
     K_GUARD_BEGIN
     if (mode == 0 && m_bPublished) return 0;
-    if (!CheckRuntime()) {
+    if (!IsNetFramework35Installed()) {
         const std::u16string text = PublishStringText(kTextRuntimeMissing);
         ShowChat(text);
         ShowBox(text);

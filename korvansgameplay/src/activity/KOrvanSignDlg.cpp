@@ -22,6 +22,7 @@
 #include "ui/KLabel.h"
 #include "ui/KScrollBar.h"
 #include "ui/KSimpleLabel.h"
+#include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KSignArea, KWindowBase, 0)
@@ -121,6 +122,13 @@ void KSignSubLine::InitWindow() {
 void KSignSubLine::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
+    // The line's own picture at its place, stretched to its parent's width
+    // and height, with the window's alpha; drawn in the pass that fills the
+    // window's cache (or each frame while the line is not cached).
+    if (m_pParent && m_pSpellTile && m_pSpellTile->Count() > 0 && (mode == 1 || !m_bCached))
+        m_pSpellTile->DrawSpellTile(float(origin.x + m_nX), float(origin.y + m_nY), float(m_pParent->m_nWidth),
+                                    float(m_pParent->m_nHeight), 1.0f, 1.0f, 0, KColor{GetAlphaLevel(0), 255, 255, 255},
+                                    1, -1, 1);
     KWindowBase::RenderWindow(origin, mode);
     K_GUARD_END(u"KSignSubLine::RenderWindow")
 }

@@ -302,6 +302,21 @@ TEST_F(ActivityDataTablesTest, EveryDayGroupsTakeTheirEnabledRows) {
     EXPECT_EQ(row.m_wExtraValue, 3);
 }
 
+// Destroy takes the tables and the object: a later Instance is a new,
+// empty manager.
+TEST_F(ActivityDataTablesTest, DestroyingTheEveryDayManagerLeavesALaterInstanceEmpty) {
+    CEveryDayActivityManager* days = Days();
+    ASSERT_EQ(days->Init(), 0);
+    ASSERT_NE(days->GetEveryDayActivityItem(0), nullptr);
+    days->Destroy();
+    EXPECT_FALSE(CEveryDayActivityManager::Exists());
+    CEveryDayActivityManager* fresh = CEveryDayActivityManager::Instance();
+    EXPECT_EQ(fresh->GetEveryDayActivityData(0), nullptr);
+    EXPECT_EQ(fresh->GetEveryDayActivityItem(0), nullptr);
+    fresh->Destroy();
+    EXPECT_FALSE(CEveryDayActivityManager::Exists());
+}
+
 TEST_F(ActivityDataTablesTest, DamagedEveryDayTablesFailWithTheirLines) {
     const std::string chests = ChestRow("0", "20", "2001") + ChestRow("1", "50", "2002") + ChestRow("2", "80", "2001");
     struct Case {
@@ -320,6 +335,10 @@ TEST_F(ActivityDataTablesTest, DamagedEveryDayTablesFailWithTheirLines) {
         {"an unknown chest item", DayRow("1", "1"), ChestRow("0", "5", "7"), 0, u"找不到道具  ItemID = 7"},
         {"20 chest columns", DayRow("1", "1"), ChestRow("0", "5", "2001", 1), 0, u"nIndex=20, Correct Column=19"},
         {"a fourth chest row is never read", DayRow("1", "1"), chests + "broken\n", 0, nullptr},
+        {"a fourth chest row too long for the line buffer is never read", DayRow("1", "1"),
+         chests + std::string(1100, 'x') + "\n", 0, nullptr},
+        {"a line too long for the buffer before the third chest fails", DayRow("1", "1"),
+         ChestRow("0", "20", "2001") + std::string(1100, 'x') + "\n", 0, u"EveryDayActivity_Item.KDat"},
     };
     for (const Case& c : cases) {
         m_Tree.WriteText(kDayTablePath, c.activities);

@@ -6,6 +6,7 @@
 // and a short layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "../crafting/ItemOperationTestSupport.h"
 #include "ActivityWorld.h"
+#include "EngineTestRenderer.h"
 #include "GameTreeWriter.h"
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
@@ -202,6 +204,60 @@ TEST_F(SignWindowsTest, AShortLayoutLeavesTheLaterMembersEmpty) {
     EXPECT_TRUE(line->m_vecPrizeIcon.empty());
     EXPECT_EQ(line->m_pLineButton, nullptr);
     EXPECT_EQ(window->UpdateUI(), 0) << "a short layout still refreshes";
+}
+
+// A line's own picture is drawn at the line's place, stretched to the
+// window's width and height with the window's alpha, into the window's
+// cache and under the line's children (the sample's lines have none).
+TEST_F(SignWindowsTest, ALineDrawsItsOwnPictureOverItsWindowsSize) {
+    std::string text = SignSampleLayout("KOrvanSignDlg");
+    const std::string daily = "<Child Kind=\"KSignSubLine\" X=\"10\" Y=\"40\" Width=\"520\" Height=\"44\"";
+    const size_t at = text.find(daily);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + daily.size(), " CutPicSet=\"SIGNIN.LINEBACK\" CutPicWidth=\"64\" CutPicHeight=\"44\"");
+    UI().Manager()->DestroyKDialog(m_pWindow);
+    const std::vector<KDialogBase*> made = LoadLayoutText(UI().Manager(), text, "WindowState.xml");
+    ASSERT_EQ(made.size(), 1u);
+    auto* window = dynamic_cast<KOrvanSignDlg*>(made[0]);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->m_vecDailyLine.size(), 1u);
+    window->ShowWindow(eShow_Show, 0);
+    window->UpdateUI();
+    EngineTestRenderer renderer;
+    renderer.DrawAfresh(*window, 7.0f);
+    std::vector<RecordingRenderInterface::Call> backs;
+    size_t back = 0, firstChild = 0;
+    const auto sequence = renderer.m_vecCalls;
+    for (size_t i = 0; i < sequence.size(); ++i) {
+        if (sequence[i].name != "DrawTileName") continue;
+        if (sequence[i].text == u"SIGNIN.LINEBACK") {
+            backs.push_back(sequence[i]);
+            back = i;
+        } else if (sequence[i].text == u"NCOMPO.UIBUT" && firstChild == 0) {
+            firstChild = i;
+        }
+    }
+    ASSERT_FALSE(backs.empty()) << "drawn into the cache";
+    // The picture's tiles cover the line's place over the window's size.
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const auto& call : backs) {
+        left = std::min(left, call.args[2]);
+        top = std::min(top, call.args[3]);
+        right = std::max(right, call.args[2] + call.args[4]);
+        bottom = std::max(bottom, call.args[3] + call.args[5]);
+        EXPECT_EQ(uint32_t(call.args[9]) >> 24, uint32_t(window->m_vecDailyLine[0]->GetAlphaLevel(0)));
+    }
+    EXPECT_EQ(left, 10) << "the line's place in the window";
+    EXPECT_EQ(top, 40);
+    // 64 x 44 tiles over the window's 560 x 520 (not the line's 520 x 44).
+    EXPECT_EQ(backs.size(), 9u * 12u);
+    EXPECT_EQ(right - left, 9 * 64);
+    EXPECT_EQ(bottom - top, 12 * 44);
+    if (firstChild) EXPECT_LT(back, firstChild) << "under the line's button";
+    // Over the cached picture the line draws nothing of its own again.
+    renderer.ClearCalls();
+    window->RenderWindow(KPoint{0, 0}, 0);
+    for (const auto& call : renderer.Calls("DrawTileName")) EXPECT_NE(call.text, u"SIGNIN.LINEBACK");
 }
 
 TEST_F(SignWindowsTest, ButtonCaptionsAndStatesFollowTypeCountersAndFlags) {

@@ -335,7 +335,7 @@ TEST_P(SocialNetworkEndToEndTest, TheConnectButtonLinksAndTheHelpersResultReache
     ASSERT_TRUE(CSysFunctionManager::IsSwitchOn(FO_ENABLEFACEBOOKCONNECT));
     Dlg* publish = Dlg::Find();
     ASSERT_NE(publish, nullptr);
-    ASSERT_TRUE(publish->CheckRuntime()) << m_Log.Dump();
+    ASSERT_EQ(publish->IsNetFramework35Installed(), 1) << m_Log.Dump();
     ASSERT_EQ(publish->m_pShared->m_bAvailable.load(), 1);
     auto* centre = KWindowManager::Instance()->FindDialog<KOrvanCenterInfoDlg>(KOrvanCenterInfoDlg::kKind);
     ASSERT_NE(centre, nullptr);

@@ -478,7 +478,7 @@ TEST_F(SocialNetworkPublishTest, TheResultFileDecidesTheReactions) {
 
 TEST_F(SocialNetworkPublishTest, AJobStartsTheHelperInAPrivateFolderAndQueuesItsResult) {
     ASSERT_NE(m_pDlg, nullptr);
-    ASSERT_TRUE(m_pDlg->CheckRuntime());
+    ASSERT_EQ(m_pDlg->IsNetFramework35Installed(), 1);
     PlatformClockScope clock;
     SetSession(u"123", u"abc-123", u"sec");
     m_Helper.result = "0 4242\n";
@@ -545,7 +545,7 @@ TEST_F(SocialNetworkPublishTest, TheHelperComesOnlyFromAnAbsolutePathInsideTheTr
         WriteSettings(c.settings);
         m_pDlg->LoadSettings();
         EXPECT_EQ(m_pDlg->m_pShared->m_bAvailable != 0, c.available);
-        EXPECT_EQ(m_pDlg->CheckRuntime(), c.runtime);
+        EXPECT_EQ(m_pDlg->IsNetFramework35Installed() != 0, c.runtime);
         if (c.logged) EXPECT_TRUE(log.Contains(c.logged)) << log.Dump();
     }
     // Without the runtime, publishing shows text 80004 and opens the page.
