@@ -30,6 +30,9 @@ public:
     KBasicString FormatRemaining(int32_t seconds);
     // The global timer's time (the frame timer's total seconds).
     static double TimerNow();
+    // Drops the box's cached picture (the time text is drawn only into it)
+    // and tells the state window, whose own picture holds the box too.
+    void RefreshTimeText();
     const KBasicString& GetTimeText() const { return m_strTimeText; }
 
     KBasicString m_strHoursUnit;

@@ -177,6 +177,13 @@ public:
     // ENABLENPCLIMITTRADE a new page is asked of the server (55/3) and
     // filled by its answer.
     void RefreshSwitchPage(uint8_t page);
+    // The tabs' click handlers (children 14-18, pages 0-4): nothing while
+    // the tab is disabled, else that page (OnSwitchPage).
+    void OnSwitchPage1() { OnSwitchPage(0); }
+    void OnSwitchPage2() { OnSwitchPage(1); }
+    void OnSwitchPage3() { OnSwitchPage(2); }
+    void OnSwitchPage4() { OnSwitchPage(3); }
+    void OnSwitchPage5() { OnSwitchPage(4); }
     void OnSwitchPage(int32_t page);
     // The first page (0-4, not null, with goods) whose first entry suits
     // the player, or -1.

@@ -1202,10 +1202,10 @@ void KRolePage::TickWindow(KViewport* viewport, double elapsed) {
         return button && button->IsHeldDownAt(cursor);
     };
     TickDollTurning(held(m_apTurnButton[0]), held(m_apTurnButton[1]));
-    // Then the doll's effects, by the frame time: the emitters its motion's
-    // frames spawned are ended at once (no level ticks or draws them), the
-    // rest advanced.
-    if (m_pDoll && !m_bDollNeedsLoading) TickDollEffects(elapsed);
+    // Then the doll's effects, by the frame time, also while a reload is
+    // pending: the emitters its motion's frames spawned are ended at once
+    // (no level ticks or draws them), the rest advanced.
+    TickDollEffects(elapsed);
     if (m_bTurnBarRefreshPending) {
         m_dTurnBarRefreshTime += elapsed;
         if (m_dTurnBarRefreshTime >= kTurnBarRefreshDelay) {

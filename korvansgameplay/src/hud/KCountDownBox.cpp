@@ -80,9 +80,21 @@ void KCountDownBox::TickWindow(KViewport* viewport, double elapsed) {
     if (float(before) != remaining) {
         m_strTimeText = FormatRemaining(before);
         if (m_pTimeBar && m_pTimeBar->GetStaticTextCount() > 0) m_pTimeBar->SetStaticText(m_strTimeText, 0);
+        // The time bar writes its text only into the box's cached picture,
+        // and a child dialog's dirty notice goes up to the state window
+        // without dropping that picture: the box drops it itself, so that
+        // its next draw shows the new text.
+        RefreshTimeText();
     }
     if (remaining == 0.0f) m_fTotal = 0.0f;
     K_GUARD_END(u"KCountDownBox::TickWindow")
+}
+
+void KCountDownBox::RefreshTimeText() {
+    K_GUARD_BEGIN
+    m_bCacheValid = 0;
+    OnDirtyNotify();
+    K_GUARD_END(u"KCountDownBox::RefreshTimeText")
 }
 
 void KCountDownBox::RenderWindow(const KPoint& origin, int32_t mode) {

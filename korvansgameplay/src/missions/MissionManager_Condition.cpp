@@ -181,7 +181,7 @@ int32_t CMissionManager::CheckMissionCondition(const SNPCClientQuest& c, int32_t
         case ECQCT_TEAM: f = ConditionInTeam() ? 1 : 0; plain = true; break;
         case ECQCT_RAID: f = ConditionInRaid() ? 1 : 0; plain = true; break;
         case ECQCT_TEAMKIND1:
-            f = ConditionInTeam() && CTeamManager::Instance()->GetTeamKind() == 1 ? 1 : 0;
+            f = ConditionInTeam() && CTeamManager::Instance()->IsTeamKind1() ? 1 : 0;
             plain = true;
             break;
         case ECQCT_GUILDRAID: f = IsGuildRaid(); plain = true; break;

@@ -296,12 +296,12 @@ void CMissionManager::DebugCheckMatchQuest(uint16_t npcId, std::vector<KBasicStr
     if (CNPCClientQuestManager::Instance()->GetNPCClientQuestByNPCID(npcId, conditions) != 0) return;
     const NpcQuestMissionUnderTest underTest(player);
     std::u16string work;
+    // The groups are those of UpdateNpcQuestState: the walk starts in the
+    // group of mission 0 / accept, so conditions of that group open none.
     uint16_t mission = 0;
-    int32_t complete = -1, killSlot = 0;
-    bool first = true;
+    int32_t complete = 0, killSlot = 0;
     for (const SNPCClientQuest& c : conditions) {
-        if (first || c.wQuestID != mission || c.bComplete != complete) {
-            first = false;
+        if (c.wQuestID != mission || c.bComplete != complete) {
             mission = c.wQuestID;
             complete = c.bComplete;
             killSlot = 0;

@@ -579,10 +579,15 @@ void KOrvanNPCTradeDlg::InitWindow() {
     }
     if (!m_pMenuData) m_pMenuData = KObject::CreateObject(u"KMenuItemData");
     m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(13));
+    using TabHandler = void (KOrvanNPCTradeDlg::*)();
+    static constexpr TabHandler kTabHandlers[kTabCount] = {
+        &KOrvanNPCTradeDlg::OnSwitchPage1, &KOrvanNPCTradeDlg::OnSwitchPage2, &KOrvanNPCTradeDlg::OnSwitchPage3,
+        &KOrvanNPCTradeDlg::OnSwitchPage4, &KOrvanNPCTradeDlg::OnSwitchPage5};
     for (int32_t i = 0; i < kTabCount; ++i) {
         m_apTabs[size_t(i)] = dynamic_cast<KButtonBase*>(child(14 + i));
         if (m_apTabs[size_t(i)])
-            m_apTabs[size_t(i)]->m_pfnClickHandler = [this, i](const KPoint&, const KPoint&, int32_t) { OnSwitchPage(i); };
+            m_apTabs[size_t(i)]->m_pfnClickHandler = [this, handler = kTabHandlers[i]](const KPoint&, const KPoint&,
+                                                                                      int32_t) { (this->*handler)(); };
     }
     m_pTitleLabel = child(19);
     m_pBonusChild = child(20);

@@ -1688,6 +1688,21 @@ TEST_F(EquipWindowsTest, TheRolePageKeepsTicksAndDrawsTheDollsArmourGlow) {
     page->TickWindow(nullptr, 0.1);
     EXPECT_EQ(hand->m_vecpAttachEmitter.Count(), 1) << "the weapon's effect is the weapon's, not the motion's";
 
+    // While a reload waits for the player's resources the doll is not
+    // drawn, and its effects still run by the frame time (a start delay
+    // shows the advance without particle data).
+    {
+        ValueScope<CMeshActorState*> waiting(Player().m_pResourceState, nullptr);
+        page->m_bDollNeedsLoading = 1;
+        glow->SetEmitterVisible(true);
+        glow->m_fRemainDelay = 5.0f;
+        page->TickWindow(nullptr, 0.5);
+        ASSERT_EQ(page->m_bDollNeedsLoading, 1) << "the reload still waits";
+        EXPECT_FLOAT_EQ(glow->m_fRemainDelay, 4.5f) << "the armour glow advances";
+        glow->SetEmitterVisible(false);
+        page->m_bDollNeedsLoading = 0;
+    }
+
     page->m_apDollGlow[1] = nullptr;
     doll->m_apAttachment[7] = nullptr;
     hand->DestroyAllAttachEmitter();

@@ -1352,6 +1352,46 @@ TEST_F(StateDlgTest, ACountDownBoxsTitleIsOpaqueOverItsTranslucentBack) {
     EXPECT_EQ(uint32_t(text.args[2]), 0xFFFFFFFFu) << "the title in opaque white";
 }
 
+// The box shows its time through its own cached picture: each new time text
+// is drawn into that picture again, so the screen follows the count-down
+// instead of keeping the first text drawn.
+TEST_F(StateDlgTest, ACountDownBoxsPictureFollowsItsTimeText) {
+    CFrameTimer::Instance()->m_dTotalTime = 100.0;
+    const KBasicString title(u"Event");
+    KCountDownBox* box = m_pDlg->GetCountDownBox(m_pDlg->AddCountDown(125, 125, &title));
+    ASSERT_NE(box, nullptr);
+    m_pDlg->ShowWindow(eShow_Show, 0);
+    // The last text other than the title drawn while the box's own picture
+    // is the render target.
+    auto lastTextInTheBox = [&] {
+        std::u16string last;
+        std::vector<const void*> targets;
+        for (const auto& call : m_Renderer.m_vecCalls) {
+            if (call.name == "SetRenderTarget") {
+                targets.push_back(call.object);
+            } else if (call.name == "RestoreRenderTarget") {
+                if (!targets.empty()) targets.pop_back();
+            } else if (call.name == "DrawText" && call.text != u"Event" && !targets.empty() &&
+                       targets.back() == box->m_pCacheTexture) {
+                last = call.text;
+            }
+        }
+        return last;
+    };
+    CFrameTimer::Instance()->m_dTotalTime += 0.5;
+    m_pDlg->TickCountDown(0.5);
+    m_Renderer.ClearCalls();
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    ASSERT_NE(box->m_pCacheTexture, nullptr);
+    EXPECT_EQ(lastTextInTheBox(), u"2m5s");
+    // A second later: the next text is the one the box's picture shows.
+    CFrameTimer::Instance()->m_dTotalTime += 1.0;
+    m_pDlg->TickCountDown(1.0);
+    ASSERT_EQ(box->GetTimeText().View(), u"2m4s");
+    m_pDlg->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(lastTextInTheBox(), u"2m4s");
+}
+
 TEST_F(StateDlgTest, AStateIconShowsItsStackCountAndRemainingTime) {
     AddState(130);
     m_pStates->GetStateData(130)->nContinueTime = 3661;

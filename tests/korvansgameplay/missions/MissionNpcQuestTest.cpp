@@ -252,6 +252,13 @@ TEST_F(MissionNpcQuestTest, TheDebugListingNamesUnmetConditions) {
     ASSERT_EQ(tip.size(), 1u);
     EXPECT_EQ(tip[0], u"#Q60:L40 #Q61:Kill0slot*5 ");
 
+    // The groups are the recomputation's: it starts in mission 0 / accept,
+    // so a first condition of that group opens no "#Q0:" group.
+    m_pQuests->AddQuest(NpcCondition(9, 0, 0, ECQCT_LEVEL, 40));
+    m_pQuests->AddQuest(NpcCondition(9, 60, 0, ECQCT_LEVEL, 40));
+    m_pMissions->DebugCheckMatchQuest(9, tip);
+    EXPECT_EQ(tip, (std::vector<KBasicString>{KBasicString(u"L40 #Q60:L40 ")}));
+
     for (int i = 0; i < 30; ++i) m_pQuests->AddQuest(NpcCondition(8, 60, 0, ECQCT_FLAG, 1000 + i));
     m_pMissions->DebugCheckMatchQuest(8, tip);
     ASSERT_EQ(tip.size(), 2u);

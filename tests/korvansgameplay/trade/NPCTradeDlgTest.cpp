@@ -658,11 +658,16 @@ TEST_F(NPCTradeDlgTest, TabsPagesAndPageRequests) {
     EXPECT_EQ(m_pShop->m_apTabs[2]->m_nX, m_pShop->m_apTabs[0]->m_nX + m_pShop->m_apTabs[0]->m_nWidth + 2);
     EXPECT_TRUE(Sent().Sent().empty());  // the first page is the shown one
     Switches().Set(FO_ENABLENPCLIMITTRADE, 1);
+    // A click on a tab runs its handler (OnSwitchPage1 for the first).
+    auto click = [this](size_t tab) {
+        ASSERT_TRUE(m_pShop->m_apTabs[tab]->m_pfnClickHandler);
+        m_pShop->m_apTabs[tab]->m_pfnClickHandler(KPoint{}, KPoint{}, 0);
+    };
     // The shown page again: no request, the list rebuilt.
-    m_pShop->OnSwitchPage(0);
+    click(0);
     EXPECT_TRUE(Sent().Sent().empty());
     // Page 3's tab: one request, the list waits for the answer.
-    m_pShop->OnSwitchPage(2);
+    click(2);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{Message(eMainFuncType_NPCTrade, 3,
                                                                     SNpcTradePageRequest{kShop, 2})}));
     EXPECT_EQ(m_pShop->m_byCurrentPage, 2);
