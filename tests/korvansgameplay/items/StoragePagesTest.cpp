@@ -924,6 +924,31 @@ TEST_F(StoragePagesTest, PageIconsSkipAnUnknownItemAndSortWaitsTwoRefreshes) {
     EXPECT_EQ(page->m_bCanSort, 0);
 }
 
+// A page window's sort clears the storage window's selection and disables
+// the storage window's own drop button with the page windows' ones: no
+// button is left enabled over a selection that is gone.
+TEST_F(StoragePagesTest, APageWindowsSortDisablesTheStorageWindowsOwnDropButton) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    Storage().PutItem(0, kPagesSword, 1);
+    Storage().PutItem(40, kPagesSword, 1);
+    m_pMain->UpdateStorage();
+    ASSERT_NE(m_pMain->m_pDropBtn, nullptr);
+    m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | eCmd_LClick, 0);
+    ASSERT_EQ(m_pMain->GetSelectRealIndex(), 0);
+    ASSERT_EQ(m_pMain->m_pDropBtn->m_nButtonState, eButtonState_Normal);
+    StoragePage* page = Page(1);
+    page->ShowWindow(0x12, 0);
+    page->UpdateStorageBtn();
+    Sent().Clear();
+    page->OnSortItem();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 7, {1, 0, 0, 0}}}));
+    EXPECT_EQ(m_pMain->GetSelectRealIndex(), -1);
+    EXPECT_EQ(m_pMain->m_pDropBtn->m_nButtonState, eButtonState_Disabled);
+    ASSERT_NE(page->m_pDropButton, nullptr);
+    EXPECT_EQ(page->m_pDropButton->m_nButtonState, eButtonState_Disabled);
+}
+
 // The storage window and its page windows name themselves (their own
 // dialog kinds) as the owner of the tips they build, as the guild
 // storage's floors do: a shop's kind left from the tip before is replaced.
