@@ -1020,6 +1020,16 @@ TEST_F(StoragePagesTest, APageIsPulledOutByItsTabAndComesBackOverTheMovedWindow)
     auto* tab = dynamic_cast<KStorageSwitchButton2*>(m_pMain->m_pSwitchBtn[1]);
     ASSERT_NE(tab, nullptr);
     CInputManager::Instance()->m_byPressButton = 1;
+    // A left click already let go (the last press was the left button, but
+    // no button is held): moving over the tab pulls nothing out.
+    {
+        ValueScope<uint8_t> released(CInputManager::Instance()->m_byInputState, uint8_t(0));
+        tab->OnMouseMove(KPoint{0, 0}, KPoint{400, 520}, 0, 0);
+        EXPECT_TRUE(Page(1)->IsHidden());
+        EXPECT_EQ(Page(1)->m_bMoving, 0);
+        EXPECT_EQ(m_pMain->IsInsidePage(1), 1);
+    }
+    ValueScope<uint8_t> held(CInputManager::Instance()->m_byInputState, uint8_t(0x01));
     // Pages 0, 1 (rented) and 4 (mission) are inside: page 1 comes out.
     EXPECT_EQ(m_pMain->GetInsideBoardCount(), 3);
     tab->OnMouseMove(KPoint{0, 0}, KPoint{400, 520}, 0, 0);
