@@ -102,7 +102,7 @@ protected:
     CItemAreaMain* PageArea() const override;
     KItemPicture** Icons() override { return m_pItemIcon.data(); }
     bool SendSort() override;
-    // The storage window's page windows' discard buttons disabled.
+    // The storage window's discard button and its page windows' disabled.
     void AfterSortSent(KOrvanStorageWindowBase& host) override;
     void SendDrop(const CCompItemData& item, int32_t slot) override;
     // The rent button: the item-mall guide's text of the page.

@@ -63,6 +63,8 @@ void KOrvanStorageMainDlg::Destroy() {
 void KOrvanStorageMainDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
+    // Every page starts inside the window.
+    std::fill(std::begin(m_bInsidePage), std::end(m_bInsidePage), 1);
     // The layout's children, without the rent label this window adds.
     const std::vector<KWindowBase*> layout = BindLayout(m_pRentLabel, m_pCloseBtn, m_pSwitchBtn, kPages);
     auto child = [&layout](int32_t n) { return LayoutChild(layout, n); };

@@ -97,7 +97,12 @@ bool KOrvanStorageSubDlgBase::SendSort() {
 
 void KOrvanStorageSubDlgBase::AfterSortSent(KOrvanStorageWindowBase&) {
     K_GUARD_BEGIN
-    if (KOrvanStorageMainDlg* main = MainDlg()) main->SetDropBtnState(eButtonState_Disabled);
+    KOrvanStorageMainDlg* main = MainDlg();
+    if (!main) return;
+    // The selection is gone everywhere: the storage window's own drop
+    // button and those of its page windows are disabled.
+    if (main->m_pDropBtn) main->m_pDropBtn->SetButtonDefaultState(eButtonState_Disabled);
+    main->SetDropBtnState(eButtonState_Disabled);
     K_GUARD_END(u"KOrvanStorageSubDlgBase::AfterSortSent")
 }
 

@@ -25,7 +25,9 @@ int KStorageSwitchButton2::OnMouseMove(const KPoint& origin, const KPoint& curso
     const int result = KTabButton::OnMouseMove(origin, cursor, dx, dy);
     KOrvanStorageMainDlg* main = KOrvanStorageSubDlgBase::MainDlg();
     if (!main) return 0;
-    if (!CInputManager::Exists() || !(CInputManager::Instance()->m_byPressButton & 1)) return result;
+    // The left button held now (the live button state), not merely the last
+    // button pressed, which stays after it is let go.
+    if (!CInputManager::Exists() || !(CInputManager::Instance()->m_byInputState & 0x01)) return result;
     KOrvanStorageSubDlgBase* page = main->GetItemSubDlg(GetPage());
     if (!page) return result;
     PullOutPage(page, cursor, main->IsInsidePage(GetPage()) != 0, main->GetInsideBoardCount());

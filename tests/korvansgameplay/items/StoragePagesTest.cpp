@@ -924,6 +924,31 @@ TEST_F(StoragePagesTest, PageIconsSkipAnUnknownItemAndSortWaitsTwoRefreshes) {
     EXPECT_EQ(page->m_bCanSort, 0);
 }
 
+// A page window's sort clears the storage window's selection and disables
+// the storage window's own drop button with the page windows' ones: no
+// button is left enabled over a selection that is gone.
+TEST_F(StoragePagesTest, APageWindowsSortDisablesTheStorageWindowsOwnDropButton) {
+    ASSERT_NE(m_pMain, nullptr);
+    OpenStorage();
+    Storage().PutItem(0, kPagesSword, 1);
+    Storage().PutItem(40, kPagesSword, 1);
+    m_pMain->UpdateStorage();
+    ASSERT_NE(m_pMain->m_pDropBtn, nullptr);
+    m_pMain->OnCommand(uint32_t(StorageMain::kIconCommand) << 16 | eCmd_LClick, 0);
+    ASSERT_EQ(m_pMain->GetSelectRealIndex(), 0);
+    ASSERT_EQ(m_pMain->m_pDropBtn->m_nButtonState, eButtonState_Normal);
+    StoragePage* page = Page(1);
+    page->ShowWindow(0x12, 0);
+    page->UpdateStorageBtn();
+    Sent().Clear();
+    page->OnSortItem();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 44, 7, {1, 0, 0, 0}}}));
+    EXPECT_EQ(m_pMain->GetSelectRealIndex(), -1);
+    EXPECT_EQ(m_pMain->m_pDropBtn->m_nButtonState, eButtonState_Disabled);
+    ASSERT_NE(page->m_pDropButton, nullptr);
+    EXPECT_EQ(page->m_pDropButton->m_nButtonState, eButtonState_Disabled);
+}
+
 // The storage window and its page windows name themselves (their own
 // dialog kinds) as the owner of the tips they build, as the guild
 // storage's floors do: a shop's kind left from the tip before is replaced.
@@ -995,6 +1020,16 @@ TEST_F(StoragePagesTest, APageIsPulledOutByItsTabAndComesBackOverTheMovedWindow)
     auto* tab = dynamic_cast<KStorageSwitchButton2*>(m_pMain->m_pSwitchBtn[1]);
     ASSERT_NE(tab, nullptr);
     CInputManager::Instance()->m_byPressButton = 1;
+    // A left click already let go (the last press was the left button, but
+    // no button is held): moving over the tab pulls nothing out.
+    {
+        ValueScope<uint8_t> released(CInputManager::Instance()->m_byInputState, uint8_t(0));
+        tab->OnMouseMove(KPoint{0, 0}, KPoint{400, 520}, 0, 0);
+        EXPECT_TRUE(Page(1)->IsHidden());
+        EXPECT_EQ(Page(1)->m_bMoving, 0);
+        EXPECT_EQ(m_pMain->IsInsidePage(1), 1);
+    }
+    ValueScope<uint8_t> held(CInputManager::Instance()->m_byInputState, uint8_t(0x01));
     // Pages 0, 1 (rented) and 4 (mission) are inside: page 1 comes out.
     EXPECT_EQ(m_pMain->GetInsideBoardCount(), 3);
     tab->OnMouseMove(KPoint{0, 0}, KPoint{400, 520}, 0, 0);
