@@ -302,8 +302,8 @@ void KIBFruitMachine::CreateNPCDoll() {
         m_pDoll = static_cast<KFruitMachineMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KFruitMachineMeshActor)));
         if (m_pDoll) {
             m_pDoll->m_pOwner = this;
-            m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
-            m_pDoll->m_Rot = KRotation{0, 0, 0x4000};
+            m_pDoll->SetPosition(KVector3{0.0f, 0.0f, 0.0f});
+            m_pDoll->SetRotation(KRotation{0, 0, 0x4000});
             m_pDoll->SetupProperties();
             m_pDoll->InitProperties();
             if (auto* section =
@@ -610,8 +610,15 @@ void KIBFruitMachine::Destroy() {
     K_GUARD_BEGIN
     if (m_pCamera && !m_pCamera->IsDestroyed()) m_pCamera->Destroy();
     m_pCamera = nullptr;
-    // The doll owns its section and the section its materials.
-    if (m_pDoll && !m_pDoll->IsDestroyed()) m_pDoll->Destroy();
+    // Each mesh section of the doll with its materials, then the doll (which
+    // skips what is already destroyed).
+    if (m_pDoll && !m_pDoll->IsDestroyed()) {
+        for (int32_t i = 0; i < m_pDoll->m_vecpMeshSection.Count(); ++i) {
+            KSkeletalMeshSection* section = m_pDoll->m_vecpMeshSection[i];
+            if (section && !section->IsDestroyed()) section->Destroy();
+        }
+        m_pDoll->Destroy();
+    }
     m_pDoll = nullptr;
     for (int32_t i = m_vecpLight.Count() - 1; i >= 0; --i)
         if (m_vecpLight[i] && !m_vecpLight[i]->IsDestroyed()) m_vecpLight[i]->Destroy();

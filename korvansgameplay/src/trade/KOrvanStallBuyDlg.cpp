@@ -253,8 +253,10 @@ void KOrvanStallBuyDlg::UpdateStallBuyDlg(KPlayerBase* holder) {
     m_strStallTitle = holder->TradeState().m_strStallMessage;
     m_nSelectedSlot = -1;
     UpdateSubData();
-    if (m_pScrollBar) m_pScrollBar->SetPosition(std::max(0, m_nScrollPos - 1));
+    // Up one row: the bar's notice takes the row it moved to, so the row is
+    // worked out once, before the bar moves.
     m_nScrollPos = std::max(0, m_nScrollPos - 1);
+    if (m_pScrollBar) m_pScrollBar->SetPosition(m_nScrollPos);
     UpdateSubData();
     UpdateRenderString();
     RefreshPopupEdit();

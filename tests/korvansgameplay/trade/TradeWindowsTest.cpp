@@ -257,6 +257,34 @@ TEST_F(TradeWindowsTest, TheBuyWindowShowsItemHoldingPlacesThreeAtATimeAndBuysTh
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 47, 7, Bytes(SStallOwnerRequest{kHolderId})}}));
 }
 
+// A refresh from the server scrolls the list up one row: the bar and the
+// lines move together, one row, however the bar reports its new place.
+TEST_F(TradeWindowsTest, ABuyWindowRefreshScrollsTheListUpOneRowWithItsBar) {
+    auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
+                                          {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
+                                           u"KSubSellLine", u"KOrvanPopupEdit", u"KScrollBarBase"});
+    for (KSubSellLine* line : buy->m_apLines) {
+        ASSERT_NE(line, nullptr);
+        for (int i = 0; i < 4; ++i) line->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(u"KItemPicture")));
+        line->InitWindow();
+    }
+    ASSERT_NE(buy->m_pScrollBar, nullptr);
+    buy->m_pScrollBar->m_nWidth = 16;
+    buy->m_pScrollBar->m_nHeight = 200;
+    for (int32_t place = 0; place < 20; ++place) m_pHolder->SetStallListItem(place, Entry(kStack, 1, 5, uint8_t(place)));
+    buy->UpdateStallBuyDlg(m_pHolder);
+    ASSERT_EQ(buy->m_pScrollBar->m_nRange, 17);
+    for (int i = 0; i < 5; ++i) buy->OnMouseWheel(-120);
+    ASSERT_EQ(buy->m_nScrollPos, 5);
+    ASSERT_EQ(buy->m_pScrollBar->GetPosition(), 5);
+    buy->UpdateStallBuyDlg(m_pHolder);
+    EXPECT_EQ(buy->m_nScrollPos, 4);
+    EXPECT_EQ(buy->m_pScrollBar->GetPosition(), 4);
+    std::vector<int32_t> shown;
+    for (KSubSellLine* line : buy->m_apLines) shown.push_back(line->IsHidden() ? -1 : line->m_nStallSlot);
+    EXPECT_EQ(shown, (std::vector<int32_t>{4, 5, 6}));
+}
+
 // Region 6's layout centres the six money and further labels at x 58 and
 // wraps them at 60 pixels; other regions keep the layout's places.
 TEST_F(TradeWindowsTest, InRegion6TheBuyWindowCentresItsSixLabels) {
