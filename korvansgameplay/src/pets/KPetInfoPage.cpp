@@ -462,9 +462,11 @@ void KPetInfoPage::UpdateElementInfo(int32_t i, int32_t v) {
 }
 
 KColor KPetInfoPage::BarColour(int32_t bar) {
+    K_GUARD_BEGIN
     static constexpr uint8_t kRgb[eBarCount][3] = {{255, 55, 55}, {26, 68, 255}, {142, 49, 254}, {255, 96, 170}, {77, 163, 40}};
     const int32_t b = bar >= 0 && bar < eBarCount ? bar : 0;
     return KColor{255, kRgb[b][0], kRgb[b][1], kRgb[b][2]};
+    K_GUARD_END(u"KPetInfoPage::BarColour")
 }
 
 void KPetInfoPage::DrawBar(KWindowBase* bar, int32_t x, int32_t y, const KColor& colour) {
