@@ -107,8 +107,8 @@ public:
     virtual void ShowEmitter(const char16_t* name, int32_t x, int32_t y, float scale, int32_t number) {}
     // The held chance or destiny item changed (105: none of that sort).
     virtual void OnItemChanged(int32_t kind) {}
-    // The game is lost: the failure effect.
-    virtual void OnGameOver() {}
+    // The game is lost: the failure effect over the window.
+    virtual void ShowFailureEffect() {}
     // The start animation begins.
     virtual void OnStartEffect(double seconds) {}
     // The player data (reason 1 periodic, 0 quit).
@@ -207,7 +207,12 @@ public:
     void SetDefaultProp();
     // The window tick without the cannon control: effects, timers, the chain.
     void TickGame(double elapsed);
+    // 1: the flag and PlayGameOverEffect(3.0); 0 only clears the flag.
     void SetGameOver(int32_t on);
+    // The failure effect, the sound "FAILURE" and the game-over delay.
+    void PlayGameOverEffect(double seconds);
+    // The seconds until the end request goes out.
+    void SetGameOverDelay(double seconds) { m_dGameOverDelay = seconds; }
     void StartReadyCountdown(double seconds) { m_dReadyCountdown = seconds + 0.1; }
     void PlayStartEffect(double seconds);
     // Whether the ready countdown or the start animation runs.

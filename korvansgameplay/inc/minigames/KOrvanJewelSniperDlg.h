@@ -25,6 +25,7 @@
 
 class KButtonBase;
 class KLabel;
+class KTextureAnim;
 
 class KOrvanJewelSniperDlg : public KDialogBase, public ILittleGameWindow, public IJewelSniperHost {
     DECLARE_KRUNTIME_CLASS(KOrvanJewelSniperDlg)
@@ -77,7 +78,11 @@ public:
     void PlaySound(const char16_t* package, const char16_t* object) override;
     void ShowEmitter(const char16_t* name, int32_t x, int32_t y, float scale, int32_t number) override;
     void OnItemChanged(int32_t kind) override;
-    void OnGameOver() override;
+    // The failure emitter by the region ("SYSTEM.FAILURE", "CN" in region 4,
+    // "TR" in region 6) at scale 2 over the window's centre, kept shown.
+    void ShowFailureEffect() override;
+    // The start animation plays once from its first frame.
+    void OnStartEffect(double seconds) override;
     void SendPlayerData(int32_t score, uint8_t reason) override;
     void SendEndRequest() override;
 
@@ -87,7 +92,9 @@ public:
     void OnQuitGame();
     void UseChance();
     void UseDestiny();
-    void OnRankRowClicked(int32_t row);
+    // A rank row clicked: ignored while aiming; rows 0-9 of a shown window
+    // become the destiny target (-1 for an empty row or the player's own).
+    void ListCtrl_ItemClickCallback(int32_t row);
     // The answer of the shared box (8 yes, 16 no; any other logged and ignored).
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
     // Whether the test keys act: open version 1 or 2 and the local-command
@@ -104,6 +111,9 @@ public:
     // The item buttons and the score label kept out of the cache (hidden
     // while it is built), the buttons shown again only while held.
     void SetInfoWidgetsHidden(int32_t hidden);
+    // The start animation: an own copy of the texture animation
+    // "STONEKING.START" ("STONEKING.STARTCN" in region 4), played once.
+    void BuildStartAnimation();
     void RenderBallList(const KPoint& origin);
     void RenderOther(const KPoint& origin);
     // The score label's text (UI string 6459 with the score), set on change.
@@ -117,6 +127,7 @@ public:
     std::array<KSniperBallData*, CJewelSniperGame::kSlots> m_apSlot{};
     KLabel* m_pScoreLabel = nullptr;
     KWindowBase* m_pCountdownPic = nullptr;
+    KTextureAnim* m_pStartAnim = nullptr;  // owned
     int32_t m_nSelectedRow = -1;
     int32_t m_bBallInfo = 0;
     KPoint m_ptMouse{0, 0};  // the pointer, in the window's coordinates

@@ -147,7 +147,10 @@ public:
     // The node last clicked, set by the server or selected first.
     SNode* GetCurrentNode() const { return m_pCurrent; }
     void SetCurrentNode(SNode* node) { m_pCurrent = node; }
-    // The first monster of the first group becomes the current node.
+    // The tree's first node (KMobCollectTreeCtrl::GetFirstNode, the first
+    // monster of the first group) becomes the current node and, when there
+    // is one, the tree's selected node; none without a tree or with an
+    // empty first group.
     SNode* SetFirstNodeSelected();
 
     // 33/2: two bits per monster index, least significant bit first; a node
@@ -185,6 +188,13 @@ public:
     std::vector<std::pair<int32_t, int32_t>> m_vecCollected;     // (type, index), 0-based
 
 private:
+    // The walks behind UpdateTreeAll, UpdateTree and UpdateTreeFlagAndKey:
+    // every node from the bitmap; the first node of the index; every node's
+    // flag and key.
+    int32_t UpdateTreeRecursive(const uint8_t* bitmap, size_t size);
+    bool UpdateTreeNode(int32_t monster, int32_t state, int32_t keys);
+    void UpdateTreeNodeFlagAndKey(const std::array<uint8_t, kFlagEntries>& flags,
+                                  const std::array<uint8_t, kFlagEntries>& keys);
     void SetState(SNode& node, int32_t state) const;
     // The node's row takes the node's state, caption, colours and mark.
     void SyncRow(const SNode& node) const;

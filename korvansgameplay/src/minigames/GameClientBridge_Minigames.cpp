@@ -10,6 +10,11 @@
 #include "minigames/ActivityLittleGameManager.h"
 #include "pawn/KPlayerBase.h"
 
+namespace {
+// The line the fatal report of an unknown monster-book sub command names.
+constexpr int kMonsterCollectFatalLine = 3795;
+}  // namespace
+
 int GameClientBridge::ProcessMonsterCollectCommand(uint8_t byCmdType, CMessageReader& message) {
     K_GUARD_BEGIN
     KPlayerBase* player = AsPlayer(FindPayloadActor(message));
@@ -26,7 +31,8 @@ int GameClientBridge::ProcessMonsterCollectCommand(uint8_t byCmdType, CMessageRe
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcessMonsterCollectCommand() Unknown Command(=%d)\n",
                                             int32_t(byCmdType));
-        return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1, 0);
+        return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"Fatal error!!", byCmdType, false, 1,
+                                       kMonsterCollectFatalLine);
     }
     K_GUARD_END(u"GameClientBridge::ProcessMonsterCollectCommand")
 }

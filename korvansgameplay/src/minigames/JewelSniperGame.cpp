@@ -1082,11 +1082,16 @@ void CJewelSniperGame::SetDefaultProp() {
 void CJewelSniperGame::SetGameOver(int32_t on) {
     K_GUARD_BEGIN
     m_bGameOver = on;
-    if (!on) return;
-    if (m_pHost) m_pHost->OnGameOver();
-    Sound(u"FAILURE", u"MAGHIT");
-    m_dGameOverDelay = kGameOverDelay;
+    if (on) PlayGameOverEffect(kGameOverDelay);
     K_GUARD_END(u"CJewelSniperGame::SetGameOver")
+}
+
+void CJewelSniperGame::PlayGameOverEffect(double seconds) {
+    K_GUARD_BEGIN
+    if (m_pHost) m_pHost->ShowFailureEffect();
+    Sound(u"FAILURE", u"MAGHIT");
+    SetGameOverDelay(seconds);
+    K_GUARD_END(u"CJewelSniperGame::PlayGameOverEffect")
 }
 
 void CJewelSniperGame::PlayStartEffect(double seconds) {

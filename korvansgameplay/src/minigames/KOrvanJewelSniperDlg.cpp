@@ -16,12 +16,14 @@
 #include "input/InputManager.h"
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/JewelSniperManager.h"
+#include "minigames/LittleGameAnimation.h"
 #include "minigames/MinigameMessages.h"
 #include "particles/EmitterElementText.h"
 #include "particles/EmitterManager.h"
 #include "PlatformInput.h"
 #include "render/KRenderInterface.h"
 #include "resources/KTexture.h"
+#include "resources/KTextureAnim.h"
 #include "ui/EffectUIManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLabel.h"
@@ -138,7 +140,8 @@ void KOrvanJewelSniperDlg::InitWindow() {
     effectPicture(m_pComboPic, 3);
     effectPicture(m_pCountdownPic, 2);
     m_Frame.InitRankList(list, 20);
-    if (list) list->SetItemClickCallback([this](KListCtrl*, int32_t row) { OnRankRowClicked(row); });
+    if (list) list->SetItemClickCallback([this](KListCtrl*, int32_t row) { ListCtrl_ItemClickCallback(row); });
+    BuildStartAnimation();
     if (!m_Game.HasTrack()) m_Game.LoadingFile(CJewelSniperGame::kTrackPath);
     m_Game.CopyConfigFromManager();
     // The pool is made once, whatever InitWindow runs again for.
@@ -169,6 +172,7 @@ void KOrvanJewelSniperDlg::Destroy() {
     m_ChanceEmitter.DestroyEmitter(true);
     m_DestinyEmitter.DestroyEmitter(true);
     m_Frame.DestroyEffect();
+    LittleGameAnimation::FreeAnimation(m_pStartAnim);
     KDialogBase::Destroy();
     m_Frame.FreeEntries();
     K_GUARD_END(u"KOrvanJewelSniperDlg::Destroy")
@@ -451,12 +455,12 @@ void KOrvanJewelSniperDlg::UseDestiny() {
     K_GUARD_END(u"KOrvanJewelSniperDlg::UseDestiny")
 }
 
-void KOrvanJewelSniperDlg::OnRankRowClicked(int32_t row) {
+void KOrvanJewelSniperDlg::ListCtrl_ItemClickCallback(int32_t row) {
     K_GUARD_BEGIN
     if (m_Game.m_bAiming || !IsVisible() || row < 0 || row > 9) return;
     m_nSelectedRow = m_Frame.DestinyTargetOf(row);
     m_Frame.m_nDestinyTarget = m_nSelectedRow;
-    K_GUARD_END(u"KOrvanJewelSniperDlg::OnRankRowClicked")
+    K_GUARD_END(u"KOrvanJewelSniperDlg::ListCtrl_ItemClickCallback")
 }
 
 void KOrvanJewelSniperDlg::OnQuitGame() {
@@ -573,12 +577,26 @@ void KOrvanJewelSniperDlg::OnItemChanged(int32_t kind) {
     K_GUARD_END(u"KOrvanJewelSniperDlg::OnItemChanged")
 }
 
-void KOrvanJewelSniperDlg::OnGameOver() {
+void KOrvanJewelSniperDlg::ShowFailureEffect() {
     K_GUARD_BEGIN
     const int32_t region = WorldTables::Region();
     KBasicString name(region == 4 ? u"SYSTEM.FAILURECN" : region == 6 ? u"SYSTEM.FAILURETR" : u"SYSTEM.FAILURE");
     m_Frame.ShowResultEffect(this, name);
-    K_GUARD_END(u"KOrvanJewelSniperDlg::OnGameOver")
+    K_GUARD_END(u"KOrvanJewelSniperDlg::ShowFailureEffect")
+}
+
+void KOrvanJewelSniperDlg::BuildStartAnimation() {
+    K_GUARD_BEGIN
+    LittleGameAnimation::FreeAnimation(m_pStartAnim);
+    m_pStartAnim = KTextureAnim::CopyAnimation(
+        KBasicString(WorldTables::Region() == 4 ? u"STONEKING.STARTCN" : u"STONEKING.START"), 0);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::BuildStartAnimation")
+}
+
+void KOrvanJewelSniperDlg::OnStartEffect(double) {
+    K_GUARD_BEGIN
+    if (m_pStartAnim) m_pStartAnim->PlayAnimation(1);
+    K_GUARD_END(u"KOrvanJewelSniperDlg::OnStartEffect")
 }
 
 void KOrvanJewelSniperDlg::SendPlayerData(int32_t score, uint8_t reason) {
@@ -680,12 +698,10 @@ void KOrvanJewelSniperDlg::RenderOther(const KPoint& origin) {
     if (m_Game.m_dReadyCountdown > 0.0)
         DrawPicture(m_pCountdownPic, float(origin.x + kStartX), float(origin.y + kStartY),
                     uint8_t(std::clamp(m_Game.m_dCountdownAlpha, 0.0, 255.0)));
-    if (m_Game.m_dStartTime > 0.0) {
-        const KColor start{uint8_t(std::clamp(m_Game.m_dStartAlpha, 0.0, 255.0)), 255, 255, 255};
-        renderer->DrawTile(KBasicString(WorldTables::Region() == 4 ? u"STONEKING.STARTCN" : u"STONEKING.START"), 0.0f, 0.0f,
-                           float(origin.x + kStartX), float(origin.y + kStartY), 256.0f, 128.0f, 1.0f, 1.0f, 0, &start, 0,
-                           0, 0);
-    }
+    // The start animation's current texture at the texture's size.
+    if (m_Game.m_dStartTime > 0.0)
+        LittleGameAnimation::DrawAnimation(m_pStartAnim, float(origin.x + kStartX), float(origin.y + kStartY), 1.0f,
+                                           KColor{uint8_t(std::clamp(m_Game.m_dStartAlpha, 0.0, 255.0)), 255, 255, 255});
     if (m_Game.m_dComboTime > 0.0) {
         const uint8_t alpha = uint8_t(std::clamp(m_Game.m_dComboAlpha, 0.0, 255.0));
         DrawPicture(m_pComboPic, float(origin.x + kComboX), float(origin.y) + float(m_Game.m_dComboY), alpha);

@@ -354,10 +354,13 @@ bool KOrvanMCollectBookZonePage::FindTreeNode(int32_t monster) {
     K_GUARD_END(u"KOrvanMCollectBookZonePage::FindTreeNode")
 }
 
+// The tree's first node (the first monster of the first group): none when
+// the first group holds no monster, even though a later group does.
 KOrvanMCollectBookZonePage::SNode* KOrvanMCollectBookZonePage::SetFirstNodeSelected() {
     K_GUARD_BEGIN
-    m_pCurrent = m_vecNodes.empty() ? nullptr : &m_vecNodes.front();
-    SelectRow(m_pCurrent);
+    CMobCollectTreeNode* first = m_pTree ? m_pTree->GetFirstNode() : nullptr;
+    m_pCurrent = first ? Node(first->m_nMonsterIndex) : nullptr;
+    if (first) m_pTree->m_pSelectNode = first;
     return m_pCurrent;
     K_GUARD_END(u"KOrvanMCollectBookZonePage::SetFirstNodeSelected")
 }
@@ -401,6 +404,12 @@ void KOrvanMCollectBookZonePage::SetState(SNode& node, int32_t state) const {
 
 int32_t KOrvanMCollectBookZonePage::UpdateTreeAll(const uint8_t* bitmap, size_t size) {
     K_GUARD_BEGIN
+    return UpdateTreeRecursive(bitmap, size);
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTreeAll")
+}
+
+int32_t KOrvanMCollectBookZonePage::UpdateTreeRecursive(const uint8_t* bitmap, size_t size) {
+    K_GUARD_BEGIN
     int32_t kept = 0;
     for (SNode& node : m_vecNodes) {
         const int32_t state = BitmapState(bitmap, size, node.nMonster);
@@ -411,10 +420,16 @@ int32_t KOrvanMCollectBookZonePage::UpdateTreeAll(const uint8_t* bitmap, size_t 
         SetState(node, state);
     }
     return kept;
-    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTreeAll")
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTreeRecursive")
 }
 
 bool KOrvanMCollectBookZonePage::UpdateTree(int32_t, int32_t monster, int32_t state, int32_t keys) {
+    K_GUARD_BEGIN
+    return UpdateTreeNode(monster, state, keys);
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTree")
+}
+
+bool KOrvanMCollectBookZonePage::UpdateTreeNode(int32_t monster, int32_t state, int32_t keys) {
     K_GUARD_BEGIN
     SNode* node = Node(monster);
     if (!node) return false;
@@ -423,11 +438,18 @@ bool KOrvanMCollectBookZonePage::UpdateTree(int32_t, int32_t monster, int32_t st
     m_pCurrent = node;
     SelectRow(node);
     return true;
-    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTree")
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTreeNode")
 }
 
 void KOrvanMCollectBookZonePage::UpdateTreeFlagAndKey(const std::array<uint8_t, kFlagEntries>& flags,
                                                       const std::array<uint8_t, kFlagEntries>& keys) {
+    K_GUARD_BEGIN
+    UpdateTreeNodeFlagAndKey(flags, keys);
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTreeFlagAndKey")
+}
+
+void KOrvanMCollectBookZonePage::UpdateTreeNodeFlagAndKey(const std::array<uint8_t, kFlagEntries>& flags,
+                                                          const std::array<uint8_t, kFlagEntries>& keys) {
     K_GUARD_BEGIN
     for (SNode& node : m_vecNodes) {
         if (node.nMonster < 0 || node.nMonster >= kFlagEntries) continue;
@@ -435,7 +457,7 @@ void KOrvanMCollectBookZonePage::UpdateTreeFlagAndKey(const std::array<uint8_t, 
         node.nRegistered = keys[size_t(node.nMonster)];
         if (CMobCollectTreeNode* row = Row(node.nMonster)) row->m_nState = node.nState, row->m_nKeys = node.nRegistered;
     }
-    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTreeFlagAndKey")
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::UpdateTreeNodeFlagAndKey")
 }
 
 int32_t KOrvanMCollectBookZonePage::CheckTreeNodeByZone() const {

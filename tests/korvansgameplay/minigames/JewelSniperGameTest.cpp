@@ -46,7 +46,7 @@ public:
         emitters.push_back(Narrow(name) + (number >= 0 ? " " + std::to_string(number) : std::string()));
     }
     void OnItemChanged(int32_t kind) override { items.push_back(kind); }
-    void OnGameOver() override { ++gameOvers; }
+    void ShowFailureEffect() override { ++gameOvers; }
     void OnStartEffect(double) override { ++starts; }
     void SendPlayerData(int32_t score, uint8_t reason) override { reports.push_back({score, reason}); }
     void SendEndRequest() override { ++endRequests; }

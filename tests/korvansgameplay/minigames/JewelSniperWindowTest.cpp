@@ -14,6 +14,7 @@
 #include "KLogCapture.h"
 #include "LittleGameGLSupport.h"
 #include "RecordingRenderInterface.h"
+#include "ResourceTestSupport.h"
 #include "SniperTrackWriter.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
@@ -27,10 +28,12 @@
 #include "minigames/ActivityLittleGameManager.h"
 #include "minigames/JewelSniperManager.h"
 #include "minigames/KOrvanJewelSniperDlg.h"
+#include "minigames/LittleGameAnimation.h"
 #include "minigames/LittleGameTables.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
+#include "resources/KTextureAnim.h"
 
 namespace {
 
@@ -370,6 +373,38 @@ TEST_F(JewelSniperWindowTest, TheDrawingHandsTheRendererBallsClippedShotsAndComb
         EXPECT_EQ(digits, c.digits) << c.shown;
         EXPECT_TRUE(combo) << c.shown;
     }
+}
+
+// The start animation is the window's own copy of "STONEKING.START": once
+// the count-down ends it plays from its first frame, and its current
+// texture is drawn at (271, 266) at the texture's own size (2 x 2 here).
+TEST_F(JewelSniperWindowTest, TheStartAnimationDrawsItsCurrentTextureAtItsSize) {
+    ResourceTestEnvironment resources{false};
+    ASSERT_NE(resources.AddTexture(u"STONEKING", u"GO0"), nullptr);
+    auto* anim = static_cast<KTextureAnim*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureAnim)));
+    auto* frame = static_cast<KTextureFrame*>(KObject::CreateObject(KRUNTIME_CLASS(KTextureFrame)));
+    frame->m_strTextureFrameResNameProp = u"STONEKING.GO0";
+    frame->m_fKeyTime = 1000.0f;
+    anim->m_vcepTextureAnim.PushBack(frame);
+    uint32_t id = 0;
+    KBasicString package(u"STONEKING"), object(u"START");
+    ASSERT_EQ(resources.Manager()->AddResourceObject(package, object, eResKind_Material, anim, id), 0);
+    m_pDlg->BuildStartAnimation();
+    ASSERT_NE(m_pDlg->m_pStartAnim, nullptr);
+    EXPECT_NE(m_pDlg->m_pStartAnim, anim) << "the window plays its own copy";
+    for (int i = 0; i < 32 && m_pDlg->m_Game.m_dStartTime <= 0.0; ++i) Tick(0.1);
+    ASSERT_GT(m_pDlg->m_Game.m_dStartTime, 0.0);
+    SniperTileRenderer renderer;
+    m_pDlg->RenderOther(KPoint{0, 0});
+    std::vector<SniperTileRenderer::Tile> start;
+    for (const auto& t : renderer.tiles)
+        if (t.name.rfind(u"STONEKING.", 0) == 0) start.push_back(t);
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0].name, u"STONEKING.GO0");
+    EXPECT_FLOAT_EQ(start[0].x, 271.0f);
+    EXPECT_FLOAT_EQ(start[0].y, 266.0f);
+    EXPECT_FLOAT_EQ(start[0].height, 2.0f);
+    LittleGameAnimation::FreeAnimation(m_pDlg->m_pStartAnim);
 }
 
 // The drawing on the OpenGL device, read back. Every ball picture is the

@@ -374,6 +374,12 @@ TEST_F(MonsterBookTest, ShortMessagesAreDroppedWithALine) {
     EXPECT_EQ(m_pPlayer->MiniGameState().m_byMonsterBookLevel, 0);
     // An id that is no player: dropped.
     EXPECT_EQ(Send(8, {1}, 0x7000000000000001ull), -1);
+    // A sub command the client only sends: its line, then the fatal report
+    // naming its place, and the message is dropped.
+    KLogCapture log;
+    EXPECT_EQ(Send(5, {0, 0, 0}), -1);
+    EXPECT_TRUE(log.Contains(u"ProcessMonsterCollectCommand() Unknown Command(=5)")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"(src\\GameClientBridge:3795)")) << log.Dump();
 }
 
 TEST_F(MonsterBookTest, OpenedZonesAndKillCounts) {
@@ -497,7 +503,10 @@ TEST_F(MonsterBookTest, PagingAsksForTheNeighbouringZone) {
         KOrvanMonsterCollectBookDlg& book = OpenBook();
         Switches().Set(FO_MOBCOLLECTMAXZONE, c.maxZone);
         m_pPlayer->MiniGameState().m_byMonsterBookOpenZones = uint8_t(c.opened);
-        for (Page* page : book.m_aPages) page->m_vecNodes = {{0}, {1}};
+        // Two monsters a page, each with its tree row (the first selection is the tree's).
+        const std::vector<SMonsterCollectType> groups{
+            {1, {SMonsterCollectData{1, 1, KBasicString(u"A"), 10}, SMonsterCollectData{2, 1, KBasicString(u"B"), 40}}}};
+        for (Page* page : book.m_aPages) ASSERT_EQ(page->AddMonsterInfoFromTable(groups), 2);
         book.m_nZone = c.zone;
         book.m_nPrevState = book.m_nNextState = 0;
         c.next ? book.OnNextPage() : book.OnPrevPage();
@@ -802,6 +811,25 @@ TEST_F(MonsterBookTest, TheTreeRowsFollowTheNodesAndAClickAsksForTheMonster) {
     EXPECT_EQ(tree->m_bZoneComplete, 0);
     page.CheckTreeNodeByType(2);
     EXPECT_EQ(tree->m_bTypeComplete, 0);
+    // The first node is the tree's: the first monster of the first group.
+    EXPECT_EQ(page.SetFirstNodeSelected(), &page.m_vecNodes[0]);
+    EXPECT_EQ(tree->m_pSelectNode, page.Row(0));
+}
+
+// The first selection is the first monster of the first group: a first
+// group whose monsters all lack their NPC record selects nothing, even
+// though the next group holds a monster.
+TEST_F(MonsterBookTest, TheFirstNodeIsTheFirstMonsterOfTheFirstGroup) {
+    OpenBook();
+    WriteZones({{1, Row(1, 1, 99) + Row(2, 2, 40)}});
+    ASSERT_EQ(m_Open->LoadMonsterTable(), 0);
+    Page& page = *m_Open->m_aPages[0];
+    ASSERT_NE(page.GetTree(), nullptr);
+    ASSERT_EQ(Monsters(0), (std::vector<int>{1}));
+    page.SetCurrentNode(&page.m_vecNodes[0]);
+    EXPECT_EQ(page.GetTree()->GetFirstNode(), nullptr);
+    EXPECT_EQ(page.SetFirstNodeSelected(), nullptr);
+    EXPECT_EQ(page.GetCurrentNode(), nullptr);
 }
 
 TEST_F(MonsterBookTest, ARowDrawsItsCaptionMarkAndTurnedForm) {
