@@ -2081,7 +2081,9 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         for (const auto& c : kCommands) pet.push_back(Object(u"PET", c.name, Icon(24, KColor{255, 90, 150, 110}, c.symbol), true));
         pet.push_back(Object(u"PET", u"PET031CN", BoxPicture(128, 60, ESkinRole::Hud)));
         pet.push_back(Object(u"PET", u"PETAI032", BoxPicture(200, 60, ESkinRole::Hud)));
-        // The pet information window's empty skill slot.
+        // The pet information window's back picture (the window's size in the
+        // sample layout) and its empty skill slot.
+        pet.push_back(Object(u"PET", u"PET030", BoxPicture(420, 470, ESkinRole::Window)));
         pet.push_back(Object(u"PET", u"PETSKICON", BoxPicture(32, 32, ESkinRole::Hud)));
         const struct {
             const char16_t* name;
