@@ -80,11 +80,6 @@ public:
     // Puts the look of a build (0 to 9) in place, as a table row would: 0,
     // or -1 for a build outside 0 to 9.
     int SetSkelMeshData(int32_t build, const SPCAttrData& look);
-    // The experience of a level 1 to 120 in the character-experience,
-    // job-experience and deity-key consciousness tables; -1 outside.
-    int32_t GetLevExp(int32_t level) const { return GetLevelExp(level); }
-    int32_t GetJobLevExp(int32_t level) const { return GetCareerExp(level); }
-    int32_t GetLevConsciousness(int32_t level) const { return GetGuardKeyExp(level); }
     // Position of a state id among a category's keys (binary search), or -1.
     int GetStateDataPos(int32_t category, int32_t stateId);
     // 1 when every applicable category allows the event for the player.
@@ -102,7 +97,8 @@ public:
     // The experience formula of the open regions (level 1 to 120).
     static int32_t FormulaLevelExp(int32_t level);
 
-    // Tables, readable by the player's own experience code.
+    // Tables, read directly by the player's own experience code (after its
+    // own level check); the windows ask through the accessors above.
     int32_t m_anLevelExp[200] = {};
     int32_t m_anCareerExp[200] = {};
     int32_t m_anGuardKeyExp[200] = {};
@@ -122,7 +118,7 @@ private:
     void InitGuardKeyTable();
     int InitPlayerAttr();
     // Reads one state file; its ids must rise (the keys are searched by halves).
-    int LoadStateFile(CU16TableReader& table, std::vector<int32_t>& keys, std::vector<SStateRow>& rows,
+    int LoadStateFile(CU16TableReader& table, KVector<int32_t>& keys, KVector<SStateRow>& rows,
                       std::vector<uint32_t>& masks);
     // The walk of the categories in order (state ids without a mask, and
     // refusals that may be the festival suit's, which shows its message).
@@ -137,14 +133,14 @@ private:
     // Which keys and rows a category uses now (the ride choice).
     bool UsesPlainRide(int32_t category) const;
 
-    std::vector<int32_t> m_vecStateKeys[kStateCategories];
-    std::vector<SStateRow> m_vecStateRows[kStateCategories];
+    KVector<int32_t> m_vecStateKeys[kStateCategories];
+    KVector<SStateRow> m_vecStateRows[kStateCategories];
     // The rows again as 31-bit masks by state id (ids below 4096; bit e set
     // when event e is allowed, 0 for a state without a row), so that a
     // question costs one load per applicable category.
     std::vector<uint32_t> m_vecStateMask[kStateCategories];
-    std::vector<int32_t> m_vecPlainRideKeys;
-    std::vector<SStateRow> m_vecPlainRideRows;
+    KVector<int32_t> m_vecPlainRideKeys;
+    KVector<SStateRow> m_vecPlainRideRows;
     std::vector<uint32_t> m_vecPlainRideMask;
     // The eleven mask lists (the plain riding copy last) by state id: a row
     // of sixteen per id below 4096, the masks of one state side by side.

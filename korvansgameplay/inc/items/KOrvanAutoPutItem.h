@@ -13,7 +13,6 @@
 //
 // Main thread only.
 #include <cstdint>
-#include <vector>
 
 #include "core/KVector.h"
 #include "ui/KOrvanTipReferenceData.h"
@@ -84,7 +83,7 @@ public:
     KCheckBox* m_pCheckBox = nullptr;
     KWindowBase* m_pGuideArea = nullptr;
     KOrvanTipReferenceData m_TipData;
-    std::vector<SAutoFindItem*> m_vecFoundItem;  // kMaxFound entries from Init to Destroy, owned
+    KVector<SAutoFindItem*> m_vecFoundItem;  // kMaxFound entries from Init to Destroy, owned
     int32_t m_nFoundCount = 0;
     int32_t m_bActive = 0;
     int32_t m_bRefreshCheck = 0;
@@ -123,7 +122,7 @@ public:
                      int32_t index) override;
     uint16_t GetDialogKind() override { return kKind; }
 
-    void SetAutoFindItemList(const std::vector<SAutoFindItem*>* entries, int32_t count, KItemPicture* owner,
+    void SetAutoFindItemList(const KVector<SAutoFindItem*>* entries, int32_t count, KItemPicture* owner,
                              int32_t* refreshCheck);
     void UpdateAutoFindItemList();
     void ClearItemIconPic();
@@ -132,8 +131,8 @@ public:
     // picture), else (n - 24) div 6 + 1.
     static int32_t ScrollRange(int32_t found);
 
-    std::vector<KItemPicture*> m_vecItemPic;  // children, created by InitWindow
-    const std::vector<SAutoFindItem*>* m_pFoundItem = nullptr;
+    KVector<KItemPicture*> m_vecItemPic;  // children, created by InitWindow
+    const KVector<SAutoFindItem*>* m_pFoundItem = nullptr;
     KScrollBarBase* m_pScrollBar = nullptr;
     int32_t m_nScrollPos = 0;
     KItemPicture* m_pOwnerPic = nullptr;

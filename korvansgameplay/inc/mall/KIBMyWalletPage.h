@@ -22,6 +22,7 @@
 
 #include "core/KBasicString.h"
 #include "ui/KFormattedTextData.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KWindowBase.h"
 
 class KButtonBase;
@@ -91,5 +92,5 @@ public:
     KButtonBase* m_pLinkButton = nullptr;
     KBasicString m_strCaption;
     KBasicString m_strInfo;
-    KFormattedTextData m_TipData;
+    KOrvanTipReferenceData m_TipData;
 };

@@ -7,9 +7,8 @@
 // (CheckVersion). ReplaceMsgKeyWord is the key-word check the talk windows
 // run over a quest text before they show it.
 #include <cstdint>
-#include <unordered_map>
-
 #include "core/KBasicString.h"
+#include "core/KHashMap.h"
 #include "core/KSingleton.h"
 #include "core/ManagerBase.h"
 
@@ -53,7 +52,10 @@ public:
 private:
     CQuestMsgManager() = default;
 
-    std::unordered_map<uint32_t, KBasicString> m_mapMsg;
-    std::unordered_map<uint32_t, uint32_t> m_mapMsgColor;
+    // Message id -> text and message id -> colour (100 buckets each). The
+    // engine map's look-ups are not const, so the const getters reach the
+    // maps as mutable.
+    mutable KHashMap<uint32_t, KBasicString> m_mapMsg;
+    mutable KHashMap<uint32_t, uint32_t> m_mapMsgColor;
     int32_t m_nVersion = 0;
 };

@@ -77,12 +77,12 @@ void CPlayerAttrManager::Clear() {
     K_GUARD_BEGIN
     WorldTables::DeleteAll(m_vecRace);
     for (int c = 0; c < kStateCategories; ++c) {
-        m_vecStateKeys[c].clear();
-        m_vecStateRows[c].clear();
+        m_vecStateKeys[c].Resize(0);
+        m_vecStateRows[c].Resize(0);
         m_vecStateMask[c].clear();
     }
-    m_vecPlainRideKeys.clear();
-    m_vecPlainRideRows.clear();
+    m_vecPlainRideKeys.Resize(0);
+    m_vecPlainRideRows.Resize(0);
     m_vecPlainRideMask.clear();
     m_vecMaskTable.clear();
     m_bPermissionTable = false;
@@ -171,7 +171,7 @@ int32_t CPlayerAttrManager::GetLifeSkillExp(int32_t level) const {
     K_GUARD_END(u"CPlayerAttrManager::GetLifeSkillExp")
 }
 
-int CPlayerAttrManager::LoadStateFile(CU16TableReader& table, std::vector<int32_t>& keys, std::vector<SStateRow>& rows,
+int CPlayerAttrManager::LoadStateFile(CU16TableReader& table, KVector<int32_t>& keys, KVector<SStateRow>& rows,
                                       std::vector<uint32_t>& masks) {
     K_GUARD_BEGIN
     const int rc = CharacterTables::ReadRows(table, [&] {
@@ -180,25 +180,25 @@ int CPlayerAttrManager::LoadStateFile(CU16TableReader& table, std::vector<int32_
         const int32_t id = cols[0].ToInt();
         // The questions search the keys by halves: a file out of order
         // would answer for the wrong states, so it fails here.
-        if (!keys.empty() && id <= keys.back()) {
+        if (!keys.IsEmpty() && id <= keys[keys.Count() - 1]) {
             CharacterTables::Log(LOG_ERROR, u"CPlayerAttrManager::InitPlayerAttr, %s state id %d not above %d\n",
-                                 table.GetPath(), id, keys.back());
+                                 table.GetPath(), id, keys[keys.Count() - 1]);
             return false;
         }
-        keys.push_back(id);
+        keys.PushBack(id);
         SStateRow row{};
         for (int e = 0; e < kEvents; ++e) row[size_t(e)] = ParseBoolString(cols[2 + e]) ? 1 : 0;
-        rows.push_back(row);
+        rows.PushBack(row);
         return true;
     });
     if (rc != 0) return -1;
     // The masks answer what the binary search over the keys answers: the
     // row of the key found (the first of equal ids in a sound table).
     masks.assign(kStateIndexLimit, 0u);
-    for (int32_t id = 0; id < kStateIndexLimit && !keys.empty(); ++id) {
-        const auto it = std::lower_bound(keys.begin(), keys.end(), id);
+    for (int32_t id = 0; id < kStateIndexLimit && !keys.IsEmpty(); ++id) {
+        const int32_t* it = std::lower_bound(keys.begin(), keys.end(), id);
         if (it == keys.end() || *it != id) continue;
-        const SStateRow& row = rows[size_t(it - keys.begin())];
+        const SStateRow& row = rows[int32_t(it - keys.begin())];
         uint32_t mask = 0;
         for (int e = 0; e < kEvents; ++e) mask |= uint32_t(row[size_t(e)] != 0) << e;
         masks[size_t(id)] = mask | 0x80000000u;  // bit 31: the state has a row
@@ -376,7 +376,7 @@ bool CPlayerAttrManager::UsesPlainRide(int32_t category) const {
     // The plain copy is loaded only in regions above 2; without it the
     // riding rows stay those of the category (an empty table would refuse
     // a rider every event).
-    if (m_vecPlainRideKeys.empty()) return false;
+    if (m_vecPlainRideKeys.IsEmpty()) return false;
     // The interface option AUTOREMOVERIDE, as the option window keeps it on
     // the game engine (off while no game engine runs).
     const SGamePlaySettings* game = GamePlaySettings();
@@ -387,12 +387,12 @@ bool CPlayerAttrManager::UsesPlainRide(int32_t category) const {
 int CPlayerAttrManager::GetStateDataPos(int32_t category, int32_t stateId) {
     K_GUARD_BEGIN
     if (category < 0 || category >= kStateCategories) return -1;
-    const std::vector<int32_t>& keys = UsesPlainRide(category) ? m_vecPlainRideKeys : m_vecStateKeys[category];
-    int32_t low = 0, high = int32_t(keys.size()) - 1;
+    const KVector<int32_t>& keys = UsesPlainRide(category) ? m_vecPlainRideKeys : m_vecStateKeys[category];
+    int32_t low = 0, high = keys.Count() - 1;
     while (low <= high) {
         const int32_t middle = (low + high) / 2;
-        if (keys[size_t(middle)] == stateId) return middle;
-        if (keys[size_t(middle)] < stateId)
+        if (keys[middle] == stateId) return middle;
+        if (keys[middle] < stateId)
             low = middle + 1;
         else
             high = middle - 1;

@@ -497,7 +497,7 @@ int KPlayerBase::C2SUseDeityKey() {
     const SDeityKeyData* key = GetDeityKeyByID(DeityState().m_bySetupDeityKeyID);
     const int32_t level = GetLev();
     const int32_t needed = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
-                               ? CPlayerAttrManager::Instance()->GetLevConsciousness(level)
+                               ? CPlayerAttrManager::Instance()->m_anGuardKeyExp[level - 1]
                                : -1;
     if (DeityState().m_bySetupDeityKeyID == 0 || !key) local.byResult = 0;
     else if (key->byState == 1) local.byResult = 2;

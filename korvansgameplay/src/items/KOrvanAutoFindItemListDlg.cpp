@@ -37,7 +37,7 @@ void KOrvanAutoFindItemListDlg::class_PropertiesSetup() {}
 
 void KOrvanAutoFindItemListDlg::Destroy() {
     K_GUARD_BEGIN
-    m_vecItemPic.clear();  // children: the window base frees them
+    m_vecItemPic.Resize(0);  // children: the window base frees them
     m_pFoundItem = nullptr;
     m_pOwnerPic = nullptr;
     m_pbRefreshCheck = nullptr;
@@ -57,7 +57,7 @@ void KOrvanAutoFindItemListDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
     m_pScrollBar = m_vecChild.Count() > 0 ? dynamic_cast<KScrollBarBase*>(m_vecChild[0]) : nullptr;
-    if (m_vecItemPic.empty()) {
+    if (m_vecItemPic.IsEmpty()) {
         for (int32_t i = 0; i < kPictures; ++i) {
             auto* picture = static_cast<KItemPicture*>(AddClientWindow(u"KItemPicture", 0, 0, 32, 32, 0, 1));
             if (!picture) break;
@@ -65,7 +65,7 @@ void KOrvanAutoFindItemListDlg::InitWindow() {
             picture->InitSelectPic();
             picture->InitDestroyPic();
             picture->InitDamagePic();
-            m_vecItemPic.push_back(picture);
+            m_vecItemPic.PushBack(picture);
         }
     }
     if (m_pScrollBar) {
@@ -104,7 +104,7 @@ void KOrvanAutoFindItemListDlg::ClearItemIconPic() {
     K_GUARD_END(u"KOrvanAutoFindItemListDlg::ClearItemIconPic")
 }
 
-void KOrvanAutoFindItemListDlg::SetAutoFindItemList(const std::vector<SAutoFindItem*>* entries, int32_t count,
+void KOrvanAutoFindItemListDlg::SetAutoFindItemList(const KVector<SAutoFindItem*>* entries, int32_t count,
                                                     KItemPicture* owner, int32_t* refreshCheck) {
     K_GUARD_BEGIN
     m_pFoundItem = entries;
@@ -140,16 +140,16 @@ void KOrvanAutoFindItemListDlg::UpdateAutoFindItemList() {
     // rows, as high as a list of 18 to 23 entries.
     m_nHeight = scrolled ? 152 : (n / kColumns) * kCell + 44;
     const int32_t base = n <= 5 ? kCell * n : n <= 23 ? 180 : 198;
-    for (int32_t i = 0; i < int32_t(m_vecItemPic.size()); ++i) {
+    for (int32_t i = 0; i < m_vecItemPic.Count(); ++i) {
         const int32_t column = i % kColumns;
         const int32_t x = m_bOpenLeft ? base - column * kCell + 6 : column * kCell + 6;
-        m_vecItemPic[size_t(i)]->SetRelativePos(x, (i / kColumns) * kCell + 6);
+        m_vecItemPic[i]->SetRelativePos(x, (i / kColumns) * kCell + 6);
     }
-    const std::vector<SAutoFindItem*>& entries = *m_pFoundItem;
-    size_t picture = 0;
+    const KVector<SAutoFindItem*>& entries = *m_pFoundItem;
+    int32_t picture = 0;
     int32_t entry = 0;
     if (m_nScrollPos == 0) {
-        if (!m_vecItemPic.empty()) {
+        if (!m_vecItemPic.IsEmpty()) {
             KItemPicture* clear = m_vecItemPic[0];
             clear->SetItemPic(KBasicString(AutoFindList::kClearIcon), 0);
             clear->SetItemID(0);
@@ -161,15 +161,15 @@ void KOrvanAutoFindItemListDlg::UpdateAutoFindItemList() {
     } else {
         entry = m_nScrollPos * kColumns - 1;
     }
-    const int32_t entryCount = std::min<int32_t>(int32_t(entries.size()), KOrvanAutoPutItem::kMaxFound);
-    for (; picture < m_vecItemPic.size() && entry >= 0 && entry < entryCount; ++picture, ++entry) {
-        const SAutoFindItem* e = entries[size_t(entry)];
+    const int32_t entryCount = std::min<int32_t>(entries.Count(), KOrvanAutoPutItem::kMaxFound);
+    for (; picture < m_vecItemPic.Count() && entry >= 0 && entry < entryCount; ++picture, ++entry) {
+        const SAutoFindItem* e = entries[entry];
         if (!e || e->unItemID == 0) break;
         KItemPicture* p = m_vecItemPic[picture];
         p->SetItemPic(AutoFindList::IconOf(e->unItemID), KOrvanAutoPutItem::IconCount(e->nCount));
         p->SetItemID(e->unItemID);
         p->SetShowMouseHover(1);
-        p->SetItemIndex(int32_t(picture));
+        p->SetItemIndex(picture);
         p->ShowWindow(eShow_Display, 0);
     }
     OnDirtyNotify();
@@ -191,8 +191,8 @@ int KOrvanAutoFindItemListDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_BEGIN
     if (IsHidden() || (command & 0xFFFF) != AutoFindList::kLeftClick) return KDialogBase::OnCommand(command, param);
     const int32_t index = int32_t(param & 0xFFFF);
-    if (index < 0 || index >= int32_t(m_vecItemPic.size())) return 0;
-    KItemPicture* clicked = m_vecItemPic[size_t(index)];
+    if (index < 0 || index >= m_vecItemPic.Count()) return 0;
+    KItemPicture* clicked = m_vecItemPic[index];
     if (m_pOwnerPic) {
         if (index == 0 && m_nScrollPos == 0) {
             EraseItemIconPic(m_pOwnerPic);

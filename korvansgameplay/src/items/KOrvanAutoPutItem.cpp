@@ -70,15 +70,15 @@ void KOrvanAutoPutItem::class_PropertiesSetup() {
 void KOrvanAutoPutItem::Init() {
     K_GUARD_BEGIN
     KWindowBase::Init();
-    if (m_vecFoundItem.empty())
-        for (int32_t i = 0; i < kMaxFound; ++i) m_vecFoundItem.push_back(new SAutoFindItem);
+    if (m_vecFoundItem.IsEmpty())
+        for (int32_t i = 0; i < kMaxFound; ++i) m_vecFoundItem.PushBack(new SAutoFindItem);
     K_GUARD_END(u"KOrvanAutoPutItem::Init")
 }
 
 void KOrvanAutoPutItem::Destroy() {
     K_GUARD_BEGIN
     for (SAutoFindItem* entry : m_vecFoundItem) delete entry;
-    m_vecFoundItem.clear();
+    m_vecFoundItem.Resize(0);
     m_nFoundCount = 0;
     KWindowBase::Destroy();
     K_GUARD_END(u"KOrvanAutoPutItem::Destroy")
@@ -87,7 +87,7 @@ void KOrvanAutoPutItem::Destroy() {
 void KOrvanAutoPutItem::InitWindow() {
     K_GUARD_BEGIN
     KWindowBase::InitWindow();
-    if (m_vecFoundItem.empty()) Init();
+    if (m_vecFoundItem.IsEmpty()) Init();
     auto child = [this](int32_t i) { return i < m_vecChild.Count() ? m_vecChild[i] : nullptr; };
     m_pLabel = child(0);
     m_pAnchor = child(1);
@@ -189,8 +189,8 @@ void KOrvanAutoPutItem::UpdateAutoFindItemList() {
     int32_t filled = 0;
     auto take = [&](uint32_t id) {
         // Id 0 in a guide row is bad data: the backpack search refuses it.
-        if (!area || id == 0 || filled >= int32_t(m_vecFoundItem.size())) return;
-        SAutoFindItem* entry = m_vecFoundItem[size_t(filled)];
+        if (!area || id == 0 || filled >= m_vecFoundItem.Count()) return;
+        SAutoFindItem* entry = m_vecFoundItem[filled];
         if (area->GetAllIndexByItemID(id, entry->vecIndex) != 100) {
             entry->vecIndex.Resize(0);
             return;
@@ -262,7 +262,7 @@ void KOrvanAutoPutItem::EnableCheckBoxUnchecked(int32_t enable) {
 void KOrvanAutoPutItem::AutoPutFirstItem() {
     K_GUARD_BEGIN
     if (!m_pItemPic) return;
-    if (m_vecFoundItem.empty() || m_vecFoundItem[0]->unItemID == 0) {
+    if (m_vecFoundItem.IsEmpty() || m_vecFoundItem[0]->unItemID == 0) {
         EraseItemIconPic(m_pItemPic);
         EnableCheckBoxUnchecked(0);
     } else if (!PictureHoldsItem()) {
@@ -333,7 +333,7 @@ int KOrvanAutoPutItem::MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, i
         return AutoPutItems::Inside(m_pCheckBox, px, py) ? 1 : 0;
     }
     if (m_pCheckBox && m_pCheckBox->GetCheck() == 0 && m_bActive && list) {
-        if (m_vecFoundItem.empty() || m_vecFoundItem[0]->unItemID == 0) {
+        if (m_vecFoundItem.IsEmpty() || m_vecFoundItem[0]->unItemID == 0) {
             if (list->IsHidden()) list->ClearItemIconPic();
         } else if (list->IsHidden()) {
             list->SetAutoFindItemList(&m_vecFoundItem, m_nFoundCount, m_pItemPic, &m_bRefreshCheck);

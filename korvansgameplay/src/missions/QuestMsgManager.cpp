@@ -85,8 +85,8 @@ void CQuestMsgManager::Destroy() {
 
 int32_t CQuestMsgManager::ClearMagTable() {
     K_GUARD_BEGIN
-    m_mapMsg.clear();
-    m_mapMsgColor.clear();
+    m_mapMsg.Clear();
+    m_mapMsgColor.Clear();
     return 0;
     K_GUARD_END(u"CQuestMsgManager::ClearMagTable")
 }
@@ -111,12 +111,12 @@ uint32_t CQuestMsgManager::ParseMsgId(const KBasicString& idText) {
 int32_t CQuestMsgManager::SetMsg(const KBasicString& idText, const KBasicString& text) {
     K_GUARD_BEGIN
     const uint32_t id = ParseMsgId(idText);
-    if (m_mapMsg.count(id)) {
+    if (m_mapMsg.Contains(id)) {
         MissionFiles::Log(LOG_ERROR, u"CQuestMsgManager::SetMsg() msg is repetition. strMsgId=%s, strData=%s\n", idText,
                           text);
         return 100;
     }
-    m_mapMsg.emplace(id, text);
+    m_mapMsg.InsertUniqueResize(id, text);
     return 0;
     K_GUARD_END(u"CQuestMsgManager::SetMsg")
 }
@@ -124,29 +124,29 @@ int32_t CQuestMsgManager::SetMsg(const KBasicString& idText, const KBasicString&
 int32_t CQuestMsgManager::SetMsgColor(const KBasicString& idText, uint32_t colour) {
     K_GUARD_BEGIN
     const uint32_t id = ParseMsgId(idText);
-    if (m_mapMsgColor.count(id)) {
+    if (m_mapMsgColor.Contains(id)) {
         MissionFiles::Log(LOG_ERROR, u"CQuestMsgManager::SetMsgColor() msg is repetition. strMsgId=%s\n", idText);
         return 100;
     }
-    m_mapMsgColor.emplace(id, colour);
+    m_mapMsgColor.InsertUniqueResize(id, colour);
     return 0;
     K_GUARD_END(u"CQuestMsgManager::SetMsgColor")
 }
 
 int32_t CQuestMsgManager::GetMsg(uint32_t id, KBasicString& out) const {
     K_GUARD_BEGIN
-    auto it = m_mapMsg.find(id);
-    if (it == m_mapMsg.end()) return -1;
-    out = it->second;
+    const KBasicString* text = m_mapMsg.FindValue(id);
+    if (!text) return -1;
+    out = *text;
     return 0;
     K_GUARD_END(u"CQuestMsgManager::GetMsg")
 }
 
 int32_t CQuestMsgManager::GetMsgColor(uint32_t id, uint32_t& out) const {
     K_GUARD_BEGIN
-    auto it = m_mapMsgColor.find(id);
-    if (it == m_mapMsgColor.end()) return -1;
-    out = it->second;
+    const uint32_t* colour = m_mapMsgColor.FindValue(id);
+    if (!colour) return -1;
+    out = *colour;
     return 0;
     K_GUARD_END(u"CQuestMsgManager::GetMsgColor")
 }

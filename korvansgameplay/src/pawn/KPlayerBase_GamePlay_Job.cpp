@@ -150,7 +150,7 @@ void KPlayerBase::CalcJobMaxExp() {
     K_GUARD_BEGIN
     const int32_t level = GetJobLev();
     int32_t max = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
-                      ? CPlayerAttrManager::Instance()->GetJobLevExp(level)
+                      ? CPlayerAttrManager::Instance()->m_anCareerExp[level - 1]
                       : -1;
     // The main player's slot decides the factor for every pawn.
     if (max != -1 && PlayerProgress::MultiJobOn() && s_pMainPlayer) {

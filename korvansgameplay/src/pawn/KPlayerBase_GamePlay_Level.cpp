@@ -107,7 +107,7 @@ void RefreshLevelWindows(KPlayerBase& player) {
 
 int32_t FullConsciousness(int32_t level) {
     if (level < 1 || level > 120 || !CPlayerAttrManager::Exists()) return -1;
-    return CPlayerAttrManager::Instance()->GetLevConsciousness(level);
+    return CPlayerAttrManager::Instance()->m_anGuardKeyExp[level - 1];
 }
 
 // The deity-key consciousness refill of a level change: a full reserve of
@@ -149,7 +149,7 @@ void KPlayerBase::CalcMaxExp() {
     K_GUARD_BEGIN
     const int32_t level = GetLev();
     m_nMaxExp = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
-                    ? CPlayerAttrManager::Instance()->GetLevExp(level)
+                    ? CPlayerAttrManager::Instance()->m_anLevelExp[level - 1]
                     : -1;
     K_GUARD_END(u"KPlayerBase::CalcMaxExp")
 }

@@ -123,8 +123,8 @@ void KPlayerBase::CalcLifeSkillMaxExp(int32_t type) {
     }
     const int32_t at = TransProductType2LearnedIndex(type);
     const int32_t level = at >= 0 ? m_pUnfixDBData->vecLifeSkill[at].byLev : 0;
-    const int32_t max = level < kLifeSkillLevels && CPlayerAttrManager::Exists()
-                            ? CPlayerAttrManager::Instance()->GetLifeSkillExp(level)
+    const int32_t max = level >= 0 && level < kLifeSkillLevels && CPlayerAttrManager::Exists()
+                            ? CPlayerAttrManager::Instance()->m_anLifeSkillExp[level]
                             : -1;
     JobState().m_adwLifeSkillExpLimit[type] = uint32_t(max);
     K_GUARD_END(u"KPlayerBase::CalcLifeSkillMaxExp")

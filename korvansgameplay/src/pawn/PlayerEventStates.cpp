@@ -24,10 +24,10 @@ int CPlayerAttrManager::WalkEvent2State(KPlayerBase* player, int32_t event) {
         default: applies = player->SkillAreaState().m_anStateCategoryCount[c] > 0; break;
         }
         if (!applies) continue;
-        const std::vector<SStateRow>& rows = UsesPlainRide(c) ? m_vecPlainRideRows : m_vecStateRows[c];
+        const KVector<SStateRow>& rows = UsesPlainRide(c) ? m_vecPlainRideRows : m_vecStateRows[c];
         const int32_t pos = GetStateDataPos(c, state);
-        if (pos < 0 || pos >= int32_t(rows.size())) return 0;
-        if (rows[size_t(pos)][size_t(event)] == 0) {
+        if (pos < 0 || pos >= rows.Count()) return 0;
+        if (rows[pos][size_t(event)] == 0) {
             if (c == eState_FestivalSuit && CStringInfoManager::Exists())
                 CStringInfoManager::Instance()->ShowGameMessage(18932);
             return 0;

@@ -3078,6 +3078,59 @@ TEST_F(EquipWindowsTest, TheEquipmentRefreshReachesTheShownPickerOnlyWithWornPie
     }
 }
 
+// The picker draws through the dialog's cache: its back picture and its
+// pictures into the cache at the dialog's own corner, then the cache at the
+// dialog's place and size, unscaled and white; a second frame draws only
+// the cache.
+TEST_F(EquipWindowsTest, ThePickerDrawsItsBackAndPicturesIntoItsCacheAndTheCacheAtItsPlace) {
+    std::string layout = R"(<Layout><Dialog Class="KOrvanEquipDlg" X="200" Y="150" Width="120" Height="84">)";
+    for (int i = 0; i < KOrvanEquipDlg::kPictures; ++i)
+        layout += "<Child Kind=\"KItemPicture\" X=\"" + std::to_string(4 + 38 * (i % 3)) + "\" Y=\"" +
+                  std::to_string(4 + 40 * (i / 3)) + "\" Width=\"32\" Height=\"32\"/>";
+    layout += "</Dialog></Layout>";
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(UI().Manager(), layout);
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* picker = static_cast<KOrvanEquipDlg*>(dialogs[0]);
+    ASSERT_NE(picker->m_pSpellTile, nullptr);
+    if (picker->m_pSpellTile->Count() == 0) picker->m_pSpellTile->CreateCutPicDataSize(1);
+    picker->m_pSpellTile->CutPicSetName(u"NITEM.PICKERBACK");
+    Wear(Player(), 6, kSword);  // repair index 0
+    picker->ShowWindow(eShow_Show, 0);
+    ASSERT_NE(picker->m_apPicture[0], nullptr);
+    ASSERT_FALSE(picker->m_apPicture[0]->IsHidden());
+    const SCutPicData* icon = picker->m_apPicture[0]->m_pSpellTile
+                                  ? picker->m_apPicture[0]->m_pSpellTile->AccessCutPic(0)
+                                  : nullptr;
+    ASSERT_NE(icon, nullptr);
+    const std::u16string iconName(icon->m_strPicName.View());
+    ASSERT_FALSE(iconName.empty());
+    HudTestRenderer renderer;
+    picker->OnDirtyNotify();
+    picker->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"NITEM.PICKERBACK", 0, 0)) << "the back picture, into the cache at its corner";
+    EXPECT_TRUE(DrewTileAt(renderer, iconName.c_str(), 4, 4)) << "the worn piece's picture, into the cache";
+    int32_t caches = 0;
+    for (const auto& call : renderer.Calls("DrawTileTexture")) {
+        if (call.object != picker->m_pCacheTexture) continue;
+        ++caches;
+        EXPECT_EQ(call.args[2], 200.0);
+        EXPECT_EQ(call.args[3], 150.0);
+        EXPECT_EQ(call.args[4], 120.0);
+        EXPECT_EQ(call.args[5], 84.0);
+        EXPECT_EQ(call.args[6], 1.0);
+        EXPECT_EQ(call.args[7], 1.0);
+        EXPECT_EQ(uint32_t(call.args[9]), 0xFFFFFFFFu) << "white";
+    }
+    EXPECT_EQ(caches, 1) << "the cache at the dialog's place";
+    renderer.ClearCalls();
+    picker->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_FALSE(DrewTileAt(renderer, u"NITEM.PICKERBACK", 0, 0)) << "a clean cache is drawn as it is";
+    picker->ShowWindow(eShow_Hide, 0);
+    renderer.ClearCalls();
+    picker->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(renderer.m_vecCalls.empty()) << "nothing while hidden";
+}
+
 // A fault while the picker refreshes on showing is recorded under the
 // refresh and under the showing.
 TEST_F(EquipWindowsTest, APickerThatFailsToShowIsRecordedInTheExceptionHistory) {

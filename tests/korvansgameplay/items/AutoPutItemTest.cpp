@@ -97,7 +97,7 @@ protected:
     }
     std::vector<uint32_t> FoundIds() const {
         std::vector<uint32_t> out;
-        for (int32_t i = 0; i < m_pWidget->m_nFoundCount; ++i) out.push_back(m_pWidget->m_vecFoundItem[size_t(i)]->unItemID);
+        for (int32_t i = 0; i < m_pWidget->m_nFoundCount; ++i) out.push_back(m_pWidget->m_vecFoundItem[i]->unItemID);
         return out;
     }
     // Fills the widget with n found entries of ids 100 + i, one each in slot i.
@@ -127,8 +127,8 @@ TEST_F(AutoPutItemTest, TheWidgetBindsItsFiveChildrenAndReadsItsGuideType) {
     EXPECT_NE(m_pWidget->m_pCheckBox, nullptr);
     EXPECT_NE(m_pWidget->m_pGuideArea, nullptr);
     EXPECT_EQ(m_pWidget->GuideType(), 12);
-    EXPECT_EQ(m_pWidget->m_vecFoundItem.size(), size_t(KOrvanAutoPutItem::kMaxFound));
-    EXPECT_EQ(m_pList->m_vecItemPic.size(), size_t(KOrvanAutoFindItemListDlg::kPictures));
+    EXPECT_EQ(m_pWidget->m_vecFoundItem.Count(), KOrvanAutoPutItem::kMaxFound);
+    EXPECT_EQ(m_pList->m_vecItemPic.Count(), KOrvanAutoFindItemListDlg::kPictures);
     EXPECT_EQ(m_pWidget->m_pCheckBox->m_bEnable, 0);
 }
 
