@@ -343,6 +343,7 @@ public:
     int32_t m_nRefreshCount = 0;
     int32_t m_nCancelCount = 0;
     int32_t m_bJoinRequestPending = 0;
+    int32_t m_bUpdatingTeamCombo = 0;  // UpdateTeamCombo is running
     uint64_t m_qwWantJoinPlayer = 0;
     // The last page as received (cut to its whole rows).
     std::vector<std::vector<uint8_t>> m_vecPages;

@@ -389,6 +389,15 @@ int32_t KOrvanTeamSearchList_NEWVirClass::SelectedKind() const {
 
 void KOrvanTeamSearchList_NEWVirClass::UpdateTeamCombo() {
     K_GUARD_BEGIN
+    // A cleared area tells its change to this window; under a layout that
+    // gives the area choice the kind choice's indicator that notice reads as
+    // the kind's and would refill the choices again without end.
+    if (m_bUpdatingTeamCombo) return;
+    m_bUpdatingTeamCombo = 1;
+    struct SClear {
+        int32_t& flag;
+        ~SClear() { flag = 0; }
+    } clear{m_bUpdatingTeamCombo};
     for (KComboBox* combo : {m_pInstanceCombo, m_pAreaCombo})
         if (combo) combo->ClearAllString();
     m_vecAreaIds.clear();

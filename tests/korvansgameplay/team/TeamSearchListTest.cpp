@@ -348,6 +348,21 @@ TEST_F(TeamSearchListTest, ARefreshWithItsRefillFlagFillsTheFilterAnew) {
     }
 }
 
+// A layout may give the area choice the kind choice's indicator: the
+// notice of the area cleared for want of areas then reads as the kind's, and
+// the refill it starts ends there instead of refilling again without end.
+TEST_F(TeamSearchListTest, AnAreaClearedUnderTheKindsIndicatorRefillsTheChoicesOnce) {
+    ASSERT_NE(m_pList, nullptr);
+    ASSERT_TRUE(m_pList->m_pTeamCombo && m_pList->m_pAreaCombo);
+    m_pList->m_pAreaCombo->m_nIndicator = m_pList->m_pTeamCombo->m_nIndicator;
+    m_pMaps->ClearTeamSearchOptionData();
+    m_pList->RefreshUI(1);
+    EXPECT_TRUE(m_pList->m_vecAreaIds.empty());
+    EXPECT_EQ(m_pList->m_pAreaCombo->GetCount(), 0);
+    EXPECT_EQ(m_pList->m_pAreaCombo->GetCurSel(), -1);
+    EXPECT_EQ(m_pList->m_bUpdatingTeamCombo, 0);
+}
+
 // Over a cut cell the tip shows its whole text as one white line 290 wide;
 // over a cell that was not cut no tip is built.
 TEST_F(TeamSearchListTest, HoveringACutCellShowsItsWholeTextAsTheTip) {
