@@ -280,15 +280,15 @@ TEST_F(BattleScoreClockTest, TheCacheHoldsTheTitleAndMapAndTheFrameTheClockLine)
 class BattleScoreHeaderTest : public ChatLinesFixture {
 protected:
     BattleScoreHeaderTest() {
-        std::string base, texts;
-        for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{
-                 {5014, ": "}, {16020, "Name of the player"}, {16021, "Kills"}, {16022, "Deaths and more"}, {16023, "Fla"},
-                 {16024, "Flags"}, {16025, "Bases taken"}, {16026, "Points"}, {16655, "Keyss"}}) {
-            base += std::to_string(id) + "\tx\t0\t4\n";
-            texts += std::to_string(id) + "\t" + text + "\n";
-        }
-        m_Tables.Set(GameTextTables::kBase, base);
-        m_Tables.Set(GameTextTables::kHome, texts);
+        m_Tables.SetStrings({{5014, ": "},
+                             {16020, "Name of the player"},
+                             {16021, "Kills"},
+                             {16022, "Deaths and more"},
+                             {16023, "Fla"},
+                             {16024, "Flags"},
+                             {16025, "Bases taken"},
+                             {16026, "Points"},
+                             {16655, "Keyss"}});
         m_Tables.Write(m_Tree);
         m_pStrings = Singletons().Fresh<CStringInfoManager>();
         EXPECT_EQ(m_pStrings->Init(), 0);
