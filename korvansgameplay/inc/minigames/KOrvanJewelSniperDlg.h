@@ -144,6 +144,10 @@ public:
     // Whether the game's window holds the focus; tests replace it.
     using FFocus = bool (*)();
     static FFocus s_pFocus;
+    // Told each screen point an effect's emitter is put at (created or
+    // moved); none by default, tests watch the places with it.
+    using FEmitterPlaced = void (*)(const char16_t* name, float x, float y);
+    static FEmitterPlaced s_pEmitterPlaced;
 
 private:
     void ShowEffectEmitter(SEmitterInfo& info, const char16_t* name, float x, float y, float scale);

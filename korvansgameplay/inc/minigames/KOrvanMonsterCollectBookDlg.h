@@ -93,6 +93,9 @@ public:
     CMobCollectTreeNode* FindRow(int32_t monster) const;
     // The frame flag the page's UI events set and clear.
     void SetFrame(int32_t on) { m_bShowFrame = on; }
+    // The tree's drawing; then, while the frame flag is set, a one-pixel
+    // outline of the tree's rectangle in the frame colour.
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
 
     int32_t m_bTypeComplete = 1;
     int32_t m_bZoneComplete = 1;
@@ -101,6 +104,9 @@ public:
     // Escape (and key 20) reach the book from the focused tree.
     int OnKey(uint8_t key) override;
     KBasicString m_strGroupOpenPic, m_strGroupClosedPic;
+
+private:
+    KVector<KVector3> m_vecFramePoints;
 };
 
 class KOrvanMCollectBookZonePage : public KWindowBase {

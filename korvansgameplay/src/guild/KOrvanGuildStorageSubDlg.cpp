@@ -400,7 +400,9 @@ int KGuildStorageSwitchButton2::OnMouseMove(const KPoint& origin, const KPoint& 
     const int result = KTabButton::OnMouseMove(origin, cursor, dx, dy);
     KOrvanGuildStorageMainDlg* main = KOrvanGuildStorageSubDlgBase::MainDlg();
     if (!main) return result;
-    if (!CInputManager::Exists() || !(CInputManager::Instance()->m_byPressButton & 1)) return result;
+    // The left button held now (the live button state), not merely the last
+    // button pressed, which stays after it is let go.
+    if (!CInputManager::Exists() || !(CInputManager::Instance()->m_byInputState & 0x01)) return result;
     KOrvanGuildStorageSubDlgBase* page = KOrvanGuildStorageMainDlg::GetItemSubDlg(GetPage());
     if (!page) return result;
     KStorageSwitchButton2::PullOutPage(page, cursor, main->IsInsidePage(GetPage()) != 0, main->GetInsideBoardCount());

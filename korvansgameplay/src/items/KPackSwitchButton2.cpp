@@ -19,7 +19,9 @@ bool PackSwitchInTutorial() {
     return game && game->CurrentGameStateKind() == SGamePlaySettings::eGameState_Tutorial;
 }
 
-bool PackSwitchLeftHeld() { return CInputManager::Exists() && (CInputManager::Instance()->m_byPressButton & 1); }
+// The left button held now (the live button state), not merely the last
+// button pressed, which stays after it is let go.
+bool PackSwitchLeftHeld() { return CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x01); }
 
 }  // namespace
 

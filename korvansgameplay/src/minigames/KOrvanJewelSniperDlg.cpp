@@ -87,6 +87,7 @@ void SetItemPictures(KButtonBase* button, int32_t kind) {
 }  // namespace
 
 KOrvanJewelSniperDlg::FWarp KOrvanJewelSniperDlg::s_pWarp = &SniperWarp;
+KOrvanJewelSniperDlg::FEmitterPlaced KOrvanJewelSniperDlg::s_pEmitterPlaced = nullptr;
 KOrvanJewelSniperDlg::FFocus KOrvanJewelSniperDlg::s_pFocus = &SniperFocus;
 
 // Marked as quit: the first start resets the game.
@@ -220,6 +221,7 @@ int KOrvanJewelSniperDlg::OnShowWindow(int32_t shown) {
 
 void KOrvanJewelSniperDlg::ShowEffectEmitter(SEmitterInfo& info, const char16_t* name, float x, float y, float scale) {
     K_GUARD_BEGIN
+    if (s_pEmitterPlaced) s_pEmitterPlaced(name, x, y);
     if (!CEmitterManager::Exists()) return;
     // A live effect follows its place (the start of the track, the cannon).
     if (info.m_dwEmitterID != 0) return CEmitterManager::Instance()->MovePostUIEmitterTo(info.GetEmitterActor(), x, y);
@@ -238,23 +240,25 @@ void KOrvanJewelSniperDlg::TickWindow(KViewport* viewport, double elapsed) {
     m_Frame.m_nScore = m_Game.m_nScore;
     if (IsVisible()) {
         m_Game.TickGame(elapsed);
-        // The effects' emitters: the chain's stop at the start of the track,
-        // the shield and the no-shooting mark on the cannon.
+        // The effects' emitters: the chain's stop at the start of the track;
+        // an ended effect's emitter goes.
         const int32_t chance = m_Game.m_ChanceEffect.nKind, destiny = m_Game.m_DestinyEffect.nKind;
         const auto start = m_Game.PointXY(0);
-        const float cannonX = float(at.x + m_Game.m_nCannonX), cannonY = float(at.y + m_Game.m_nCannonY);
         if (chance == CJewelSniperGame::kStopChain)
             ShowEffectEmitter(m_ChanceEmitter, u"UIEM05.007A", float(at.x + start.first + 25), float(at.y + start.second),
                               2.0f);
-        else if (chance == CJewelSniperGame::kShield)
-            ShowEffectEmitter(m_ChanceEmitter, u"UIEM05.008A", cannonX + 32, cannonY + 45, 4.0f);
-        else if (m_ChanceEmitter.m_dwEmitterID != 0)
+        else if (chance != CJewelSniperGame::kShield && m_ChanceEmitter.m_dwEmitterID != 0)
             m_ChanceEmitter.DestroyEmitter(true), m_ChanceEmitter = SEmitterInfo{};
-        if (destiny == CJewelSniperGame::kNoShooting)
-            ShowEffectEmitter(m_DestinyEmitter, u"UIEM05.003A", cannonX + 35, cannonY + 45, 4.0f);
-        else if (m_DestinyEmitter.m_dwEmitterID != 0)
+        if (destiny != CJewelSniperGame::kNoShooting && m_DestinyEmitter.m_dwEmitterID != 0)
             m_DestinyEmitter.DestroyEmitter(true), m_DestinyEmitter = SEmitterInfo{};
         SteerCannon();
+        // The shield and the no-shooting mark stand on the cannon where this
+        // tick's steering put it, not where it stood a tick before.
+        const float cannonX = float(at.x + m_Game.m_nCannonX), cannonY = float(at.y + m_Game.m_nCannonY);
+        if (chance == CJewelSniperGame::kShield)
+            ShowEffectEmitter(m_ChanceEmitter, u"UIEM05.008A", cannonX + 32, cannonY + 45, 4.0f);
+        if (destiny == CJewelSniperGame::kNoShooting)
+            ShowEffectEmitter(m_DestinyEmitter, u"UIEM05.003A", cannonX + 35, cannonY + 45, 4.0f);
         if (m_pCannon) m_pCannon->MoveTo(m_Game.m_nCannonX, m_Game.m_nCannonY, 0);
         for (size_t s = 0; s < m_apSlot.size(); ++s)
             if (m_apSlot[s]) m_apSlot[s]->SetColor(m_Game.m_anSlot[s]);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include <tinyxml.h>
 
@@ -138,6 +139,22 @@ void CMobCollectTreeNode::RenderSelected(int32_t indent) {
 // ---- the tree ---------------------------------------------------------------------------------
 
 void KMobCollectTreeCtrl::class_PropertiesSetup() {}
+
+void KMobCollectTreeCtrl::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    KTreeCtrl::RenderWindow(origin, mode);
+    // Live over the dialog's cache like the rows, so the flag shows at once.
+    if (mode == 1 || m_bHidden || !m_bShowFrame || !g_KRenderInterface || GetAlphaLevel(0) == 0) return;
+    m_bNeedCalculateAlpha = 1;
+    const float x = float(origin.x + m_nX), y = float(origin.y + m_nY);
+    const float right = x + float(m_nWidth), bottom = y + float(m_nHeight);
+    m_vecFramePoints.Resize(0);
+    for (const auto& [px, py] : {std::pair{x, y}, std::pair{right, y}, std::pair{right, bottom}, std::pair{x, bottom},
+                                 std::pair{x, y}})
+        m_vecFramePoints.PushBack(KVector3{px, py, 0.0f});
+    g_KRenderInterface->Draw2DLine(&m_FrameColor, m_vecFramePoints, 3);
+    K_GUARD_END(u"KMobCollectTreeCtrl::RenderWindow")
+}
 
 int KMobCollectTreeCtrl::OnKey(uint8_t key) {
     K_GUARD_BEGIN

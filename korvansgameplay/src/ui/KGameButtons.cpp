@@ -112,8 +112,10 @@ int KMissionButton::OnLButtonDown(const KPoint& origin, const KPoint& cursor) {
 void KMissionButton::OnLeaveWindow() {
     K_GUARD_BEGIN
     KTextButton::OnLeaveWindow();
-    if (!m_strDragPic.IsEmpty() && m_bCanDragDrop && (CInputManager::Instance()->m_byPressButton & 1) &&
-        KWindowManager::Exists())
+    // Dragged only with the left button held now (the live button state):
+    // the last button pressed stays the left one after it is let go.
+    const bool held = CInputManager::Exists() && (CInputManager::Instance()->m_byInputState & 0x01);
+    if (!m_strDragPic.IsEmpty() && m_bCanDragDrop && held && KWindowManager::Exists())
         KWindowManager::Instance()->Drag(this, -m_nDragPicWidth / 2, -m_nDragPicHeight / 2, m_nParam);
     CTipManager::Instance()->HideTip(this);
     K_GUARD_END(u"KMissionButton::OnLeaveWindow")

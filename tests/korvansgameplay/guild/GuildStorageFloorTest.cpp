@@ -478,6 +478,16 @@ TEST_F(GuildStorageFloorTest, AFloorIsPulledOutByItsTabAndComesBack) {
     tab->OnMouseMove(KPoint{0, 0}, KPoint{560, 300}, 0, 0);
     EXPECT_TRUE(At(1)->IsHidden());
     CInputManager::Instance()->m_byPressButton = 1;
+    // A left click already let go (the last press was the left button, but
+    // no button is held): a move over the tab pulls nothing out either.
+    {
+        ValueScope<uint8_t> released(CInputManager::Instance()->m_byInputState, uint8_t(0));
+        tab->OnMouseMove(KPoint{0, 0}, KPoint{560, 300}, 0, 0);
+        EXPECT_TRUE(At(1)->IsHidden());
+        EXPECT_EQ(At(1)->m_bMoving, 0);
+        EXPECT_EQ(m_pMain->IsInsidePage(1), 1);
+    }
+    ValueScope<uint8_t> held(CInputManager::Instance()->m_byInputState, uint8_t(0x01));
     // Floors 0 and 1 are rented and inside: floor 1 comes out.
     EXPECT_EQ(m_pMain->GetInsideBoardCount(), 2);
     tab->OnMouseMove(KPoint{0, 0}, KPoint{560, 300}, 0, 0);

@@ -1299,14 +1299,23 @@ TEST_F(BackpackSubDlgTest, ATabTearsItsPageOutButNeverTheLastInsidePage) {
     EXPECT_EQ(tab->GetWindowKind(), 9);
     tab->m_nParam = 3;
     m_pMain->ShowWindow(eShow_Show, 0);
-    ValueScope<uint8_t> held(CInputManager::Instance()->m_byPressButton, 1);
+    ValueScope<uint8_t> pressed(CInputManager::Instance()->m_byPressButton, 1);
     KOrvanBackpackSubDlgBase* page = Page(3);
     const KPoint at = tab->GetWindowPos();
+    const KPoint away{at.x - 400, at.y + 100};
+    // A left click already let go (the last press was the left button, but
+    // no button is held): moving out of the tab tears nothing out.
+    {
+        ValueScope<uint8_t> released(CInputManager::Instance()->m_byInputState, uint8_t(0));
+        tab->OnMouseMove(KPoint{0, 0}, away, 1, 0);
+        EXPECT_TRUE(page->IsHidden());
+        EXPECT_EQ(page->m_bMoving, 0);
+    }
+    ValueScope<uint8_t> held(CInputManager::Instance()->m_byInputState, uint8_t(0x01));
     // Within the tab nothing tears out.
     tab->OnMouseMove(KPoint{0, 0}, KPoint{at.x + 5, at.y + 5}, 1, 0);
     EXPECT_TRUE(page->IsHidden());
     // Out of it the page window appears under the cursor and moves.
-    const KPoint away{at.x - 400, at.y + 100};
     tab->OnMouseMove(KPoint{0, 0}, away, 1, 0);
     EXPECT_FALSE(page->IsHidden());
     EXPECT_EQ(page->m_bMoving, 1);

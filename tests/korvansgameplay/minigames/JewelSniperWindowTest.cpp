@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "KLogCapture.h"
@@ -55,6 +56,8 @@ public:
 // The pointer put back on the cannon, recorded.
 std::vector<std::pair<int32_t, int32_t>> g_Warps;
 bool g_bFocus = true;
+// The effect emitters' places: name, screen x, y.
+std::vector<std::tuple<std::u16string, float, float>> g_EmitterPlaces;
 
 class JewelSniperWindowTest : public ChatWorldFixture {
 protected:
@@ -310,6 +313,24 @@ TEST_F(JewelSniperWindowTest, TheCannonFollowsThePointerFromWhereAimingStarted) 
     Tick(0.01);
     EXPECT_EQ(m_pDlg->m_Game.m_nCannonX, 745 - 70);
     EXPECT_EQ(g_Warps.size(), warps);
+    // The shield and the no-shooting mark stand on the cannon where the
+    // tick's steering put it (50 to the left here), not a tick behind.
+    g_bFocus = true;
+    g_EmitterPlaces.clear();
+    ValueScope<KOrvanJewelSniperDlg::FEmitterPlaced> places(
+        KOrvanJewelSniperDlg::s_pEmitterPlaced,
+        [](const char16_t* name, float x, float y) { g_EmitterPlaces.emplace_back(name, x, y); });
+    m_pDlg->m_Game.m_ChanceEffect.Start(CJewelSniperGame::kShield, 10.0);
+    m_pDlg->m_Game.m_DestinyEffect.Start(CJewelSniperGame::kNoShooting, 10.0);
+    m_pDlg->OnMouseMove(KPoint{0, 0}, KPoint{745 - 35 - 50, 400}, -50, 0);
+    Tick(0.01);
+    const int32_t cannonX = 745 - 70 - 50;
+    ASSERT_EQ(m_pDlg->m_Game.m_nCannonX, cannonX);
+    const KPoint at = m_pDlg->GetWindowPos();
+    const float y = float(at.y + m_pDlg->m_Game.m_nCannonY + 45);
+    const std::vector<std::tuple<std::u16string, float, float>> expected = {
+        {u"UIEM05.008A", float(at.x + cannonX + 32), y}, {u"UIEM05.003A", float(at.x + cannonX + 35), y}};
+    EXPECT_EQ(g_EmitterPlaces, expected);
 }
 
 TEST_F(JewelSniperWindowTest, TheDrawingHandsTheRendererBallsClippedShotsAndComboDigits) {

@@ -584,7 +584,24 @@ struct BookRowRenderer : RecordingRenderInterface {
                   const KColor* colour, int32_t, uint32_t, int32_t) override {
         drawn.push_back({std::u16string(name.View()), int32_t(x), int32_t(y), int32_t(w), colour ? colour->ToARGB() : 0});
     }
+    // The screen lines: colour, kind (2 a list, 3 a strip) and points.
+    struct SLines {
+        uint32_t argb, type;
+        std::vector<std::pair<int32_t, int32_t>> points;
+        bool operator==(const SLines&) const = default;
+        friend void PrintTo(const SLines& line, std::ostream* out) {
+            *out << std::hex << line.argb << std::dec << " kind " << line.type << ":";
+            for (const auto& [x, y] : line.points) *out << " (" << x << ", " << y << ")";
+        }
+    };
+    int Draw2DLine(const KColor* colour, const KVector<KVector3>& points, uint32_t type) override {
+        SLines line{colour ? colour->ToARGB() : 0, type, {}};
+        for (int32_t i = 0; i < points.Count(); ++i) line.points.emplace_back(int32_t(points[i].x), int32_t(points[i].y));
+        lines.push_back(std::move(line));
+        return 0;
+    }
     std::vector<SDrawn> drawn;
+    std::vector<SLines> lines;
 };
 
 std::u16string LabelText(const KLabel* label) {
@@ -873,6 +890,36 @@ TEST_F(MonsterBookTest, ARowDrawsItsCaptionMarkAndTurnedForm) {
     row->RenderSelected(10);
     ASSERT_EQ(renderer.drawn.size(), 1u);
     EXPECT_EQ(renderer.drawn[0].w, 208);
+}
+
+// UI event 3 puts a frame round the tree in the frame colour the build gave
+// it (drawn over the rows each frame); event 2 takes it away.
+TEST_F(MonsterBookTest, TheTreeDrawsItsFrameOnlyWhileTheFlagIsSet) {
+    OpenBook();
+    WriteZones({{1, Row(1, 1, 10) + Row(2, 1, 40)}});
+    ASSERT_EQ(m_Open->LoadMonsterTable(), 0);
+    Page& page = *m_Open->m_aPages[0];
+    KMobCollectTreeCtrl* tree = page.GetTree();
+    ASSERT_NE(tree, nullptr);
+    page.ShowWindow(eShow_Show, 0);
+    tree->m_nX = 5, tree->m_nY = 7;
+    // The lines drawn other than the rows' connecting lines.
+    auto framesDrawn = [tree] {
+        BookRowRenderer renderer;
+        ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+        tree->RenderWindow(KPoint{100, 50}, 0);
+        std::vector<BookRowRenderer::SLines> out;
+        for (const auto& line : renderer.lines)
+            if (line.argb != tree->m_LineColor.ToARGB()) out.push_back(line);
+        return out;
+    };
+    EXPECT_TRUE(framesDrawn().empty());
+    page.OnGameUIEvent(3);
+    const std::vector<BookRowRenderer::SLines> frame = {
+        {0xFF606720u, 3, {{105, 57}, {365, 57}, {365, 457}, {105, 457}, {105, 57}}}};
+    EXPECT_EQ(framesDrawn(), frame);
+    page.OnGameUIEvent(2);
+    EXPECT_TRUE(framesDrawn().empty());
 }
 
 TEST_F(MonsterBookTest, TheCalculatorsCountWithdrawsKeys) {

@@ -14,13 +14,16 @@
 #include "GameTreeWriter.h"
 #include "audio/KAudioManager.h"
 #include "audio/SystemSoundManager.h"
+#include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "input/InputManager.h"
 #include "ui/KGameButtons.h"
 #include "ui/KGamePictures.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KOrvanTriggerTipWindow.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTabButton.h"
+#include "ui/KWindowManager.h"
 
 namespace {
 
@@ -180,6 +183,27 @@ TEST_F(GameWidgetsTest, GameButtonLayoutKeys) {
     ReadElement(mission, R"(<Child Cmd="Marriage" CompleteFlag="1"/>)");
     EXPECT_EQ(mission->m_wCommand, 17);  // a word not in the table leaves it
     EXPECT_EQ(mission->m_nCompleteFlag, 3);
+}
+
+// A mission line's button starts a drag when the pointer leaves it with the
+// left button held now; after a left click already let go (the last press
+// was the left button, none is held) leaving it starts nothing.
+TEST_F(GameWidgetsTest, AMissionButtonIsDraggedOnlyWhileTheLeftButtonIsHeld) {
+    UI().Manager()->InitDragDrop();
+    m_pDialog->m_bCanDragDrop = 1;  // the line's owner gives the drag data
+    ValueScope<uint8_t> pressed(CInputManager::Instance()->m_byPressButton, uint8_t(1));
+    struct SCase {
+        uint8_t state;
+        int32_t dragging;
+    };
+    for (const SCase& c : {SCase{0x00, 0}, SCase{0x01, 1}}) {
+        auto* mission = Add<KMissionButton>(u"KMissionButton", 0, 0, 100, 20);
+        ASSERT_NE(mission, nullptr);
+        mission->m_bCanDragDrop = 1;
+        ValueScope<uint8_t> state(CInputManager::Instance()->m_byInputState, c.state);
+        mission->OnLeaveWindow();
+        EXPECT_EQ(KWindowManager::IsDragging(), c.dragging) << int(c.state);
+    }
 }
 
 TEST_F(GameWidgetsTest, PlusMinusAndArrowSoundInsideDialogsOnly) {
