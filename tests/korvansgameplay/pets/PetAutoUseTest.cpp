@@ -34,6 +34,7 @@
 #include "pets/KPetAutoSetWin.h"
 #include "pets/PetManager.h"
 #include "pets/PetMessages.h"
+#include "pets/PlayerPetState.h"
 #include "skills/StateManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
