@@ -13,6 +13,7 @@
 #include "core/LogManager.h"
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KButtonBase.h"
 #include "ui/KLayoutReader.h"
 #include "ui/KRichEditor.h"
@@ -254,11 +255,9 @@ void KIBStuffListLine::OnPutInCart() {
         SMainPlayerHooks::SetMessageBoxPending(1);
         s_Question = m_Record;
         const uint32_t token = ++g_nQuestionToken;
-        const KBasicString text = LineString(18052);
-        KWindowManager* manager = KWindowManager::Instance();
-        manager->MessageBox(&text, 24, this, &KIBStuffListLine::MessageDlgCallBack, 4, 4, 1, 0, 0, 0, &token,
-                            int32_t(sizeof(token)), 0.0f, 0, 0, 0);
-        manager->SetMsgBoxTag(kMallBoxTag);
+        KOrvansWindowManager::MessageBox(18052, nullptr, nullptr, 0, 24, this, &KIBStuffListLine::MessageDlgCallBack,
+                                         4, 4, 1, 0, 0, 0, &token, int32_t(sizeof(token)), 0.0f, 0, 0, 0);
+        KWindowManager::Instance()->SetMsgBoxTag(kMallBoxTag);
         return;
     }
     mall->AddToCart(m_Record);

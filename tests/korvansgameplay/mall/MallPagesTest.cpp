@@ -757,6 +757,14 @@ TEST_F(MallPagesTest, BuySendsEveryEntryAndEmptiesTheCart) {
 // has changed meanwhile; a second put waits while a box is open.
 TEST_F(MallPagesTest, OtherMoneyKindsAskBeforeReplacingTheCart) {
     UI().Manager()->InitMessageBox(WindowTestLayouts());
+    {
+        // The question is the game's box of string 18052: its text is formatted.
+        GameTextTables tables;
+        tables.AddStrings({{18052, "Empty the cart (100%%)?"}});
+        tables.Write(m_Tree);
+        KLogCapture quiet;
+        ASSERT_EQ(Singletons().Fresh<CStringInfoManager>()->Init(), 0) << quiet.Dump();
+    }
     static int32_t s_nPending = 0;
     s_nPending = 0;
     ValueScope hookGet(SMainPlayerHooks::s_pfnMessageBoxPending, +[] { return s_nPending != 0; });
@@ -773,6 +781,11 @@ TEST_F(MallPagesTest, OtherMoneyKindsAskBeforeReplacingTheCart) {
         EXPECT_EQ(s_nPending, 1);
         KMessageBox* box = UI().Manager()->GetMessageBox();
         EXPECT_NE(box, nullptr);
+        if (box && box->m_pEditor) {
+            KBasicString question;
+            box->m_pEditor->GetTextContent(question);
+            EXPECT_EQ(std::u16string(question.View()), u"Empty the cart (100%)?\r\n");
+        }
         return box ? std::vector<uint8_t>(box->m_pData, box->m_pData + box->m_nDataSize) : std::vector<uint8_t>{};
     };
     std::vector<uint8_t> data = ask();
