@@ -297,8 +297,12 @@ int KOrvanStallSellSetupDlg::OnDrop(SDragData* data) {
             m_pCountField->OnPopupInput();
         }
     } else {
-        ApplyCount(true, 1);
-        if (m_pPriceField) m_pPriceField->OnPopupInput();
+        // The single item is taken as a confirmed count of 1; the count
+        // callback then opens the price pop-up for the new entry.
+        SPopupCallbackData one;
+        one.nResult = 1;
+        one.nNumber = 1;
+        UpdateStallCount(this, &one, int32_t(sizeof(one)));
     }
     return 1;
     K_GUARD_END(u"KOrvanStallSellSetupDlg::OnDrop")
