@@ -102,6 +102,9 @@ public:
     static constexpr uint16_t kKind = eDialog_ChatRoomLobbyDlg;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The room list's row click: the row selected, then the lobby of this
+    // kind takes the room.
+    static void ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row);
 
 protected:
     const char16_t* ClassName() const override { return u"KOrvanChatRoomLobbyDlg"; }
@@ -113,6 +116,9 @@ public:
     static constexpr uint16_t kKind = eDialog_ChatRoomLobbyExtendDlg;
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The room list's row click: the row selected, then the lobby of this
+    // kind takes the room.
+    static void ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row);
 
 protected:
     const char16_t* ClassName() const override { return u"KOrvanChatRoomLobbyExtendDlg"; }

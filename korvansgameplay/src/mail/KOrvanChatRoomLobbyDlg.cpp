@@ -96,13 +96,9 @@ void KOrvanChatRoomLobbyVirClass::InitWindow() {
     BindClick(m_pPrevBtn, [this] { OnPrevPage(); });
     BindClick(m_pNextBtn, [this] { OnNextPage(); });
     if (m_pRoomList) {
-        const uint16_t kind = GetDialogKind();
-        m_pRoomList->SetItemClickCallback([kind](KListCtrl* list, int32_t row) {
-            if (list) list->SelectItem(row, 1, 1);
-            if (!KWindowManager::Exists()) return;
-            if (auto* lobby = KWindowManager::Instance()->FindDialog<KOrvanChatRoomLobbyVirClass>(kind))
-                lobby->SetSelectChatRoom(row);
-        });
+        m_pRoomList->SetItemClickCallback(GetDialogKind() == KOrvanChatRoomLobbyExtendDlg::kKind
+                                              ? &KOrvanChatRoomLobbyExtendDlg::ListCtrl_ItemClickCallback
+                                              : &KOrvanChatRoomLobbyDlg::ListCtrl_ItemClickCallback);
         m_pRoomList->SetColumnHoverCallback([](KListCtrl*, int32_t) {});
     }
     if (m_pHelpBtn) {
@@ -196,6 +192,26 @@ void KOrvanChatRoomLobbyVirClass::RefreshButtonState() {
     LobbyButtonState(m_pPrevBtn, m_nCurPage > 0 ? 0 : 2);
     LobbyButtonState(m_pNextBtn, m_nCurPage + 1 < m_nPageCount ? 0 : 2);
     K_GUARD_END(u"KOrvanChatRoomLobbyVirClass::RefreshButtonState")
+}
+
+namespace {
+void SelectRoomOfLobby(uint16_t kind, KListCtrl* list, int32_t row) {
+    if (list) list->SelectItem(row, 1, 1);
+    if (!KWindowManager::Exists()) return;
+    if (auto* lobby = KWindowManager::Instance()->FindDialog<KOrvanChatRoomLobbyVirClass>(kind)) lobby->SetSelectChatRoom(row);
+}
+}  // namespace
+
+void KOrvanChatRoomLobbyDlg::ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
+    SelectRoomOfLobby(kKind, list, row);
+    K_GUARD_END(u"KOrvanChatRoomLobbyDlg::ListCtrl_ItemClickCallback")
+}
+
+void KOrvanChatRoomLobbyExtendDlg::ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row) {
+    K_GUARD_BEGIN
+    SelectRoomOfLobby(kKind, list, row);
+    K_GUARD_END(u"KOrvanChatRoomLobbyExtendDlg::ListCtrl_ItemClickCallback")
 }
 
 void KOrvanChatRoomLobbyVirClass::SetSelectChatRoom(int32_t index) {

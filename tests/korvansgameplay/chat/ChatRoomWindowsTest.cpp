@@ -664,9 +664,17 @@ TEST_F(ChatRoomWindowsTest, LobbyPagesSetTheButtonsTitlesAndLocksAndClearTheSele
     EXPECT_EQ(lobby->m_pRoomList->GetItemCount(), 3);
     EXPECT_EQ(lobby->m_vecRooms[1].bLocked, 0);  // lock byte 2 is an open room
 
+    // The row click runs the lobby's own callback: the row selected, the room chosen.
+    using Click = void (*)(KListCtrl*, int32_t);
+    const Click* bound = lobby->m_pRoomList->m_pfnItemClick.target<Click>();
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(*bound, &KOrvanChatRoomLobbyDlg::ListCtrl_ItemClickCallback);
+
     // Lock byte 2 enters at once, with an empty password field.
     Sent().Clear();
-    lobby->SetSelectChatRoom(1);
+    lobby->m_pRoomList->m_pfnItemClick(lobby->m_pRoomList, 1);
+    ASSERT_EQ(lobby->m_pRoomList->m_vecSelectedItems.Count(), 1);
+    EXPECT_EQ(lobby->m_pRoomList->m_vecSelectedItems[0], 1);
     lobby->OnEnterRoom();
     auto sent = SentRooms();
     ASSERT_EQ(sent.size(), 1u);
