@@ -70,6 +70,9 @@ public:
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The entries go before the dialog base's own teardown, so a window
+    // destroyed ahead of its deletion holds no pet entries.
+    void Destroy() override;
     void InitWindow() override;
     // The cache: the title and the two money lines as the evolution window
     // draws them.

@@ -62,7 +62,13 @@ void CSignManager::Clear() {
     K_GUARD_END(u"CSignManager::Clear")
 }
 
-void CSignManager::Destroy() { K_GUARD_BEGIN Clear();  K_GUARD_END(u"CSignManager::Destroy") }
+void CSignManager::Destroy() {
+    K_GUARD_BEGIN
+    Clear();
+    // The rows go with the object: a later Instance makes a new, empty one.
+    DeleteSelf();
+    K_GUARD_END(u"CSignManager::Destroy")
+}
 
 int CSignManager::Init() {
     K_GUARD_BEGIN

@@ -211,18 +211,30 @@ KOrvanFindDifferentDlg* KOrvanFindDifferentDlg::Find() {
 void KOrvanFindDifferentDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();
-    SWindowChildCursor children{this};
-    m_Frame.m_pQuitBtn = children.Take<KButtonBase>();
-    m_pHintBtn = children.Take<KButtonBase>();
-    m_pLifeIcon = children.Next();
-    children.Next();  // 3: unbound
-    children.Next();  // 4: unbound
-    m_pDebugMarker = children.Next();
-    m_pTimeBar = children.Take<KFindDifferentTimeBar>();
+    // The rank-mode selector follows a child of no role, and the rank list
+    // follows the selector. The children before that role-less child (seven
+    // in a full layout) fill the leading members in order; a shorter layout
+    // leaves the last of those empty and still binds the selector and the
+    // list, the second and third children after the last leading one taken.
+    // A layout without a selector gives its first seven children.
+    const int32_t count = m_vecChild.Count();
+    int32_t leading = std::min(count, 7);
+    for (int32_t i = 1; i < count; ++i)
+        if (dynamic_cast<KRadioButtonBox*>(m_vecChild[i])) {
+            leading = std::min(i - 1, 7);
+            break;
+        }
+    auto child = [&](int32_t i) -> KWindowBase* { return i < count ? m_vecChild[i] : nullptr; };
+    auto lead = [&](int32_t i) -> KWindowBase* { return i < leading ? m_vecChild[i] : nullptr; };
+    m_Frame.m_pQuitBtn = dynamic_cast<KButtonBase*>(lead(0));
+    m_pHintBtn = dynamic_cast<KButtonBase*>(lead(1));
+    m_pLifeIcon = lead(2);
+    // 3 and 4: unbound
+    m_pDebugMarker = lead(5);
+    m_pTimeBar = dynamic_cast<KFindDifferentTimeBar*>(lead(6));
     if (m_pTimeBar) m_pTimeBar->SetWarningTime(kDefaultWarning);
-    children.Next();  // 7: unbound
-    m_Frame.m_pRankMode = children.Take<KRadioButtonBox>();
-    KListCtrl* list = children.Take<KListCtrl>();
+    m_Frame.m_pRankMode = dynamic_cast<KRadioButtonBox*>(child(leading + 1));
+    KListCtrl* list = dynamic_cast<KListCtrl*>(child(leading + 2));
     BindClick(m_Frame.m_pQuitBtn, [this] { OnQuitGame(); });
     BindClick(m_pHintBtn, [this] { OnHint(); });
     if (KWindowManager::Exists()) {

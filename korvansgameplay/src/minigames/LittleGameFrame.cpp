@@ -127,8 +127,12 @@ void CLittleGameFrame::UpdateRank(const SLittleGameRankList& list) {
         value.sprintf(u"%s%d", prefix, wire.nScore);
         SetRow(row, label, value);
     }
-    m_nDestinyTarget = m_pRankList ? DestinyTargetOf(m_pRankList->GetSelectItemIndex()) : -1;
-    if (m_pRankList) m_pRankList->OnDirtyNotify();
+    // Only a game with a destiny target follows the selected row and redraws
+    // the list; the others keep none and leave the list as it is.
+    if (m_pConfig && m_pConfig->bDestinyTarget) {
+        m_nDestinyTarget = m_pRankList ? DestinyTargetOf(m_pRankList->GetSelectItemIndex()) : -1;
+        if (m_pRankList) m_pRankList->OnDirtyNotify();
+    }
     K_GUARD_END(u"CLittleGameFrame::UpdateRank")
 }
 

@@ -112,6 +112,13 @@ void KOrvanPetEvolutionDlg_CN::InitWindow() {
     K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::InitWindow")
 }
 
+void KOrvanPetEvolutionDlg_CN::Destroy() {
+    K_GUARD_BEGIN
+    m_vecEntry.clear();
+    KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanPetEvolutionDlg_CN::Destroy")
+}
+
 SPetAttrInfo* KOrvanPetEvolutionDlg_CN::EntryPet(int32_t entry) const {
     K_GUARD_BEGIN
     return KOrvanPetEvolutionDlg::PetOfEntry(m_vecEntry, entry);

@@ -317,6 +317,19 @@ TEST_F(ActivityDataTablesTest, DestroyingTheEveryDayManagerLeavesALaterInstanceE
     EXPECT_FALSE(CEveryDayActivityManager::Exists());
 }
 
+TEST_F(ActivityDataTablesTest, DestroyingTheSignManagerLeavesALaterInstanceEmpty) {
+    CSignManager* signs = Signs();
+    ASSERT_EQ(signs->Init(), 0);
+    ASSERT_NE(signs->GetSignDataDataByFlagID(1), nullptr);
+    signs->Destroy();
+    EXPECT_FALSE(CSignManager::Exists());
+    CSignManager* fresh = CSignManager::Instance();
+    EXPECT_EQ(fresh->RowCount(), 0u);
+    EXPECT_EQ(fresh->GetSignDataDataByFlagID(1), nullptr);
+    fresh->Destroy();
+    EXPECT_FALSE(CSignManager::Exists());
+}
+
 TEST_F(ActivityDataTablesTest, DamagedEveryDayTablesFailWithTheirLines) {
     const std::string chests = ChestRow("0", "20", "2001") + ChestRow("1", "50", "2002") + ChestRow("2", "80", "2001");
     struct Case {

@@ -408,6 +408,48 @@ TEST_F(FindDifferentWindowTest, TheQuitBoxEndsTheGameOnlyOnYesAndOtherAnswersAre
     }
 }
 
+// A layout short of leading children still gives the window its rank-mode
+// selector and rank list: they follow the role-less child after the last
+// leading one taken, and the leading members past the layout's own stay
+// empty. A rank update then fills the rows, keeps no destiny target and
+// leaves the window's cache alone.
+TEST_F(FindDifferentWindowTest, AShortLayoutStillBindsTheSelectorAndTheRankList) {
+    struct Case {
+        const char* why;
+        int32_t leading;  // quit, hint, then plain windows, the time bar seventh
+    } const cases[] = {{"full layout", 7}, {"three leading children", 3}, {"no leading child", 0}};
+    for (const Case& c : cases) {
+        auto* win = static_cast<KOrvanFindDifferentDlg*>(KObject::CreateObject(u"KOrvanFindDifferentDlg"));
+        ASSERT_NE(win, nullptr) << c.why;
+        for (int32_t i = 0; i < c.leading; ++i)
+            win->AddClientWindow(i < 2 ? u"KButton" : i == 6 ? u"KFindDifferentTimeBar" : u"KWindowBase", 0, 0, 40,
+                                 40, 0, 1);
+        win->AddClientWindow(u"KWindowBase", 0, 0, 40, 40, 0, 1);
+        KWindowBase* selector = win->AddClientWindow(u"KRadioButtonBox", 0, 0, 100, 20, 0, 1);
+        KWindowBase* list = win->AddClientWindow(u"KListCtrl", 0, 0, 200, 400, 0, 1);
+        win->InitWindow();
+        EXPECT_EQ(static_cast<KWindowBase*>(win->m_Frame.m_pRankMode), selector) << c.why;
+        EXPECT_EQ(static_cast<KWindowBase*>(win->m_Frame.m_pRankList), list) << c.why;
+        EXPECT_EQ(win->m_Frame.m_pQuitBtn != nullptr, c.leading >= 1) << c.why;
+        EXPECT_EQ(win->m_pHintBtn != nullptr, c.leading >= 2) << c.why;
+        EXPECT_EQ(win->m_pLifeIcon != nullptr, c.leading >= 3) << c.why;
+        EXPECT_EQ(win->m_pDebugMarker != nullptr, c.leading >= 6) << c.why;
+        EXPECT_EQ(win->m_pTimeBar != nullptr, c.leading >= 7) << c.why;
+        if (win->m_Frame.m_pRankList) {
+            SLittleGameRankList ranks;
+            ranks.aEntry[2].nScore = 500;
+            ranks.aEntry[2].strName = u"Rival";
+            win->m_Frame.m_pRankList->SelectItemIgnoreScrollView(2, 1, 1);
+            win->m_bCacheValid = 1;
+            win->m_Frame.UpdateRank(ranks);
+            EXPECT_EQ(win->m_Frame.m_apRank[2]->m_nValue, 500) << c.why;
+            EXPECT_EQ(win->m_Frame.m_nDestinyTarget, -1) << c.why;
+            EXPECT_EQ(win->m_bCacheValid, 1) << c.why;
+        }
+        win->Destroy();
+    }
+}
+
 TEST_F(FindDifferentWindowTest, TheBarStandsStillWhilePausedAndTurnsItsFramesInTheWarning) {
     KFindDifferentTimeBar bar;
     std::vector<std::unique_ptr<KWindowBase>> frames;

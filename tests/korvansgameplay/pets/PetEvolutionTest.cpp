@@ -671,6 +671,10 @@ TEST_F(PetEvolutionTest, TheTypeWindowsCodesPredictionLinesAndRequest) {
     EXPECT_FALSE(choose->IsVisible());
     EXPECT_TRUE(type->IsVisible());
     EXPECT_EQ(type->m_qwPetID, kSecond);
+    // Destroying the evolution window lets go of its entries first.
+    ASSERT_EQ(choose->m_vecEntry.size(), 1u);
+    choose->Destroy();
+    EXPECT_TRUE(choose->m_vecEntry.empty());
     type->ShowWindow(eShow_Hide, 0);
     Pets({Block(kFirst, kKind, u"Ember"), Block(kSecond, kKind, u"Blaze")});
     type->SetPet(kSecond);
