@@ -32,6 +32,7 @@
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KOrvanGuildNPCFuncDlg.h"
+#include "guild/PlayerGuildState.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "ui/KButton.h"
 #include "ui/KButtonBase.h"
