@@ -341,7 +341,12 @@ void KOrvanGuildSetupDlg::DrawBackgroundTexture() {
     m_pBackgroundTexture->SetRenderTarget(0, 0);
     const KColor transparent{0, 0, 0, 0};
     if (renderer) renderer->Clear(g_pActiveWindowRecord, 0, 1, 0, &transparent, 1.0f);
-    DrawBackPicInCache(KColor{255, 255, 255, 255});
+    // The window's own picture at (0, 0) of the texture, unscaled, in white.
+    // The window-level drawing is named: the dialog's override would lay its
+    // once-rendered back picture instead, which a cached dialog only makes
+    // in StartCache, after this texture is first built.
+    KColor white{255, 255, 255, 255};
+    KWindowBase::DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &white, 1, -1, 1);
     m_pBackgroundTexture->RestoreRenderTarget(0, 0);
     m_bBackgroundDrawn = 1;
     K_GUARD_END(u"KOrvanGuildSetupDlg::DrawBackgroundTexture")

@@ -72,8 +72,10 @@ const SActivityExCondition* ExConditionOf(int32_t activityID) {
     return condition;
 }
 
+// The guild's record arrived (26/11). The record object itself is made at
+// every login, so its presence says nothing about the player's guild.
 bool GuildInfoReceived() {
-    return KPlayerFace::MainPlayer() && CGuildManager::Exists() && CGuildManager::Instance()->m_pGuildInfo;
+    return KPlayerFace::MainPlayer() && CGuildManager::Exists() && CGuildManager::Instance()->m_bHasGuild != 0;
 }
 
 void ShowFilled(KDialogBase* dialog, uint16_t kind) {

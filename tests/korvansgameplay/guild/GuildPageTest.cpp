@@ -32,6 +32,7 @@
 #include "guild/KGuildPage.h"
 #include "guild/KOrvanGuildMemberStateDlg.h"
 #include "guild/KOrvanGuildNPCFuncDlg.h"
+#include "guild/PlayerGuildState.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "ui/KButton.h"
 #include "ui/KButtonBase.h"
@@ -573,8 +574,9 @@ TEST_F(GuildPageTest, NoticesOpenTheNameInputAskForTheExpansionAndEndTheNpcFunct
 
 // An expulsion puts the guild page on the page the server names, when it
 // has that many, without a selection; the main player's own expulsion, the
-// guild's dismissal and his leaving disable the quest log's guild missions,
-// and the last two end a guild NPC window still shown.
+// guild's dismissal and his leaving disable the quest log's guild missions
+// and clear the pawn's guild flag and UID, and the last two end a guild NPC
+// window still shown.
 TEST_F(GuildPageTest, ExpulsionsPageTheListAndLeavingEndsTheGuildMissionsAndTheNpcWindow) {
     Members(12);  // three pages of five
     auto expel = [this](const std::u16string& name, uint8_t page) {
@@ -608,6 +610,8 @@ TEST_F(GuildPageTest, ExpulsionsPageTheListAndLeavingEndsTheGuildMissionsAndTheN
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         m_pGuild->m_bHasGuild = 1;
+        m_Player.GuildState().m_bInGuild = 1;
+        m_Player.m_qwGuildID = 0x77;
         guildMissions->SetButtonDefaultState(0);
         npc->ShowWindow(eShow_Show, 0);
         int result = -1;
@@ -622,6 +626,8 @@ TEST_F(GuildPageTest, ExpulsionsPageTheListAndLeavingEndsTheGuildMissionsAndTheN
         }
         EXPECT_EQ(result, 0);
         EXPECT_EQ(m_pGuild->m_bHasGuild, 0);
+        EXPECT_EQ(m_Player.m_qwGuildID, 0u);
+        EXPECT_EQ(m_Player.GuildState().m_bInGuild, 0) << "the head plate no longer shows the guild";
         EXPECT_EQ(guildMissions->m_nButtonState, 2) << "the guild mission page is disabled";
         EXPECT_EQ(npc->IsHidden(), c.npcEnds);
     }

@@ -138,6 +138,7 @@ TEST_F(GuildContestManagerTest, ResultBroadcastsOfTheFourKinds) {
 
 TEST_F(GuildContestManagerTest, NoticesBecomeTheirMessages) {
     m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    m_pGuild->m_bHasGuild = 1;
     m_pGuild->m_astrRankName[2] = KBasicString(u"Veteran");
     struct SCase {
         uint8_t type;
@@ -155,7 +156,14 @@ TEST_F(GuildContestManagerTest, NoticesBecomeTheirMessages) {
         EXPECT_EQ(Dispatch(69, 4, SGuildContestNotice{0, c.type, c.index}), 0);
         EXPECT_EQ(TakeLines(), c.lines);
     }
-    // Without the guild's record the two that need it say nothing.
+    // Without a received guild record the two that need it say nothing:
+    // the record object is there (login makes it), but no guild's record
+    // has arrived for it, as for a player in no guild.
+    m_pGuild->m_bHasGuild = 0;
+    EXPECT_EQ(Dispatch(69, 4, SGuildContestNotice{0, 6, 0}), 0);
+    EXPECT_EQ(Dispatch(69, 4, SGuildContestNotice{0, 8, 0}), 0);
+    EXPECT_TRUE(TakeLines().empty());
+    // Nor without the record object.
     m_pGuild->m_pGuildInfo.reset();
     EXPECT_EQ(Dispatch(69, 4, SGuildContestNotice{0, 6, 0}), 0);
     EXPECT_EQ(Dispatch(69, 4, SGuildContestNotice{0, 8, 0}), 0);
@@ -260,6 +268,7 @@ TEST_F(GuildContestManagerTest, TheActivityNameIsTheGameStringOfTheActivityTable
         if (row.first == 7131) row.second = u"UI cup";
     SetUIStrings(rows);
     m_pGuild->m_pGuildInfo = std::make_unique<CGuildInfo>();
+    m_pGuild->m_bHasGuild = 1;
     EXPECT_EQ(Dispatch(69, 4, SGuildContestNotice{0, 6, 0}), 0);
     EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{u"#4081 Guild cup"}));
     CMessageWriter w;
@@ -267,6 +276,7 @@ TEST_F(GuildContestManagerTest, TheActivityNameIsTheGameStringOfTheActivityTable
     ASSERT_EQ(Dispatch(69, 6, w), 0);
     EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{u"#4082 Guild cup"}));
     m_pGuild->m_pGuildInfo.reset();
+    m_pGuild->m_bHasGuild = 0;
 }
 
 TEST(GuildContestBracket, ModesByPlaceCount) {
