@@ -207,6 +207,7 @@ void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(0);
             m_apIcon[i]->SetItemIndex(0);
+            m_apIcon[i]->m_wSourceIndex = 0;
             Show(m_apIcon[i], false);
         }
     }
@@ -226,6 +227,7 @@ void KOrvanReadMailDlg::UpdateData(const SUIMAILCONTENT& detail) {
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(slot.itemId);
             m_apIcon[i]->SetItemIndex(slot.item.GetMergeID());
+            m_apIcon[i]->m_wSourceIndex = slot.item.GetMergeID();  // what links and previews read
         }
         if (Switch(FO_ENABLEFORGENAME) && attachment.forgeName.Length() >= 1 && attachment.forgeName.Length() <= 16)
             slot.forgeName = attachment.forgeName;
@@ -558,6 +560,7 @@ void KOrvanReadMailDlg::OnAttachResult(uint8_t command, uint8_t result) {
                 if (m_apIcon[i]) {
                     m_apIcon[i]->SetItemID(0);
                     m_apIcon[i]->SetItemIndex(0);
+                    m_apIcon[i]->m_wSourceIndex = 0;
                 }
             }
         }

@@ -161,6 +161,7 @@ void KOrvanWriteMailDlg::ClearData() {
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(0);
             m_apIcon[i]->SetItemIndex(0);
+            m_apIcon[i]->m_wSourceIndex = 0;
         }
     }
     m_nMoney = 0;
@@ -202,6 +203,7 @@ void KOrvanWriteMailDlg::UpdateData(const SUIMAILCONTENT& mail) {
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(0);
             m_apIcon[i]->SetItemIndex(0);
+            m_apIcon[i]->m_wSourceIndex = 0;
         }
     }
     for (int32_t i = 0; i < kSlots; ++i) {
@@ -218,6 +220,7 @@ void KOrvanWriteMailDlg::UpdateData(const SUIMAILCONTENT& mail) {
         if (m_apIcon[i]) {
             m_apIcon[i]->SetItemID(m_aSlot[i].itemId);
             m_apIcon[i]->SetItemIndex(m_aCopy[i].GetMergeID());
+            m_apIcon[i]->m_wSourceIndex = m_aCopy[i].GetMergeID();  // what links and previews read
         }
     }
     UpdateRenderString();
@@ -374,6 +377,7 @@ bool KOrvanWriteMailDlg::AttachItem(int32_t slot, uint32_t itemId, int32_t backp
     if (m_apIcon[slot]) {
         m_apIcon[slot]->SetItemID(itemId);
         m_apIcon[slot]->SetItemIndex(held->GetMergeID());
+        m_apIcon[slot]->m_wSourceIndex = held->GetMergeID();
     }
     if (backpack) backpack->SetDragCount(itemId, backpackIndex, entry.count);
     UpdateAttachItemIcon();

@@ -786,6 +786,7 @@ TEST_F(MailWindowsTest, AnUnreadableAttachmentLeavesNothingOfTheMailReadBefore) 
     first.attachments[3].itemLength = 17;
     first.attachments[3].item[0] = uint8_t(kMwPotion);
     first.attachments[3].item[3] = 1;
+    first.attachments[3].item[6] = 7;  // merge id 7
     read->UpdateData(first);
     ASSERT_EQ(read->m_aSlot[3].itemId, kMwPotion);
     ASSERT_EQ(read->m_qwMailUID, 77u);
@@ -807,9 +808,14 @@ TEST_F(MailWindowsTest, AnUnreadableAttachmentLeavesNothingOfTheMailReadBefore) 
     // unreadable record keeps nothing of the mail given before.
     m_pWrite->UpdateData(first);
     ASSERT_EQ(m_pWrite->m_aSlot[3].itemId, kMwPotion);
+    // The icon's 16-bit value is the item's merge id, which its link and
+    // preview read.
+    ASSERT_NE(m_pWrite->m_apIcon[3], nullptr);
+    EXPECT_EQ(m_pWrite->m_apIcon[3]->m_wSourceIndex, 7);
     m_pWrite->UpdateData(second);
     EXPECT_EQ(m_pWrite->m_aSlot[3].itemId, 0u);
     EXPECT_EQ(m_pWrite->m_apIcon[3]->m_dwItemId, 0u);
+    EXPECT_EQ(m_pWrite->m_apIcon[3]->m_wSourceIndex, 0);
 }
 
 TEST_F(MailWindowsTest, TakingGoldWaitsForTheAnswerAndStopsAtTheCap) {
