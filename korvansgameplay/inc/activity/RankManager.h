@@ -53,6 +53,9 @@ public:
     // Replaces the first row of a type and kind, or appends one (the
     // billboard's tests set their rankings so).
     void SetRankInfoData(int32_t type, int32_t kind, const SRankInfoData& info);
+    // Appends a row of a type and kind after the ones it already has (a
+    // kind may hold several rows, as the table's may).
+    void AddRankInfoData(int32_t type, int32_t kind, const SRankInfoData& info);
     size_t RowCount() const { return m_vecRows.size(); }
     // 74/1: the ranking type, kind and page; the send's result.
     int C2CSReqBillboardInfo(uint8_t type, uint8_t kind, uint8_t page);

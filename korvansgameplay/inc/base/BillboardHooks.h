@@ -22,11 +22,14 @@ struct SBillboardHooks {
         int32_t nValue = 0;     // the row's byte value
         int32_t nPrestige = 0;  // the row's 16-bit value
     };
-    // The ranking record the window's kind combo reads.
+    // The ranking record the window's kind combo reads: the texts and flag
+    // of the kind's first row, and whether any of its rows is enabled (a
+    // kind may have several rows).
     struct SRankInfo {
         uint32_t dwTitleID = 0;
         uint32_t dwEntryID = 0;
         int32_t bEnabled = 0;
+        int32_t bAnyEnabled = 0;
     };
 
     // The named rows of a PvP page (list A or B) and the page count (at

@@ -70,6 +70,10 @@ public:
     // 0, or -1 (logged).
     int Init() override;
     void Tick(double, int32_t) override {}
+    // Frees the stage records and the billboard rows, empties every table
+    // and page, then deletes the object: a later Instance is a new, empty
+    // manager.
+    void Destroy() override;
     int InitPVPData();
 
     // The PvP switch: nonzero while PvP is on in the world the main player

@@ -3,16 +3,21 @@
 #include "activity/RankManager.h"
 #include "base/BillboardHooks.h"
 
+#include <vector>
+
 namespace {
 
 int32_t BillboardRankInfo(int32_t type, int32_t kind, SBillboardHooks::SRankInfo& out) {
     if (!CRankManager::Exists()) return -1;
-    SRankInfoData info;
-    const int32_t result = CRankManager::Instance()->GetRankInfoData(type, kind, info);
-    if (result != 0) return result;
-    out.dwTitleID = info.m_dwTitleID;
-    out.dwEntryID = info.m_dwEntryID;
-    out.bEnabled = info.m_bEnabled;
+    std::vector<const SRankInfoData*> rows;
+    const int32_t result = CRankManager::Instance()->GetRankInfoData(type, kind, rows);
+    if (result != 0 || rows.empty() || !rows.front()) return result != 0 ? result : 1;
+    out.dwTitleID = rows.front()->m_dwTitleID;
+    out.dwEntryID = rows.front()->m_dwEntryID;
+    out.bEnabled = rows.front()->m_bEnabled;
+    out.bAnyEnabled = 0;
+    for (const SRankInfoData* row : rows)
+        if (row && row->m_bEnabled) out.bAnyEnabled = 1;
     return 0;
 }
 

@@ -112,6 +112,17 @@ void CRankManager::SetRankInfoData(int32_t type, int32_t kind, const SRankInfoDa
     K_GUARD_END(u"CRankManager::SetRankInfoData")
 }
 
+void CRankManager::AddRankInfoData(int32_t type, int32_t kind, const SRankInfoData& info) {
+    K_GUARD_BEGIN
+    SRankInfoData row = info;
+    row.m_anValue[0] = type;
+    row.m_anValue[1] = int32_t(info.m_dwTitleID);
+    row.m_anValue[2] = kind;
+    row.m_anValue[3] = int32_t(info.m_dwEntryID);
+    m_vecRows.push_back(std::make_unique<SRankInfoData>(row));
+    K_GUARD_END(u"CRankManager::AddRankInfoData")
+}
+
 int CRankManager::C2CSReqBillboardInfo(uint8_t type, uint8_t kind, uint8_t page) {
     K_GUARD_BEGIN
     CMessageWriter m;

@@ -32,6 +32,12 @@ KDialogBase* Live(uint16_t kind) {
     return dialog && !dialog->IsDestroyed() ? dialog : nullptr;
 }
 
+// A live dialog that is on screen, or null.
+KDialogBase* Shown(uint16_t kind) {
+    KDialogBase* dialog = Live(kind);
+    return dialog && !dialog->IsHidden() ? dialog : nullptr;
+}
+
 }  // namespace
 
 uint16_t CModifyManager::CharStateDialogKind() {
@@ -215,7 +221,9 @@ bool CModifyManager::RunStep(EStep step, KPawnBase* pawn, int32_t updateType, in
             return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kPetFuseIcons, Live(1055), Live(1056));
         }
         case S::eStep_PetBot2Count: {
-            return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kPetBot2Count, Live(1051), nullptr);
+            // The pet bot's icon count only while the window is on screen;
+            // a hidden one counts again as it shows.
+            return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kPetBot2Count, Shown(1051), nullptr);
         }
         case S::eStep_PetBots: {
             return s_pfnRefreshPetWindows && s_pfnRefreshPetWindows(kPetBots, Present(1040), Present(1051));

@@ -53,6 +53,19 @@ int CPVPManager::Init() {
     K_GUARD_END(u"CPVPManager::Init")
 }
 
+void CPVPManager::Destroy() {
+    K_GUARD_BEGIN
+    m_vecPositive.clear();
+    m_vecNegative.clear();
+    m_vecNameColor.clear();
+    m_vecAddPrestige.clear();
+    for (auto* list : {&m_aListA, &m_aListB})
+        for (Page& page : *list) page.clear();
+    m_vecRowStore.clear();
+    DeleteSelf();
+    K_GUARD_END(u"CPVPManager::Destroy")
+}
+
 int CPVPManager::InitPVPData() {
     K_GUARD_BEGIN
     m_vecPositive.clear();

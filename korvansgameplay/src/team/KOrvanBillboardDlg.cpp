@@ -140,7 +140,7 @@ int KOrvanBillboardDlg::SetBillBoardType(uint8_t type) {
             SBillboardHooks::SRankInfo info;
             if (SBillboardHooks::RankInfo(type, kind, info) != 0) continue;
             if (title == 0) title = int32_t(info.dwTitleID);
-            if (!info.bEnabled) continue;
+            if (!info.bAnyEnabled) continue;
             if (m_pKindCombo) m_pKindCombo->AddString(BoardText(int32_t(info.dwEntryID)));
             m_vecKinds.push_back(kind);
         }

@@ -177,6 +177,19 @@ TEST_F(ModifyManagerTest, TheStepsHandTheirWindowsWhatTheTypeAsks) {
         }};
     m_pModify->RecvAllUpdateMessage(m_pPlayer, 42);
     EXPECT_EQ(s_vecPets, (std::vector<std::tuple<int32_t, KDialogBase*, KDialogBase*>>{{CModifyManager::kPetBots, bot, bot2}}));
+    // Type 2 counts the pet bot's icons only while its window is on screen.
+    struct SShown {
+        int32_t hidden;
+        KDialogBase* handed;
+    };
+    for (const SShown& c : {SShown{0, bot2}, SShown{1, nullptr}}) {
+        bot2->m_bHidden = c.hidden;
+        s_vecPets.clear();
+        m_pModify->RecvAllUpdateMessage(m_pPlayer, 2);
+        EXPECT_EQ(s_vecPets, (std::vector<std::tuple<int32_t, KDialogBase*, KDialogBase*>>{
+                                 {CModifyManager::kPetBot2Count, c.handed, nullptr}}))
+            << "hidden " << c.hidden;
+    }
 }
 
 TEST_F(ModifyManagerTest, KeepsOnlyTheLastCalls) {

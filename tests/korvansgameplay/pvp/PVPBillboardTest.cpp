@@ -334,14 +334,17 @@ TEST_F(PVPBillboardTest, BadPvpPagesAreBoundedWithALine) {
 }
 
 TEST_F(PVPBillboardTest, RankingPagesCountTheirPagesAndShowTheirRanks) {
-    // Type 5 lists its enabled kinds only: kind 1 is shut.
+    // Type 5 lists its enabled kinds only: kind 1 is shut; kind 3's first
+    // row is shut but its second is on, so it is listed.
     m_pRanks->SetRankInfoData(5, 0, {9001, 9002, 1});
     m_pRanks->SetRankInfoData(5, 1, {9001, 9003, 0});
     m_pRanks->SetRankInfoData(5, 2, {9001, 9004, 1});
+    m_pRanks->AddRankInfoData(5, 3, {9001, 9005, 0});
+    m_pRanks->AddRankInfoData(5, 3, {9001, 9005, 1});
     ASSERT_EQ(m_pRanks->SetBillboardType(5), 0);
-    EXPECT_EQ(m_pBoard->m_vecKinds, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(m_pBoard->m_vecKinds, (std::vector<int32_t>{0, 2, 3}));
     ASSERT_NE(m_pBoard->m_pKindCombo, nullptr);
-    EXPECT_EQ(m_pBoard->m_pKindCombo->GetCount(), 2);
+    EXPECT_EQ(m_pBoard->m_pKindCombo->GetCount(), 3);
     // Showing it asks for kind 0's first page (74/1: type, kind, page).
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{2, 74, 1, {5, 0, 0, 0}}}));
     // The second combo entry asks for the second listed kind, and paging

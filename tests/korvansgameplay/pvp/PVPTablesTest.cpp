@@ -132,6 +132,26 @@ TEST_F(PVPTablesTest, StagesFollowTheThresholds) {
     EXPECT_EQ(pvp->GetBillboardPage(0, 1), nullptr);
 }
 
+// Destroy takes the tables, the billboard rows and the object: a later
+// Instance is a new, empty manager.
+TEST_F(PVPTablesTest, DestroyingTheManagerLeavesALaterInstanceEmpty) {
+    CPVPManager* pvp = Loaded();
+    ASSERT_FALSE(pvp->PositiveStages().empty());
+    ASSERT_NE(pvp->GetBillboardPage(0, 1), nullptr);
+    pvp->Destroy();
+    EXPECT_FALSE(CPVPManager::Exists());
+    CPVPManager* fresh = CPVPManager::Instance();
+    fresh->m_bPVPFlag = 1;
+    EXPECT_TRUE(fresh->PositiveStages().empty());
+    EXPECT_TRUE(fresh->NegativeStages().empty());
+    EXPECT_TRUE(fresh->NameColors().empty());
+    EXPECT_TRUE(fresh->AddPrestige().empty());
+    EXPECT_EQ(fresh->GetBillboardPage(0, 1), nullptr);
+    EXPECT_EQ(fresh->GetBillboardPage(0, 0), nullptr);
+    fresh->Destroy();
+    EXPECT_FALSE(CPVPManager::Exists());
+}
+
 TEST_F(PVPTablesTest, VillainTitlesGoByFiveSteps) {
     struct Case {
         int32_t value, result;
