@@ -46,6 +46,9 @@ struct SBillboardHooks {
     static int32_t RankInfo(int32_t type, int32_t kind, SRankInfo& out) {
         return s_pfnRankInfo ? s_pfnRankInfo(type, kind, out) : -1;
     }
+    // Whether the ranking of a type and kind is enabled
+    // (CRankManager::GetRankIsEnable); 0 without a ranking manager.
+    static int32_t RankIsEnable(int32_t type, int32_t kind) { return s_pfnRankIsEnable ? s_pfnRankIsEnable(type, kind) : 0; }
     static void RequestRankPage(uint8_t type, uint8_t kind, uint8_t page) {
         if (s_pfnRequestRankPage) s_pfnRequestRankPage(type, kind, page);
     }
@@ -55,4 +58,5 @@ struct SBillboardHooks {
     static inline void (*s_pfnRequestPvpPage)(uint8_t page, uint8_t listA) = nullptr;
     static inline int32_t (*s_pfnRankInfo)(int32_t type, int32_t kind, SRankInfo& out) = nullptr;
     static inline void (*s_pfnRequestRankPage)(uint8_t type, uint8_t kind, uint8_t page) = nullptr;
+    static inline int32_t (*s_pfnRankIsEnable)(int32_t type, int32_t kind) = nullptr;
 };

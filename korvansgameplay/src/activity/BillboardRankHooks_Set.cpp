@@ -22,6 +22,12 @@ int32_t BillboardRankInfo(int32_t type, int32_t kind, SBillboardHooks::SRankInfo
 }
 
 const bool g_bBillboardRankHooksSet = (SBillboardHooks::s_pfnRankInfo = &BillboardRankInfo,
+                                       SBillboardHooks::s_pfnRankIsEnable =
+                                           [](int32_t type, int32_t kind) {
+                                               return CRankManager::Exists()
+                                                          ? CRankManager::Instance()->GetRankIsEnable(type, kind)
+                                                          : 0;
+                                           },
                                        SBillboardHooks::s_pfnRequestRankPage =
                                            [](uint8_t type, uint8_t kind, uint8_t page) {
                                                if (CRankManager::Exists())

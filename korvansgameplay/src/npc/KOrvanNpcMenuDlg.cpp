@@ -252,10 +252,7 @@ void KOrvanNpcMenuDlg::OnScrollBarNotify(int32_t position) {
 int32_t KOrvanNpcMenuDlg::IsEnableNpcFunc(int32_t function) {
     K_GUARD_BEGIN
     auto on = [](int32_t key) { return CSysFunctionManager::IsSwitchOn(key) ? 0 : -1; };
-    auto ranked = [](int32_t kind) {
-        SBillboardHooks::SRankInfo rank;
-        return SBillboardHooks::RankInfo(kind, 0, rank) == 0 && rank.bEnabled ? 0 : -1;
-    };
+    auto ranked = [](int32_t kind) { return SBillboardHooks::RankIsEnable(kind, 0) ? 0 : -1; };
     switch (function) {
     case 19: return on(FO_ENABLEJEWELARTISAN);
     case 22: return on(FO_ENABLEDNAKEY);
