@@ -509,7 +509,9 @@ int32_t KGuildCalendarPage::CheckGuildActivityData() {
 int KGuildCalendarPage::SendActivity(bool change) {
     K_GUARD_BEGIN
     CGuildManager* guild = Guild();
-    if (!guild || !m_pCalendar) return -1;
+    // Only a change names its entry by the month grid's selection; an add
+    // takes its date from the lists.
+    if (!guild || (change && !m_pCalendar)) return -1;
     const KBasicString place = Cut(m_pPlaceEdit ? m_pPlaceEdit->GetWindowText() : KBasicString(), kPlaceChars);
     const KBasicString name = Cut(m_pNameEdit ? m_pNameEdit->GetWindowText() : KBasicString(), kNameChars);
     const KBasicString comment = CommentText();
