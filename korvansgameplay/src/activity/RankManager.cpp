@@ -96,13 +96,22 @@ int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, std::vector<co
     K_GUARD_END(u"CRankManager::GetRankInfoData")
 }
 
-void CRankManager::SetRankInfoData(int32_t type, int32_t kind, const SRankInfoData& info) {
-    K_GUARD_BEGIN
+namespace {
+// The row a test hands in, with its type, title, kind and entry in the
+// columns the look-ups read.
+SRankInfoData RowOf(int32_t type, int32_t kind, const SRankInfoData& info) {
     SRankInfoData row = info;
     row.m_anValue[0] = type;
     row.m_anValue[1] = int32_t(info.m_dwTitleID);
     row.m_anValue[2] = kind;
     row.m_anValue[3] = int32_t(info.m_dwEntryID);
+    return row;
+}
+}  // namespace
+
+void CRankManager::SetRankInfoData(int32_t type, int32_t kind, const SRankInfoData& info) {
+    K_GUARD_BEGIN
+    const SRankInfoData row = RowOf(type, kind, info);
     for (auto& held : m_vecRows)
         if (held->m_anValue[0] == type && held->m_anValue[2] == kind) {
             *held = row;
@@ -114,12 +123,7 @@ void CRankManager::SetRankInfoData(int32_t type, int32_t kind, const SRankInfoDa
 
 void CRankManager::AddRankInfoData(int32_t type, int32_t kind, const SRankInfoData& info) {
     K_GUARD_BEGIN
-    SRankInfoData row = info;
-    row.m_anValue[0] = type;
-    row.m_anValue[1] = int32_t(info.m_dwTitleID);
-    row.m_anValue[2] = kind;
-    row.m_anValue[3] = int32_t(info.m_dwEntryID);
-    m_vecRows.push_back(std::make_unique<SRankInfoData>(row));
+    m_vecRows.push_back(std::make_unique<SRankInfoData>(RowOf(type, kind, info)));
     K_GUARD_END(u"CRankManager::AddRankInfoData")
 }
 
