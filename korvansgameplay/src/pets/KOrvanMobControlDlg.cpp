@@ -411,27 +411,15 @@ const SSkillAttr* ShortcutSkill(const MobControlShortcut& shortcut) {
 void KOrvanMobControlDlg::RefreshShortcutPic() {
     K_GUARD_BEGIN
     if (!Main()) return;
+    // A command keeps its picture; a skill takes its record's. The count,
+    // the usable look and the showing are the slots' update, below.
     for (int32_t k = 0; k < kSlots; ++k) {
         KAcceleratePicture* icon = m_apIcon[k];
-        MobControlShortcut* shortcut = m_apShortcut[k];
-        if (!icon) continue;
-        if (!shortcut) {
-            icon->ClearData();
-            icon->ShowWindow(eShow_Hide, 0);
-            continue;
-        }
-        // A command keeps its picture; a skill takes its record's, its level
-        // as the icon's count in white, and its usable look.
-        KBasicString picture = shortcut->m_strPicture;
-        if (const SSkillAttr* skill = ShortcutSkill(*shortcut)) {
-            picture = skill->strIconName;
-            icon->SetShowCount(skill->byLev);
-            icon->SetCountColor(KColor{255, 255, 255, 255});
-            RefreshShortcutState(0, k);
-        }
-        icon->SetInitData(shortcut->m_wSourceKind, shortcut->m_dwValue, 0, uint8_t(shortcut->m_wSlotValue), picture);
-        icon->m_nDialogKind = kKind;
-        icon->ShowWindow(eShow_Show, 0);
+        const MobControlShortcut* shortcut = m_apShortcut[k];
+        if (!icon || !shortcut) continue;
+        const SSkillAttr* skill = ShortcutSkill(*shortcut);
+        icon->SetInitData(shortcut->m_wSourceKind, shortcut->m_dwValue, 0, uint8_t(shortcut->m_wSlotValue),
+                          skill ? skill->strIconName : shortcut->m_strPicture);
     }
     UpdateShortcut(0);
     K_GUARD_END(u"KOrvanMobControlDlg::RefreshShortcutPic")
@@ -439,11 +427,9 @@ void KOrvanMobControlDlg::RefreshShortcutPic() {
 
 void KOrvanMobControlDlg::UpdateShortcut(int32_t page) {
     K_GUARD_BEGIN
+    // Every page of the bar shows the same slots: a negative page (all of
+    // them) is one pass.
     constexpr int32_t kPages = 6;
-    if (page < 0) {
-        for (int32_t p = 0; p < kPages; ++p) UpdateShortcut(p);
-        return;
-    }
     if (page >= kPages) return;
     for (int32_t k = 0; k < kSlots; ++k) {
         KAcceleratePicture* icon = m_apIcon[k];
@@ -456,6 +442,7 @@ void KOrvanMobControlDlg::UpdateShortcut(int32_t page) {
         }
         SetShortcutUpdateType(shortcut, k);
         RefreshShortcutState(0, k);
+        // A skill's level is the icon's count, in white.
         if (const SSkillAttr* skill = ShortcutSkill(*shortcut)) {
             icon->SetShowCount(skill->byLev);
             icon->SetCountColor(KColor{255, 255, 255, 255});
