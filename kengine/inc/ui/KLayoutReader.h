@@ -114,9 +114,6 @@ const KColor& GetMoneyAmountDifferColor(int64_t amount);
 // lowered. Independent of the process locale.
 void MakeLowerCaseForRegion(KBasicString& text);
 
-// Fits a text into a pixel width at a text height: the text itself when it
-// fits (flag cleared), else its longest fitting prefix plus the suffix (flag
-// set), or the suffix alone when nothing fits.
 // Fits a text into a number of half-width cells (a wide character, U+1100
 // and above, takes two): the text itself when it fits (flag cleared), else
 // the text cut to the maximum less the suffix's cells, then the suffix (flag
@@ -125,5 +122,8 @@ KBasicString StringTooLongProcess(const KBasicString& text, int32_t maxCells, co
                                   int32_t& shortened);
 // The half-width cells of a text.
 int32_t StringCellCount(std::u16string_view text);
+// Fits a text into a pixel width at a text height: the text itself when it
+// fits (flag cleared), else its longest fitting prefix plus the suffix (flag
+// set), or the suffix alone when nothing fits.
 KBasicString& StringTooLongProcess1(KBasicString& result, int32_t maxWidth, int32_t textHeight, int32_t& shortened,
                                     const KBasicString& suffix, const KBasicString& text);

@@ -206,6 +206,7 @@ public:
     void SwitchUI(int32_t isLeader);
     void SetUITeamInfo(const SBattleTeamInfo& team);
     void SetMapInfo(uint32_t battleGroundId, int32_t isLeader);
+    void ShowBattleGroundInfo(uint32_t battleGroundId, KRichEditorBase* view, KScrollBarBase* bar, int32_t visibleLines);
     void SetListMember(const SBattleTeamMember& member, int32_t index);
     void UpdateAllListMember();
     // 0 and the index, or -1.

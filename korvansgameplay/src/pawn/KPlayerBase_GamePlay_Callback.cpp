@@ -101,11 +101,13 @@ bool BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const voi
             KWindowManager::Instance()->ShowDialog(eShow_Show, KOrvanNPCRecordDlg::kKind, 0);
         return true;
     case 17: {
-        // The battleground entry the NPC function asked about.
+        // The battleground entry the NPC function asked about: 8 bytes,
+        // the header and four zero bytes.
         if (!player) return true;
         if (yes) {
             CMessageWriter m;
             header(m, eDestServerType_Game, eMainFuncType_BattleGround, 43);
+            m.WriteZeros(4);
             SendGameMessage(m, false);
         } else {
             player->ToggleNpcFuncView(2, 21, 0);

@@ -1128,7 +1128,6 @@ int S2CPetSit(CMessageReader& message) {
 
 int S2CPetCoolDowns(KPlayerBase& player, CMessageReader& message) {
     constexpr size_t kHead = 16;
-    constexpr int32_t kTableSize = 50;
     if (!message.Has(kHead)) return PetShort(u"KPlayerBase::S2CPetCoolDowns", 21, message, kHead);
     const uint8_t* p = message.Current();
     const size_t count = p[8];
@@ -1136,14 +1135,14 @@ int S2CPetCoolDowns(KPlayerBase& player, CMessageReader& message) {
     if (!message.Has(need)) return PetShort(u"KPlayerBase::S2CPetCoolDowns", 21, message, need);
     SPetAttrInfo* pet = player.GetOnDutyPet();
     if (!pet) return 0;
-    const size_t shown = std::min<size_t>(count, kTableSize);
+    // Every entry goes to both; the window's table keeps what fits in it.
     if (KOrvanPetBotDlg* bot = PetBotOf()) {
         bot->ClearCoolDowns();
-        for (size_t i = 0; i < shown; ++i)
+        for (size_t i = 0; i < count; ++i)
             bot->SetAccelCountDown(PetU16(p + kHead + 8 * i), float(PetU16(p + kHead + 8 * i + 2) / 10), 1);
     }
     pet->vecCoolDown.clear();
-    for (size_t i = 0; i < shown; ++i)
+    for (size_t i = 0; i < count; ++i)
         pet->vecCoolDown.push_back({int32_t(PetU16(p + kHead + 8 * i)), float(PetU16(p + kHead + 8 * i + 2) / 10)});
     return 0;
 }

@@ -180,8 +180,7 @@ void KOrvanBattleGroundTeamPage::UpdateAllUIData(const SBattleTeamInfo& team, in
         count.sprintf(u"%d%s", int32_t(m_vecMember.size()), m_strMemberMax.c_str());
         // The layout's text with two string places; the checked formatter
         // leaves a text of other places as it is.
-        shown.sprintf(m_strTeamInfoFormat.IsEmpty() ? u"%s %s" : m_strTeamInfoFormat.c_str(), count.c_str(),
-                      m_strLevelBound.c_str());
+        shown.sprintf(m_strTeamInfoFormat.c_str(), count.c_str(), m_strLevelBound.c_str());
         m_pTeamInfoLabel->SetStaticText(shown, 0);
     }
     UpdateBtnState();
@@ -223,13 +222,23 @@ void KOrvanBattleGroundTeamPage::SetMapInfo(uint32_t battleGroundId, int32_t isL
         DebugLine(u"Debug：KOrvanBattleGroundTeamPage::SetMapInfo() BG DATA NotFound");
         return;
     }
-    KRichEditorBase* view = isLeader ? m_pLeaderView : m_pMemberView;
-    KScrollBarBase* bar = isLeader ? m_pLeaderBar : m_pMemberBar;
-    TeamShow(view, true);
-    TeamShow(bar, true);
-    FillDescription(battleGroundId, view, bar, isLeader ? kLeaderLines : kMemberLines);
+    if (isLeader)
+        ShowBattleGroundInfo(battleGroundId, m_pLeaderView, m_pLeaderBar, kLeaderLines);
+    else
+        ShowBattleGroundInfo(battleGroundId, m_pMemberView, m_pMemberBar, kMemberLines);
     if (ShowMapPicture(*record, u"KOrvanBattleGroundTeamPage::SetMapInfo()")) m_dwBattleGroundID = battleGroundId;
     K_GUARD_END(u"KOrvanBattleGroundTeamPage::SetMapInfo")
+}
+
+// The leader's or the member's form: its view and bar shown, the view
+// holding the battleground's description from the top.
+void KOrvanBattleGroundTeamPage::ShowBattleGroundInfo(uint32_t battleGroundId, KRichEditorBase* view, KScrollBarBase* bar,
+                                                      int32_t visibleLines) {
+    K_GUARD_BEGIN
+    TeamShow(view, true);
+    TeamShow(bar, true);
+    FillDescription(battleGroundId, view, bar, visibleLines);
+    K_GUARD_END(u"KOrvanBattleGroundTeamPage::ShowBattleGroundInfo")
 }
 
 // ---- members ----------------------------------------------------------------------------------------------
@@ -501,8 +510,6 @@ void KOrvanBattleGroundTeamPage::SetBattleStart(int32_t started, float seconds) 
         BattleBeaconProcess();
     } else if (window) {
         window->LeaveBattleTeam();
-    } else {
-        LeaveBattleTeam();
     }
     K_GUARD_END(u"KOrvanBattleGroundTeamPage::SetBattleStart")
 }

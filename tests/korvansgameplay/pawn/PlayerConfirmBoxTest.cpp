@@ -52,8 +52,10 @@ TEST_F(PlayerConfirmBoxTest, EachCodeActsOnItsAnswers) {
         std::vector<SSentGameMessage> sent;
         std::vector<int32_t> closed;  // NPC function views closed
     } const cases[] = {
-        {17, kYes, {}, {{3, 29, 43, {}}}, {}},
+        {17, kYes, {}, {{3, 29, 43, {0, 0, 0, 0}}}, {}},
         {17, kNo, {}, {}, {21}},
+        {30, kYes, {}, {}, {}},  // the callback's table has no code 30
+        {30, kNo, {}, {}, {}},
         {29, kYes, words, {{3, 48, 2, {0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}}}, {}},
         {29, kNo, words, {}, {}},
         {41, kYes, {}, {{3, 44, 17, {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11}}}, {}},

@@ -767,6 +767,19 @@ TEST_F(PetRecordsTest, SkillPawnAndFusionMessagesFollowTheirLayouts) {
     EXPECT_EQ(entry, (SPetBotCoolDown{7, 2.0f, 0.0f, 1}));
     ASSERT_EQ(m_pBot->GetCoolDownData(8, entry), KOrvanPetBotDlg::kTimerRunning);
     EXPECT_EQ(entry, (SPetBotCoolDown{8, 5.0f, 0.0f, 1}));
+    // 21 with more entries than the window's table: the pet keeps them
+    // all, the window the first 50.
+    std::vector<uint8_t> many(16 + 8 * 60, 0);
+    many[8] = 60;
+    for (int32_t i = 0; i < 60; ++i) {
+        many[16 + 8 * i] = uint8_t(100 + i);
+        many[18 + 8 * i] = 10;
+    }
+    EXPECT_EQ(Raw(21, many), 0);
+    ASSERT_EQ(pet->vecCoolDown.size(), 60u);
+    EXPECT_EQ(pet->vecCoolDown.back(), (SPetSkillCoolDown{159, 1.0f}));
+    EXPECT_EQ(m_pBot->GetCoolDownData(149, entry), KOrvanPetBotDlg::kTimerRunning);
+    EXPECT_EQ(m_pBot->GetCoolDownData(150, entry), KOrvanPetBotDlg::kTimerFree);
     // 22: a timed entry.
     std::vector<uint8_t> timed(16, 0);
     timed[0] = 1;
