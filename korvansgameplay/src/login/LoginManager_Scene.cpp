@@ -300,6 +300,8 @@ void CLoginManager::SetLoginModelLook(int32_t race, int32_t gender, int32_t dres
             }
             model->AttachEquip(item, 17);
         }
+        // The new meshes bind the animation afresh (bones of the dress).
+        model->m_bAnimationRestored = 0;
         model->DirectQueryResource();
         model->GetCurrentKeyFrame(0);
         for (KActor* attachment : model->m_apAttachment)
@@ -389,6 +391,7 @@ void CLoginManager::SetLoginModelLook(int32_t playerIndex) {
     model->SetMotion(105, 0.0, 0, 0.1f);
     for (KActor* attachment : model->m_apAttachment)
         if (attachment) attachment->DirectQueryResource();
+    model->m_bAnimationRestored = 0;
     model->DirectQueryResource();
     model->GetCurrentKeyFrame(0);
     model->EraseAllEmitter(1);

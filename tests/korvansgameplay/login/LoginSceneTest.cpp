@@ -352,6 +352,18 @@ TEST_F(LoginSceneTest, ChoosingACharacterGreetsOrGreysTheModel) {
     EXPECT_EQ(renderer.Count("ClearAppendEffect"), 1u);
 }
 
+// Dressing a creation model gives it the type of the race and gender and
+// binds its animation afresh to the new meshes.
+TEST_F(LoginSceneTest, DressingACreationModelTakesTheTypeAndBindsTheAnimationAfresh) {
+    Models();
+    KPlayerBase* model = m_pLogin->m_pLoginModel[0];
+    model->m_bAnimationRestored = 1;
+    m_pLogin->SetLoginModelLook(1, 0, 1, 0, 0);
+    EXPECT_EQ(m_pLogin->m_nCurModel, 0);
+    EXPECT_EQ(model->GetCharacterType(), 3) << "race 1, gender 0";
+    EXPECT_EQ(model->m_bAnimationRestored, 0);
+}
+
 // The choice model shows the character's deity-key aura (record bytes 12,
 // 13 and 14) and keeps no item of the character shown before it.
 TEST_F(LoginSceneTest, TheChoiceModelTakesTheAuraAndNoItemOfTheCharacterBefore) {
@@ -366,7 +378,9 @@ TEST_F(LoginSceneTest, TheChoiceModelTakesTheAuraAndNoItemOfTheCharacterBefore) 
     model->CreateUnfixDBData_NonLogin();  // the doll places a spawned pawn has
     ASSERT_GT(model->EquipState().m_vecDollEquip.Count(), 3);
     model->EquipState().m_vecDollEquip[3]->SetItemID(777);
+    model->m_bAnimationRestored = 1;
     m_pLogin->SetLoginModelLook(0);
+    EXPECT_EQ(model->m_bAnimationRestored, 0) << "the new meshes bind the animation afresh";
     EXPECT_EQ(model->EquipState().m_vecDollEquip[3]->GetItemID(), 0u) << "a place the record does not fill";
     EXPECT_TRUE(model->DeityState().m_bHasDeityKeyEffect);
     EXPECT_EQ(model->DeityState().m_abyDeityKeyEffect[0], 30) << "level";
