@@ -19,6 +19,6 @@ uint8_t NQSInit();
 // The member login: 1 with the member key in `ticket` (the login client's
 // world ticket); otherwise the module's answer (-1 without a module) and the
 // text to show in `refusal` (its number, then the BRX text of that number).
-int32_t NQSMemberLogin(const char* account, const char* password, uint8_t ticket[kWorldTicketBytes],
+int32_t NQSLogin(const char* account, const char* password, uint8_t ticket[kWorldTicketBytes],
                        KBasicString& refusal);
 void NQSRelease();

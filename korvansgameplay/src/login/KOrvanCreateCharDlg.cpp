@@ -553,7 +553,6 @@ void KCharSettingDlg::OnCheckCharName() {
     if (KOrvanCreateCharDlg* dialog = CreateDialog()) dialog->RefreshEnableButton(1);
     if (!CheckCreateName(name)) return;
     CLoginManager::Instance()->CheckCharName(name);
-    OnCheckCharNameState(0);
     K_GUARD_END(u"KCharSettingDlg::OnCheckCharName")
 }
 

@@ -296,9 +296,9 @@ int CLoginManager::Init() {
     InitLoginModel();
     FreezeLoginWeather();
     StartLoginMovie();
-    PlayPath();
     if (!m_bLauncherLogin) SetCurrentState(CLoginIDPwd::Instance());
     if (LoginClient* client = Client()) client->Init();
+    if (!m_pController) m_pController = new CLoginManagerController();
     ReadLoginServers();
     if (m_bLauncherLogin) RunLauncherRoad();
     return 0;
@@ -439,7 +439,7 @@ int CLoginManager::IDPwdProcess(const KBasicString& account, const KBasicString&
         if (!m_bNQSLogin && !m_bLauncherLogin) {
             uint8_t ticket[kWorldTicketBytes] = {};
             KBasicString refusal;
-            if (NQSMemberLogin(narrowAccount, narrowPassword, ticket, refusal) == 1) {
+            if (NQSLogin(narrowAccount, narrowPassword, ticket, refusal) == 1) {
                 client->SetWorldTicket(ticket);
                 m_bNQSLogin = 1;
             } else {
@@ -524,6 +524,7 @@ void CLoginManager::SetCurrentState(CLoginState* state) {
 void CLoginManager::OnEnterIDPwd() {
     K_GUARD_BEGIN
     ForgetPassword();
+    if (!m_bPathPlaying) PlayPath();
     const int32_t region = LoginRegion();
     // The notice (dialog 12) comes first once; a layout without it shows the
     // account dialog at once, or the player could never log in.
@@ -542,6 +543,8 @@ void CLoginManager::OnExitIDPwd() { K_GUARD_BEGIN ShowLoginDialog(1, KOrvanVerID
 
 void CLoginManager::OnEnterVWorld() {
     K_GUARD_BEGIN
+    // Back from the choice (which stopped it) the camera flies again.
+    if (!m_bPathPlaying) PlayPath();
     auto* dialog = dynamic_cast<KOrvanSelectVWDlg*>(LoginDialog(KOrvanSelectVWDlg::kKind));
     if (!dialog) Fatal(4384, u"Fatal error!!");
     dialog->SetVWData(&m_vecVWorld);
@@ -752,8 +755,12 @@ void CLoginManager::SetSelectChar(uint8_t index) {
     // deletion stands grey with its waiting script instead.
     KPlayerBase* model = GetCurrentLoginModel();
     if (index == kNoSelection) {
-        if (model) model->SetHide(1);
+        if (model) {
+            model->m_bRenderFlag = 0;
+            model->SetHide(1);
+        }
     } else if (model) {
+        model->m_bRenderFlag = 1;
         model->SetHide(0);
         const SLoginPlayerInfo& player = m_vecPlayerList[index];
         if (player.byWaitDelete) {
@@ -803,6 +810,11 @@ namespace {
 void ClearTutorialMayStart() {
     if (CTutorialManager::Exists()) CTutorialManager::Instance()->m_bCanStartTutorial = 0;
 }
+// A refused entry takes the loading board of the enter button away again:
+// the next top-level render fades the default boards out.
+void FadeOutEnterBoards() {
+    if (CTransitionManager::Exists()) CTransitionManager::Instance()->m_bFadeOutDefaultBoards = 1;
+}
 }  // namespace
 
 void CLoginManager::StartLogin() {
@@ -828,6 +840,7 @@ void CLoginManager::StartLogin() {
                               : int(eLoginClientRes_ConnectError);
     if (result != eLoginClientRes_OK) {
         ClearTutorialMayStart();
+        FadeOutEnterBoards();
         HandleLoginClientRetError(result, header);
         return;
     }
@@ -843,6 +856,7 @@ void CLoginManager::StartLogin() {
                : int(eConnDispResult_ConnectFail);
     if (connected != eConnDispResult_Success) {
         ClearTutorialMayStart();
+        FadeOutEnterBoards();
         const KBasicString text = LoginUIString(11018);
         LoginLog(LOG_ERROR, u"%s\n", text.c_str());
         if (auto* dialog = dynamic_cast<KOrvanChosCharDlg*>(LoginDialog(KOrvanChosCharDlg::kKind)))
@@ -864,6 +878,7 @@ void CLoginManager::StartLogin() {
         m_strCharFolder.Empty();
     LoadCharacterSettings();
     SetCurrentState(CLoginEndLogin::Instance());
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLETUTORIAL)) CTutorialManager::Instance()->m_bCanStartTutorial = 1;
     if (engine) engine->ChangeState(GameState_SpawnMainPlayer::Instance());
     K_GUARD_END(u"CLoginManager::StartLogin")
 }
@@ -950,8 +965,11 @@ void CLoginManager::CheckCharName(const KBasicString& name) {
         }
     }
     m_bCheckNameFailed = failed;
-    if (auto* dialog = dynamic_cast<KOrvanCreateCharDlg*>(LoginDialog(KOrvanCreateCharDlg::kKind)))
+    if (auto* dialog = dynamic_cast<KOrvanCreateCharDlg*>(LoginDialog(KOrvanCreateCharDlg::kKind))) {
         dialog->RefreshEnableButton(failed);
+        // The name edit and the check button come back for the next name.
+        if (dialog->m_pSettingDlg) dialog->m_pSettingDlg->OnCheckCharNameState(0);
+    }
     K_GUARD_END(u"CLoginManager::CheckCharName")
 }
 

@@ -300,6 +300,8 @@ void CLoginManager::SetLoginModelLook(int32_t race, int32_t gender, int32_t dres
             }
             model->AttachEquip(item, 17);
         }
+        // The new meshes bind the animation afresh (bones of the dress).
+        model->m_bAnimationRestored = 0;
         model->DirectQueryResource();
         model->GetCurrentKeyFrame(0);
         for (KActor* attachment : model->m_apAttachment)
@@ -330,6 +332,8 @@ void CLoginManager::SetLoginModelLook(int32_t playerIndex) {
         return;
     }
     m_nLookCharIndex = playerIndex;
+    // No item of the character shown before stays in the model's places.
+    model->ClearRegionItemID_Client();
     SLoginPlayerInfo& player = m_vecPlayerList[playerIndex];
     // A character type outside the ten player types shows the default look.
     if (player.byCharType > 9) {
@@ -387,11 +391,14 @@ void CLoginManager::SetLoginModelLook(int32_t playerIndex) {
     model->SetMotion(105, 0.0, 0, 0.1f);
     for (KActor* attachment : model->m_apAttachment)
         if (attachment) attachment->DirectQueryResource();
+    model->m_bAnimationRestored = 0;
     model->DirectQueryResource();
     model->GetCurrentKeyFrame(0);
     model->EraseAllEmitter(1);
     for (int32_t place : {4, 9, 10}) model->CreateDefenseItemEmitter(place, 1);
     model->RefreshMeshSectionEffectAttachment();
+    // The character's deity-key aura (record bytes 12, 13 and 14).
+    model->SetEffectForLogin(player.abyDeityKey[0], player.abyDeityKey[1], player.abyDeityKey[2]);
     model->SetMotion(105, 0.0, 0, 0.1f);
     model->SetHide(0);
     K_GUARD_END(u"CLoginManager::SetLoginModelLook")

@@ -69,7 +69,7 @@ uint8_t NQSInit() {
     return g_NQS.init(reinterpret_cast<void*>(&NQSReadyCallback));
 }
 
-int32_t NQSMemberLogin(const char* account, const char* password, uint8_t ticket[kWorldTicketBytes],
+int32_t NQSLogin(const char* account, const char* password, uint8_t ticket[kWorldTicketBytes],
                        KBasicString& refusal) {
     refusal.Empty();
     if (!g_NQS.login) {

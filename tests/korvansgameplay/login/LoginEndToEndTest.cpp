@@ -21,6 +21,7 @@
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "files/KOptionConfig.h"
+#include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
@@ -206,6 +207,22 @@ TEST_F(LoginEndToEndTest, AccountAndPasswordTypedIntoTheAccountDialogLeadIntoThe
     EXPECT_EQ(login->m_pCurLoginState, CLoginEndLogin::Instance());
     EXPECT_EQ(m_Engine.GetState(), GameState_SpawnMainPlayer::Instance());
     EXPECT_EQ(g_bConnectToServer, 1);
+}
+
+// With the tutorial switched on, the start into the game itself lets the
+// character into the tutorial (the spawn state reads the may-start flag).
+TEST_F(LoginEndToEndTest, WithTheTutorialSwitchOnTheStartLetsTheTutorialBegin) {
+    CLoginManager* login = CLoginManager::Instance();
+    login->Init();
+    ASSERT_EQ(login->IDPwdProcess(KBasicString(u"tester"), KBasicString(u"secret")), 1);
+    login->BackToVWorld();
+    ASSERT_EQ(login->SelectVWorldProcess(0, 0), 0);
+    ASSERT_EQ(login->m_bySelChar, 0);
+    Switches().Set(FO_ENABLETUTORIAL, 1);
+    CTutorialManager::Instance()->m_bCanStartTutorial = 0;
+    login->StartLogin();
+    EXPECT_EQ(login->m_pCurLoginState, CLoginEndLogin::Instance());
+    EXPECT_EQ(CTutorialManager::Instance()->m_bCanStartTutorial, 1);
 }
 
 TEST_F(LoginEndToEndTest, AFailingWorldSelectionMakesOneSilentReLogin) {

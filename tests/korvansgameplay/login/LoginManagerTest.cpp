@@ -23,6 +23,7 @@
 #include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
 #include "login/LoginPublisherModule.h"
+#include "render/TransitionManager.h"
 #include "ui/KWindowManager.h"
 
 namespace {
@@ -213,6 +214,25 @@ TEST_F(LoginManagerTest, TheRememberedCharacterAndTheEmptyList) {
     EXPECT_EQ(m_pLogin->m_bySelChar, CLoginManager::kNoSelection);
 }
 
+// A start the login server refuses (here: no server to connect to) keeps
+// the choice and asks the next top-level render to fade the loading boards
+// of the enter button out again.
+TEST_F(LoginManagerTest, ARefusedStartFadesTheLoadingBoardsOutAndKeepsTheChoice) {
+    LoginTexts();
+    UI().Layouts({{13, 0, 18, 0, 0, 0, 0, 0, 40, 0}});
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanChosCharDlg", 0, 0, 100, 100, 2, 1, 1), nullptr);
+    CTransitionManager* transitions = Singletons().Fresh<CTransitionManager>();
+    m_pLogin->m_vecPlayerList.PushBack(SLoginPlayerInfo{});
+    m_pLogin->m_bySelChar = 0;
+    m_pLogin->m_pCurLoginState = CLoginChosChar::Instance();
+    KLogCapture log;
+    m_pLogin->StartLogin();
+    EXPECT_TRUE(log.Contains(u"T11001")) << log.Dump();
+    EXPECT_EQ(transitions->m_bFadeOutDefaultBoards, 1);
+    EXPECT_EQ(m_pLogin->m_pCurLoginState, CLoginChosChar::Instance());
+    m_pLogin->m_pCurLoginState = nullptr;
+}
+
 TEST_F(LoginManagerTest, TheLauncherRoadNeedsItsConfiguredPasswordAndNeverLeavesTheManagerWithoutAState) {
     LoginTexts();
     UI().Layouts({{13, 0, 18, 0, 0, 0, 0, 0, 40, 0}});
@@ -323,7 +343,7 @@ TEST(LoginPublisherModuleTest, OnlyAConfiguredFullPathIsEverOpened) {
     EXPECT_EQ(NQSInit(), 0);
     uint8_t ticket[kWorldTicketBytes] = {};
     KBasicString refusal;
-    EXPECT_EQ(NQSMemberLogin("a", "b", ticket, refusal), -1);
+    EXPECT_EQ(NQSLogin("a", "b", ticket, refusal), -1);
     NQSRelease();
 }
 

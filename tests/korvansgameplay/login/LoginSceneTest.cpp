@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineScopes.h"
 #include "EngineTestRenderer.h"
 #include "GameFolderTestSupport.h"
 #include "GameTestFixture.h"
@@ -18,15 +19,20 @@
 #include "KSingletonScope.h"
 #include "TestPaths.h"
 #include "ValueScope.h"
+#include "WindowTestSupport.h"
 #include "core/FrameTimer.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
 #include "login/LoginManager.h"
 #include "character/HeadInfo.h"
+#include "deity/PlayerDeityState.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/PlayerEquipState.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
+#include "scene/KLevel.h"
+#include "scene/KScenePath.h"
 #include "scene/KViewport.h"
 
 namespace {
@@ -328,6 +334,7 @@ TEST_F(LoginSceneTest, ChoosingACharacterGreetsOrGreysTheModel) {
     model->SetHide(1);
     m_pLogin->SetSelectChar(0);
     EXPECT_EQ(model->m_bHide, 0);
+    EXPECT_EQ(model->m_bRenderFlag, 1);
     EXPECT_EQ(model->m_strScriptName, KBasicString(u"ChooseHello"));
     EXPECT_EQ(renderer.Count("ClearAppendEffect"), 1u);
     EXPECT_EQ(renderer.Count("AppendEffect"), 0u);
@@ -341,7 +348,69 @@ TEST_F(LoginSceneTest, ChoosingACharacterGreetsOrGreysTheModel) {
     renderer.ClearCalls();
     m_pLogin->SetSelectChar(CLoginManager::kNoSelection);
     EXPECT_EQ(model->m_bHide, 1);
+    EXPECT_EQ(model->m_bRenderFlag, 0);
     EXPECT_EQ(renderer.Count("ClearAppendEffect"), 1u);
+}
+
+// Dressing a creation model gives it the type of the race and gender and
+// binds its animation afresh to the new meshes.
+TEST_F(LoginSceneTest, DressingACreationModelTakesTheTypeAndBindsTheAnimationAfresh) {
+    Models();
+    KPlayerBase* model = m_pLogin->m_pLoginModel[0];
+    model->m_bAnimationRestored = 1;
+    m_pLogin->SetLoginModelLook(1, 0, 1, 0, 0);
+    EXPECT_EQ(m_pLogin->m_nCurModel, 0);
+    EXPECT_EQ(model->GetCharacterType(), 3) << "race 1, gender 0";
+    EXPECT_EQ(model->m_bAnimationRestored, 0);
+}
+
+// The choice model shows the character's deity-key aura (record bytes 12,
+// 13 and 14) and keeps no item of the character shown before it.
+TEST_F(LoginSceneTest, TheChoiceModelTakesTheAuraAndNoItemOfTheCharacterBefore) {
+    Models();
+    SLoginPlayerInfo hero;
+    hero.byCharType = 2;
+    hero.abyDeityKey[0] = 3;
+    hero.abyDeityKey[1] = 30;
+    hero.abyDeityKey[2] = 4;
+    m_pLogin->m_vecPlayerList.PushBack(hero);
+    KPlayerBase* model = m_pLogin->m_pLoginModel[0];
+    model->CreateUnfixDBData_NonLogin();  // the doll places a spawned pawn has
+    ASSERT_GT(model->EquipState().m_vecDollEquip.Count(), 3);
+    model->EquipState().m_vecDollEquip[3]->SetItemID(777);
+    model->m_bAnimationRestored = 1;
+    m_pLogin->SetLoginModelLook(0);
+    EXPECT_EQ(model->m_bAnimationRestored, 0) << "the new meshes bind the animation afresh";
+    EXPECT_EQ(model->EquipState().m_vecDollEquip[3]->GetItemID(), 0u) << "a place the record does not fill";
+    EXPECT_TRUE(model->DeityState().m_bHasDeityKeyEffect);
+    EXPECT_EQ(model->DeityState().m_abyDeityKeyEffect[0], 30) << "level";
+    EXPECT_EQ(model->DeityState().m_abyDeityKeyEffect[1], 4) << "composed keys";
+    EXPECT_EQ(model->DeityState().m_abyDeityKeyEffect[2], 3) << "key";
+}
+
+// The camera path flies on the account and the world screens; the choice
+// stops it, and going back to the worlds starts it again from its beginning.
+TEST_F(LoginSceneTest, TheCameraPathFliesOnTheAccountAndWorldScreensAgain) {
+    KLevel* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ActiveLevelScope active(level);
+    auto* path = static_cast<KScenePath*>(KObject::CreateObject(KRUNTIME_CLASS(KScenePath)));
+    path->SetActorName(KBasicString(u"KScenePath0"));
+    level->m_vecpKActor[level->m_nActiveActorList].PushBack(path);
+    UI().Layouts({{13, 0, 18, 0, 0, 0, 0, 0, 40, 0}});
+    ASSERT_NE(UI().Manager()->CreateKDialog(u"KOrvanSelectVWDlg", 0, 0, 100, 100, 2, 1, 1), nullptr);
+    m_pLogin->OnEnterIDPwd();
+    EXPECT_EQ(path->m_bRunning, 1);
+    EXPECT_EQ(m_pLogin->m_bPathPlaying, 1);
+    m_pLogin->StopPath();
+    EXPECT_EQ(path->m_bRunning, 0);
+    path->m_bFinished = 1;
+    m_pLogin->OnEnterVWorld();
+    EXPECT_EQ(path->m_bRunning, 1);
+    EXPECT_EQ(path->m_bFinished, 0);
+    EXPECT_EQ(m_pLogin->m_bPathPlaying, 1);
+    level->m_vecpKActor[level->m_nActiveActorList].Resize(0);
+    path->Destroy();
+    level->Destroy();
 }
 
 // Leaving the choice hides both models and clears the screen's effects;

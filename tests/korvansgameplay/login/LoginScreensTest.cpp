@@ -482,6 +482,18 @@ TEST_F(LoginScreensTest, CreateIsEnabledOnlyForANameOutsideTheFirstChoice) {
     EXPECT_EQ(m_pCreate->m_bCreatePending, 1);
 }
 
+// The name check gives the name edit and its button back whatever the
+// answer: here a name over 16 characters, which sends nothing.
+TEST_F(LoginScreensTest, TheNameCheckUnlocksTheNameEditForTheNextName) {
+    KCharSettingDlg* setting = m_pCreate->m_pSettingDlg;
+    setting->OnCheckCharNameState(1);
+    ASSERT_EQ(setting->m_pNameEdit->IsInputLocked(), 1);
+    m_pLogin->CheckCharName(KBasicString(u"SeventeenLetters7"));
+    EXPECT_EQ(setting->m_pNameEdit->IsInputLocked(), 0);
+    EXPECT_EQ(setting->m_pCheckNameButton->m_nButtonState, 0);
+    EXPECT_EQ(m_pLogin->m_bCheckNameFailed, 0);
+}
+
 TEST_F(LoginScreensTest, TheAutoRotationAccumulatorTurnsEveryFiftiethOfASecond) {
     ValueScope<double> accumulator(KOrvanCreateCharDlg::s_dAutoRotateAccum, 0.0);
     EXPECT_EQ(KOrvanCreateCharDlg::AutoRotateSteps(0.07), -3);
