@@ -9,8 +9,9 @@
 // price (KOrvanPopupEdit), 4 the item picture, 5 the current price, 6 the
 // buy-out price, 7 the earlier bid.
 //
-// Amounts are read back from the texts as unsigned 32-bit numbers and
-// compared in 64 bits.
+// Amounts are read back from the texts the field and labels show (so an
+// amount typed into the bid field is the one checked and sent) as unsigned
+// 32-bit numbers and compared in 64 bits.
 //
 // Main thread only.
 #include <cstdint>
@@ -51,7 +52,8 @@ public:
     static void MessageDlgDirectBuyCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);
     static void OnBidPricePopupCallBack(void* owner, const void* data, int32_t size);
 
-    // The numbers shown (0 for a text that is no number).
+    // The numbers the field and labels show (0 for a text that is no number,
+    // or a missing child).
     uint32_t BidPrice() const;
     uint32_t CurPrice() const;
     uint32_t BuyOutPrice() const;
@@ -68,14 +70,12 @@ public:
     uint64_t m_n64AuctionID = 0;
     int32_t m_bRaiseRequired = 1;
     KOrvanTipReferenceData m_TipData;
-    // The texts shown (what the checks read back).
-    KBasicString m_strBidPrice;
-    KBasicString m_strCurPrice;
-    KBasicString m_strBuyOut;
-    KBasicString m_strEarlier;
 
 private:
-    void SetLabel(KWindowBase* label, KBasicString& text, uint64_t value);
+    // The amount as decimal text into the bid field or a label (a label
+    // without a text gets one, so that the amount shows and reads back).
+    void SetLabel(KWindowBase* label, uint64_t value);
+    uint32_t LabelAmount(KWindowBase* label) const;
     // The item table's name for the picture's item id (the confirmations' name).
     KBasicString PictureItemName() const;
     void AnswerBox(int32_t answer, uint8_t buyOut);

@@ -34,6 +34,7 @@ public:
     void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnKey(uint8_t key) override;
     int OnShowWindow(int32_t shown) override;
+    // The toolkit's cancel has no result: SendClose gives the send's.
     void OnCancel() override { SendClose(); }
     static KOrvanAuctionHouseDlg* Find();
 

@@ -77,20 +77,37 @@ void KOrvanAuctionBidDlg::InitWindow() {
     K_GUARD_END(u"KOrvanAuctionBidDlg::InitWindow")
 }
 
-void KOrvanAuctionBidDlg::SetLabel(KWindowBase* label, KBasicString& text, uint64_t value) {
+void KOrvanAuctionBidDlg::SetLabel(KWindowBase* label, uint64_t value) {
     K_GUARD_BEGIN
+    KBasicString text;
     text.sprintf(u"%llu", static_cast<unsigned long long>(value));
-    if (label == m_pBidPrice && m_pBidPrice)
+    if (label && label == m_pBidPrice) {
         m_pBidPrice->SetWindowText(text, 0);
-    else if (label)
+    } else if (label) {
+        const KColor white{255, 255, 255, 255};
+        if (label->GetStaticTextCount() == 0) label->AddStaticText(KBasicString(), 0, 0, white, white);
         label->SetStaticText(text, 0);
+    }
     K_GUARD_END(u"KOrvanAuctionBidDlg::SetLabel")
 }
 
-uint32_t KOrvanAuctionBidDlg::BidPrice() const { K_GUARD_BEGIN return AuctionAmountOfText(m_strBidPrice);  K_GUARD_END(u"KOrvanAuctionBidDlg::BidPrice") }
-uint32_t KOrvanAuctionBidDlg::CurPrice() const { K_GUARD_BEGIN return AuctionAmountOfText(m_strCurPrice);  K_GUARD_END(u"KOrvanAuctionBidDlg::CurPrice") }
-uint32_t KOrvanAuctionBidDlg::BuyOutPrice() const { K_GUARD_BEGIN return AuctionAmountOfText(m_strBuyOut);  K_GUARD_END(u"KOrvanAuctionBidDlg::BuyOutPrice") }
-uint32_t KOrvanAuctionBidDlg::EarlierBid() const { K_GUARD_BEGIN return AuctionAmountOfText(m_strEarlier);  K_GUARD_END(u"KOrvanAuctionBidDlg::EarlierBid") }
+uint32_t KOrvanAuctionBidDlg::LabelAmount(KWindowBase* label) const {
+    K_GUARD_BEGIN
+    if (!label || label->GetStaticTextCount() == 0) return 0;
+    return AuctionAmountOfText(label->AccessStaticTextOriginal(0));
+    K_GUARD_END(u"KOrvanAuctionBidDlg::LabelAmount")
+}
+
+// The field's text is what the player last entered, by the calculator or
+// typed into the field.
+uint32_t KOrvanAuctionBidDlg::BidPrice() const {
+    K_GUARD_BEGIN
+    return m_pBidPrice ? AuctionAmountOfText(m_pBidPrice->GetWindowText()) : 0;
+    K_GUARD_END(u"KOrvanAuctionBidDlg::BidPrice")
+}
+uint32_t KOrvanAuctionBidDlg::CurPrice() const { K_GUARD_BEGIN return LabelAmount(m_pCurPriceLabel);  K_GUARD_END(u"KOrvanAuctionBidDlg::CurPrice") }
+uint32_t KOrvanAuctionBidDlg::BuyOutPrice() const { K_GUARD_BEGIN return LabelAmount(m_pBuyOutLabel);  K_GUARD_END(u"KOrvanAuctionBidDlg::BuyOutPrice") }
+uint32_t KOrvanAuctionBidDlg::EarlierBid() const { K_GUARD_BEGIN return LabelAmount(m_pEarlierLabel);  K_GUARD_END(u"KOrvanAuctionBidDlg::EarlierBid") }
 
 void KOrvanAuctionBidDlg::SetAuction(SAHMarkedItem record) {
     K_GUARD_BEGIN
@@ -106,15 +123,15 @@ void KOrvanAuctionBidDlg::SetAuction(SAHMarkedItem record) {
         }
         m_pItemPicture->SetStaticText(shown, 0);
     }
-    SetLabel(m_pCurPriceLabel, m_strCurPrice, record.unCurPrice);
+    SetLabel(m_pCurPriceLabel, record.unCurPrice);
     if (record.bHasBid) {
-        SetLabel(m_pBidPrice, m_strBidPrice, uint64_t(record.unCurPrice) + uint64_t(GetMinAddPriceForBid()));
+        SetLabel(m_pBidPrice, uint64_t(record.unCurPrice) + uint64_t(GetMinAddPriceForBid()));
         m_bRaiseRequired = 1;
     } else {
-        SetLabel(m_pBidPrice, m_strBidPrice, record.unCurPrice);
+        SetLabel(m_pBidPrice, record.unCurPrice);
         m_bRaiseRequired = 0;
     }
-    SetLabel(m_pBuyOutLabel, m_strBuyOut, record.unSatisfiedPrice);
+    SetLabel(m_pBuyOutLabel, record.unSatisfiedPrice);
     K_GUARD_END(u"KOrvanAuctionBidDlg::SetAuction")
 }
 
@@ -130,7 +147,7 @@ KBasicString KOrvanAuctionBidDlg::PictureItemName() const {
     K_GUARD_END(u"KOrvanAuctionBidDlg::PictureItemName")
 }
 
-void KOrvanAuctionBidDlg::SetPreBidPrice(uint32_t amount) { K_GUARD_BEGIN SetLabel(m_pEarlierLabel, m_strEarlier, amount);  K_GUARD_END(u"KOrvanAuctionBidDlg::SetPreBidPrice") }
+void KOrvanAuctionBidDlg::SetPreBidPrice(uint32_t amount) { K_GUARD_BEGIN SetLabel(m_pEarlierLabel, amount);  K_GUARD_END(u"KOrvanAuctionBidDlg::SetPreBidPrice") }
 
 int64_t KOrvanAuctionBidDlg::GetMinAddPriceForBid() const {
     K_GUARD_BEGIN
@@ -165,7 +182,7 @@ void KOrvanAuctionBidDlg::OnUpdateBidPrice(int32_t confirmed, int32_t value) {
                                          0.0f, 0, 0, 0);
         return;
     }
-    SetLabel(m_pBidPrice, m_strBidPrice, uint32_t(value));
+    SetLabel(m_pBidPrice, uint32_t(value));
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanAuctionBidDlg::OnUpdateBidPrice")
 }

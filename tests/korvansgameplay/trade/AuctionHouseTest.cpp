@@ -796,6 +796,45 @@ TEST_F(AuctionHouseTest, BidChecksRefuseWithTheirMessagesAndOkSendsTheDifference
                                  Request(16, SAuctionBidRequest{1, 0, 6000, 3000, kAuctioneer, 7})}));
 }
 
+// The bid field is an edit: an amount typed into it (not only one from the
+// calculator) is the one the checks read and the bid sends.
+TEST_F(AuctionHouseTest, AnAmountTypedIntoTheBidFieldIsCheckedAndSent) {
+    Open(0, 0);
+    SAHMarkedItem record;
+    record.bHasBid = 1;
+    record.unCurPrice = 5000;
+    record.unSatisfiedPrice = 9000;
+    record.unItemID = kHerb;
+    record.n64AuctionID = 7;
+    m_pBid->SetAuction(record);
+    ASSERT_EQ(Dispatch58(eAuctionCmd_PreBidPrice, SAuctionPreBidRecord{3000}), 0);
+    ASSERT_NE(m_pBid->m_pBidPrice, nullptr);
+    const auto type = [&](const char16_t* amount) {
+        KOrvanPopupEdit* field = m_pBid->m_pBidPrice;
+        field->OnLButtonDown(KPoint{0, 0}, KPoint{field->m_nX + 1, field->m_nY + 1});
+        field->MoveEditCursor2End();
+        for (int i = 0; i < 16 && !field->GetWindowText().IsEmpty(); ++i) field->OnChar(u"\b");
+        ASSERT_TRUE(field->GetWindowText().IsEmpty());
+        for (const char16_t* c = amount; *c; ++c) {
+            const char16_t one[2] = {*c, 0};
+            field->OnChar(one);
+        }
+    };
+    // Below the minimum raise over 5 000: refused, as a calculator amount is.
+    type(u"5050");
+    m_pBid->OnBid();
+    EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_EQ(Lines().back(), u"raise by 100");
+    type(u"6200");
+    Sent().Clear();
+    m_pBid->OnBid();
+    ASSERT_EQ(m_Player.m_bConfirmBoxOpen, 1);
+    KOrvanAuctionBidDlg::MessageDlgBidCallBack(m_pBid, 8, 0, nullptr, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{
+                                 Request(16, SAuctionBidRequest{0, 0, 3200, 3000, kAuctioneer, 7})}));
+}
+
 // A docked stack whose count times unit price passes what the put-up's
 // 32-bit prices hold starts both prices at 4,294,967,295 (not a wrapped
 // small number); equal prices keep the OK button disabled.
