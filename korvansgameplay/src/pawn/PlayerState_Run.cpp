@@ -351,10 +351,13 @@ void PlayerState_RunM::GenerateFootPrint(const KVector<KVector3>& nodes, const K
     if (nodes.Count() == 1) {
         KVector3 d = nodes[0] - here;
         const float length = d.Length();
-        if (length <= 0.0f) return;
-        d = d * (1.0f / length);
-        const int32_t n = int32_t(std::ceil(length / s));
-        for (int32_t j = 1; j <= n; ++j) m_vecFootPrint.PushBack(here + d * (s * float(j)));
+        // A node under the pawn places none; the maps still learn that the
+        // trail changed (it is empty now).
+        if (length > 0.0f) {
+            d = d * (1.0f / length);
+            const int32_t n = int32_t(std::ceil(length / s));
+            for (int32_t j = 1; j <= n; ++j) m_vecFootPrint.PushBack(here + d * (s * float(j)));
+        }
         ShowMapFootPrint();
         return;
     }

@@ -110,6 +110,16 @@ TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
     EXPECT_EQ(oneNode(2048), 4u);
     EXPECT_EQ(zone->m_bShowFootPrint, 1);
     EXPECT_EQ(minimap->IsShowFootPrint(), 1);
+    // One node under the pawn: no footprint, and the maps learn that the
+    // trail is empty now.
+    zone->m_bShowFootPrint = 0;
+    minimap->SetShowFootPrint(0);
+    KVector<KVector3> here;
+    here.PushBack(m_pMain->m_Pos);
+    RunM().GenerateFootPrint(here, KVector3{}, 2048);
+    EXPECT_EQ(RunM().m_vecFootPrint.Count(), 0);
+    EXPECT_EQ(zone->m_bShowFootPrint, 1);
+    EXPECT_EQ(minimap->IsShowFootPrint(), 1);
     // A held direction key: none.
     Main()->m_bKeyDir[0] = 1;
     EXPECT_EQ(oneNode(2048), 0u);
