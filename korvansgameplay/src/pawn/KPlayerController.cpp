@@ -190,7 +190,7 @@ int KPlayerController::S2CStartAtk(CMessageReader& record) {
     const uint64_t targetID = atk.qwTargetID;
     KPawnBase* target = GetPawnByID(targetID);
     if (!target || !m_pPawn || m_eCurPlayerState == 3) return -1;
-    m_pPawn->TurnPawn1(target->m_Pos, 0.0f, 0.0);
+    m_pPawn->TurnPawn(target->m_Pos, 0.0);
     InsertCtrlCmd(new AtkCmd(this, kind, value, targetID));
     return 0;
     K_GUARD_END(u"KPlayerController::S2CStartAtk")

@@ -129,7 +129,11 @@ void PlayerState_Attack::BeginState(float param) {
     PlayerStateBase::BeginState(param);
     m_fActTime = 0.0f;
     if (!m_pPawn) return;
-    if (KPawnBase* focus = m_pPawn->GetMotionFocusPawn()) m_pPawn->TurnPawn1(focus->m_Pos, 0.0f, 0.0);
+    if (KPawnBase* focus = m_pPawn->GetMotionFocusPawn()) {
+        m_pPawn->TurnPawn(focus->m_Pos, 0.0);
+        // The engine's main player tells the server its new facing.
+        if (m_pPawn == KPlayerBase::s_pMainPlayer) m_pPawn->C2SSetPlayerYaw();
+    }
     m_pPawn->HideWeapon(0);
     ResetOrderWhenUsedUp();
     NextMotion();
@@ -225,6 +229,8 @@ void PlayerState_Cast::AdjustRemainTime(float factor) {
     K_GUARD_BEGIN
     if (!(m_fPassTime < m_fTime)) return;
     m_fTime = m_fPassTime + factor * (m_fTime - m_fPassTime);
+    // The pawn's cast time follows the new span.
+    if (m_pPawn) m_pPawn->m_fCastTime = m_fTime;
     if (m_fTime <= m_fPassTime) {
         m_bDone = 1;
         m_fTime = 0.0f;

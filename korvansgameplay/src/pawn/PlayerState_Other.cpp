@@ -167,7 +167,7 @@ void PlayerState_Talk::BeginState(float param) {
     K_GUARD_BEGIN
     PlayerStateBase::BeginState(param);
     if (!m_pPawn) return;
-    if (KPawnBase* npc = m_pPawn->GetTargetPawn()) m_pPawn->TurnPawn1(npc->m_Pos, 0.0f, 0.0);
+    if (KPawnBase* npc = m_pPawn->GetTargetPawn()) m_pPawn->TurnPawn(npc->m_Pos, 0.0);
     if (m_pPawn == KPlayerBase::s_pMainPlayer)
         if (auto* main = dynamic_cast<KMainPlayerController*>(m_pController)) main->m_bPollKeyboard = 0;
     K_GUARD_END(u"PlayerState_Talk::BeginState")

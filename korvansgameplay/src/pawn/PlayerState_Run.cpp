@@ -56,8 +56,7 @@ bool InStraightWalkYard(const KVector3& p) {
 float PlayerState_Run::RunSpeed() const {
     K_GUARD_BEGIN
     if (!m_pPawn) return 0.0f;
-    const float speed =
-        m_pPawn->m_nRideItemID ? m_pPawn->m_fRideSpeed + m_pPawn->m_fRideSpeedBonus : m_pPawn->GetRunRate();
+    const float speed = m_pPawn->IsRiding() ? m_pPawn->GetRideSpeed() : m_pPawn->GetRunRate();
     return speed * m_pPawn->m_fRunFactor;
     K_GUARD_END(u"PlayerState_Run::RunSpeed")
 }
@@ -69,7 +68,7 @@ bool PlayerState_Run::RunCycleTime(bool raiseSlow, double& time) const {
     if (g_bConnectToServer) {
         float speed = RunSpeed();
         if (raiseSlow && speed < 10.0f) speed = 10.0f;
-        const float rate = m_pPawn->m_nRideItemID ? speed / 60.0f : speed / 40.0f;
+        const float rate = m_pPawn->IsRiding() ? speed / 60.0f : speed / 40.0f;
         if (rate > 0.0f) time = time / double(rate);
     }
     return true;
@@ -191,7 +190,7 @@ void PlayerState_Run::Process(double* dt) {
     K_GUARD_BEGIN
     if (!dt || !m_pPawn || !m_pController || !m_pPawn->CanMove()) return;
     if (m_pPawn->m_nDefaultMotionEndEvent != kRunMotion) PlayRunMotion(true);
-    m_pPawn->TurnPawn1(m_pPawn->m_vDestPos, 0.1f, *dt);
+    m_pPawn->TurnPawn(m_pPawn->m_vDestPos, *dt);
     double t = *dt;
     while (t > 0.0) {
         const KVector3 dest = m_pPawn->m_vDestPos;
@@ -352,10 +351,13 @@ void PlayerState_RunM::GenerateFootPrint(const KVector<KVector3>& nodes, const K
     if (nodes.Count() == 1) {
         KVector3 d = nodes[0] - here;
         const float length = d.Length();
-        if (length <= 0.0f) return;
-        d = d * (1.0f / length);
-        const int32_t n = int32_t(std::ceil(length / s));
-        for (int32_t j = 1; j <= n; ++j) m_vecFootPrint.PushBack(here + d * (s * float(j)));
+        // A node under the pawn places none; the maps still learn that the
+        // trail changed (it is empty now).
+        if (length > 0.0f) {
+            d = d * (1.0f / length);
+            const int32_t n = int32_t(std::ceil(length / s));
+            for (int32_t j = 1; j <= n; ++j) m_vecFootPrint.PushBack(here + d * (s * float(j)));
+        }
         ShowMapFootPrint();
         return;
     }
@@ -523,7 +525,7 @@ void PlayerState_RunM::Process(double* dt) {
     } else {
         m_dUpdateTimer -= *dt;
     }
-    m_pPawn->TurnPawn1(m_vNextPoint, 0.1f, *dt);
+    m_pPawn->TurnPawn(m_vNextPoint, *dt);
     double t = *dt;
     while (m_vecPathNode.Count() > 0 && t > 0.0) {
         const double r = PlayerRun(m_vNextPoint.x, m_vNextPoint.y, m_vNextPoint.z, kStopDistance, t);

@@ -177,6 +177,40 @@ TEST_F(FightStatesTest, TheStrongBlowPlays104OrWithTheTwoBlowWord100AndLeavesThe
     m_pMain->m_pNowTurnAttr = nullptr;
 }
 
+// The plain attack state turns the attacker to its target at once; when the
+// attacker is the engine's main player it tells the server the new facing
+// (36/4 kind 17 with the facing byte), another player sends nothing.
+TEST_F(FightStatesTest, APlainAttackTurnsToItsTargetAndTheMainPlayerSendsItsFacing) {
+    const struct {
+        const char* what;
+        bool engineMain;
+        size_t facingMessages;
+    } cases[] = {{"another player", false, 0}, {"the engine's main player", true, 1}};
+    for (const auto& c : cases) {
+        ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, c.engineMain ? m_pOther : m_pMain);
+        Sent().Clear();
+        m_pOther->m_fAtkInterval = 0.5f;
+        KRotation away = m_pOther->m_Rot;
+        away.yaw = 16384;  // facing north, away from the main player in the west
+        m_pOther->SetRotation(away);
+        m_pOther->SetMotionFocusPawn(m_pMain);
+        KPlayerController* other = m_pOther->GetPlayerController();
+        other->SetCurrentState(1, 1, 0.0f);
+        const int32_t turned = m_pOther->m_Rot.yaw;
+        EXPECT_NE(turned, 16384) << c.what;
+        std::vector<SSentGameMessage> facing;
+        for (const SSentGameMessage& m : Sent().Sent())
+            if (m.mainType == 36 && m.byCmdType == 4) facing.push_back(m);
+        ASSERT_EQ(facing.size(), c.facingMessages) << c.what;
+        if (!facing.empty()) {
+            ASSERT_GE(facing[0].payload.size(), 2u) << c.what;
+            EXPECT_EQ(facing[0].payload[0], 17) << c.what;
+            EXPECT_EQ(facing[0].payload[1], uint8_t(turned >> 8)) << c.what;
+        }
+        other->SetCurrentState(2, 1, 0.0f);
+    }
+}
+
 TEST_F(FightStatesTest, AnAttackHoldsForTheIntervalThenTheNextCommandOrStand) {
     m_pOther->m_fAtkInterval = 0.5f;
     m_pOther->SetMotionFocusPawn(m_pMain);
@@ -216,6 +250,7 @@ TEST_F(FightStatesTest, CastRunsItsTimeAndAdjustRemainTimeScalesWhatIsLeft) {
     EXPECT_NEAR(cast.m_fPassTime, 2.0f, 1e-5f);
     cast.AdjustRemainTime(0.5f);  // halfway through a 4 s cast: 1 s left
     EXPECT_NEAR(cast.m_fTime - cast.m_fPassTime, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(m_pMain->m_fCastTime, cast.m_fTime);  // the pawn's cast time follows
     Main()->Tick(0.5);
     EXPECT_EQ(Main()->NeedQue(), 1);
     Main()->Tick(0.6);

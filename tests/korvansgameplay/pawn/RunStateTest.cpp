@@ -110,6 +110,16 @@ TEST_F(RunStateTest, FootprintsFollowTheTerrainWidth) {
     EXPECT_EQ(oneNode(2048), 4u);
     EXPECT_EQ(zone->m_bShowFootPrint, 1);
     EXPECT_EQ(minimap->IsShowFootPrint(), 1);
+    // One node under the pawn: no footprint, and the maps learn that the
+    // trail is empty now.
+    zone->m_bShowFootPrint = 0;
+    minimap->SetShowFootPrint(0);
+    KVector<KVector3> here;
+    here.PushBack(m_pMain->m_Pos);
+    RunM().GenerateFootPrint(here, KVector3{}, 2048);
+    EXPECT_EQ(RunM().m_vecFootPrint.Count(), 0);
+    EXPECT_EQ(zone->m_bShowFootPrint, 1);
+    EXPECT_EQ(minimap->IsShowFootPrint(), 1);
     // A held direction key: none.
     Main()->m_bKeyDir[0] = 1;
     EXPECT_EQ(oneNode(2048), 0u);
@@ -195,6 +205,47 @@ TEST_F(RunStateTest, AGoalInTheFinalNodesCellOnlyMovesTheLastNode) {
     ASSERT_EQ(Moves().size(), sent + 1);
     EXPECT_EQ(Moves().back().payload[0], 2);
     Main()->ClearCmd();
+}
+
+// A running pawn turns to face its way within a tenth of a second (six
+// frames of 0.02 s cover it), the main player on its planned walk and another player
+// on the server's walk alike.
+TEST_F(RunStateTest, ARunningPlayerFacesItsWayWithinATenthOfASecond) {
+    KPlayerBase* other = MakePlayer(0x2000000000000002ull, KVector3{-100.0f, -150.0f, 0.0f}, false);
+    const struct {
+        const char* what;
+        KPlayerBase* pawn;
+        std::function<void()> start;
+        KVector3 goal;
+    } cases[] = {
+        {"main player", m_pMain, [this] { Main()->ClickFloor(KVector3{-150.0f, -100.0f, 0.0f}, nullptr); },
+         KVector3{-150.0f, -100.0f, 0.0f}},
+        {"another player", other,
+         [this, other] {
+             CMessageWriter move;
+             move.WriteU64(uint64_t(other->m_nObjectID));
+             move.WriteU8(1);
+             move.WriteZeros(3);
+             for (uint16_t v : {uint16_t(156 * 8), uint16_t(106 * 8), uint16_t(156 * 8), uint16_t(156 * 8)})
+                 move.WriteU16(v);
+             Dispatch(35, 1, move);
+         },
+         KVector3{-100.0f, -100.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        KRotation away = c.pawn->m_Rot;
+        away.yaw = 0;
+        c.pawn->SetRotation(away);
+        c.start();
+        ASSERT_EQ(c.pawn->GetPlayerController()->GetCurrentState(), 0) << c.what;
+        Run(0.12);
+        ASSERT_EQ(c.pawn->GetPlayerController()->GetCurrentState(), 0) << c.what;
+        const int32_t yaw = c.pawn->m_Rot.yaw;
+        EXPECT_NE(yaw, 0) << c.what;
+        // Snapping toward the goal now changes nothing: the turn has ended.
+        c.pawn->TurnPawn1(c.goal, 0.0f, 0.0);
+        EXPECT_EQ(c.pawn->m_Rot.yaw, yaw) << c.what;
+    }
 }
 
 TEST_F(RunStateTest, AnotherPlayerRunsToTheServersPointAndStands) {
