@@ -461,7 +461,9 @@ void KOrvanChosCharDlg::SelectCharacter(int32_t row) {
     }
     for (int i = 0; i < 4; ++i) {
         const int32_t lineWidth = KWindowManager::MeasureText(lines[i]->c_str(), lines[i]->Length(), kSizes[i]);
-        const int32_t x = width / 2 - lineWidth / 2;
+        // Half the screen less half the line, truncated once: an odd line
+        // width on an even screen ends half a pixel left, not right.
+        const int32_t x = int32_t(float(width) * 0.5f - float(lineWidth) * 0.5f);
         m_wInfoX[i] = uint16_t(x < 0 ? 0 : x);
     }
     ChosWeatherSlot(race + 1);
