@@ -22,7 +22,7 @@
 #include "base/OrvansDialogKinds_Login.h"
 #include "login/LoginMessages.h"
 #include "ui/KDialogBase.h"
-#include "ui/KFormattedTextData.h"
+#include "ui/KOrvanTipReferenceData.h"
 
 class KButtonBase;
 class KListCtrl;
@@ -60,7 +60,7 @@ public:
     uint8_t m_bySelectIndex = kNone;
     int32_t m_bDeleting = 0;
     uint8_t m_byDeleteRestriction = 0;
-    KFormattedTextData m_TipData;
+    KOrvanTipReferenceData m_TipData;
 };
 
 class KOrvanChosCharDlg : public KDialogBase {
@@ -97,6 +97,9 @@ public:
     int OnUndoDelete();
     // The error of entering the game: the login-error box with action 0.
     void MsgBox_EnterError(const KBasicString& text);
+    // Its box's callback, any button: the list takes the focus, the buttons
+    // are refreshed.
+    static void OnMsgCallBack_EnterError(void* owner, int32_t button, uint16_t action, void* data, int32_t size);
     void ChangeNickName();
     static void OnCreateCallback(void* owner, const void* data, int32_t size);
     void OnCreateCallback();

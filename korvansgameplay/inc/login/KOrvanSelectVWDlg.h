@@ -21,6 +21,7 @@
 struct SVWorldInfo;
 class KButtonBase;
 class KListCtrl;
+class KListItem;
 
 class KOrvanSelectVWDlg : public KDialogBase {
     DECLARE_KRUNTIME_CLASS(KOrvanSelectVWDlg)
@@ -56,6 +57,8 @@ public:
     static void ListCtrl_ItemClickCallback(KListCtrl* list, int32_t row);
     static void ListCtrl_BranchItemClickCallback(KListCtrl* list, int32_t row);
     static int ListCtrl_BranchItemDBClickCallback(KListCtrl* list, int32_t row);
+    // A branch row's own double click: OK on the world dialog.
+    static int ListItem_BranchDBClickCallback(KListItem* row);
 
     KButtonBase* m_pOKButton = nullptr;
     KButtonBase* m_pPrevButton = nullptr;

@@ -73,6 +73,7 @@ public:
 
     void class_PropertiesSetup() override;
     void InitWindow() override;
+    void RenderWindow(const KPoint& origin, int32_t mode) override;
     int OnShowWindow(int32_t shown) override;
     uint16_t GetDialogKind() override { return kKind; }
 

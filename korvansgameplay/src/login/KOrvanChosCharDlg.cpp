@@ -196,7 +196,6 @@ void KCharListDlg::RefreshEnableButton(int32_t force) {
         ChosSetButton(m_pDeleteButton, rows > 0 && selected && !m_bDeleting && m_byDeleteRestriction == 0 ? 0 : 2);
         KOrvanChosCharDlg* owner = ChosDialog();
         if (owner && !owner->AnyReName()) return;
-        if (!owner) return;
     }
     ChosSetButton(m_pNewButton, 2);
     ChosSetButton(m_pDeleteButton, 2);
@@ -222,7 +221,7 @@ int KCharListDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, 
     if (m_byDeleteRestriction == 2) id = 11033;
     if (m_byDeleteRestriction == 4) id = 11035;
     if (!id) return 1;
-    m_TipData.AddNewLineString(ChosText(id), KColor{255, 255, 255, 255}, 0, 0);
+    m_TipData.AddNewLineTipString(ChosText(id), KColor{255, 255, 255, 255}, 0, 0);
     if (data) *data = &m_TipData;
     return 0;
     K_GUARD_END(u"KCharListDlg::QueryTipData")
@@ -462,7 +461,9 @@ void KOrvanChosCharDlg::SelectCharacter(int32_t row) {
     }
     for (int i = 0; i < 4; ++i) {
         const int32_t lineWidth = KWindowManager::MeasureText(lines[i]->c_str(), lines[i]->Length(), kSizes[i]);
-        const int32_t x = width / 2 - lineWidth / 2;
+        // Half the screen less half the line, truncated once: an odd line
+        // width on an even screen ends half a pixel left, not right.
+        const int32_t x = int32_t(float(width) * 0.5f - float(lineWidth) * 0.5f);
         m_wInfoX[i] = uint16_t(x < 0 ? 0 : x);
     }
     ChosWeatherSlot(race + 1);
@@ -475,6 +476,8 @@ void KOrvanChosCharDlg::SelectCharacter(int32_t row) {
 void KOrvanChosCharDlg::RefreshChosCharButton() {
     K_GUARD_BEGIN
     if (!m_pCharListDlg || !m_pPlayerList) {
+        if (!m_pCharListDlg)
+            ChosLog(LOG_ERROR, u"KOrvanChosCharDlg::RefreshChosCharButton without the character list panel\n");
         ChosSetButton(m_pEnterButton, 2);
         return;
     }
@@ -792,20 +795,26 @@ void KOrvanChosCharDlg::MsgBox_EnterError(const KBasicString& text) {
     K_GUARD_BEGIN
     KWindowManager* windows = ChosWindows();
     if (!windows) return;
-    windows->MessageBox(&text, 2, this,
-                        [](void* owner, int32_t, uint16_t, void*, int32_t) {
-                            auto* dialog = static_cast<KOrvanChosCharDlg*>(owner);
-                            if (!dialog) return;
-                            dialog->SetListObtainFocus();
-                            dialog->RefreshChosCharButton();
-                        },
-                        4, 4, 1, 1, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 1, 1);
+    windows->MessageBox(&text, 2, this, &KOrvanChosCharDlg::OnMsgCallBack_EnterError, 4, 4, 1, 1, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 1, 1);
     K_GUARD_END(u"KOrvanChosCharDlg::MsgBox_EnterError")
+}
+
+void KOrvanChosCharDlg::OnMsgCallBack_EnterError(void* owner, int32_t, uint16_t, void*, int32_t) {
+    K_GUARD_BEGIN
+    auto* dialog = static_cast<KOrvanChosCharDlg*>(owner);
+    if (!dialog) return;
+    dialog->SetListObtainFocus();
+    dialog->RefreshChosCharButton();
+    K_GUARD_END(u"KOrvanChosCharDlg::OnMsgCallBack_EnterError")
 }
 
 void KOrvanChosCharDlg::SetListObtainFocus() {
     K_GUARD_BEGIN
-    if (m_pCharListDlg) m_pCharListDlg->SetListObtainFocus();
+    if (!m_pCharListDlg) {
+        ChosLog(LOG_ERROR, u"KOrvanChosCharDlg::SetListObtainFocus without the character list panel\n");
+        return;
+    }
+    m_pCharListDlg->SetListObtainFocus();
     K_GUARD_END(u"KOrvanChosCharDlg::SetListObtainFocus")
 }
 

@@ -220,10 +220,7 @@ void KOrvanSelectVWDlg::SetBranchData(int32_t worldRow) {
         m_vecBranchStatus[b] = status;
         KListCtrl::ListItemPack* row = m_pBranchList->AddItem(KBasicString(), KBasicString(), 24, 27, 0, 0);
         if (!row) continue;
-        row->SetDBClickCallback([](KListItem*) {
-            if (KOrvanSelectVWDlg* dialog = VWDialog()) dialog->PushOK();
-            return 1;
-        });
+        row->SetDBClickCallback(&KOrvanSelectVWDlg::ListItem_BranchDBClickCallback);
         VWAddPicture(row, BranchStatusPicture(status), 12.0f, 12.0f);
         row->m_strTip = VWText(BranchStatusTip(status));
         VWAddText(row, names[b], nullptr);
@@ -395,6 +392,13 @@ int KOrvanSelectVWDlg::ListCtrl_BranchItemDBClickCallback(KListCtrl* list, int32
     if (list) list->SelectItem(row, 1, 1);
     return 0;
     K_GUARD_END(u"KOrvanSelectVWDlg::ListCtrl_BranchItemDBClickCallback")
+}
+
+int KOrvanSelectVWDlg::ListItem_BranchDBClickCallback(KListItem*) {
+    K_GUARD_BEGIN
+    if (KOrvanSelectVWDlg* dialog = VWDialog()) dialog->PushOK();
+    return 1;
+    K_GUARD_END(u"KOrvanSelectVWDlg::ListItem_BranchDBClickCallback")
 }
 
 void KOrvanSelectVWDlg::RenderWindow(const KPoint& origin, int32_t mode) {

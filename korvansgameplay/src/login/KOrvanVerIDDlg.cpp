@@ -14,6 +14,7 @@
 #include "PlatformProcess.h"
 #include "PlatformText.h"
 #include "render/KRenderInterface.h"
+#include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KCheckBox.h"
 #include "ui/KEdit.h"
@@ -21,6 +22,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KPictureBase.h"
 #include "ui/KWindowManager.h"
+#include "ui/KWindowPictureAt.h"
 #include "base/StringInfoManager.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KOrvanVerIDDlg, KDialogBase, 0)
@@ -128,11 +130,19 @@ int KOrvanVerIDDlg::XMLSetProperties(TiXmlElement* element) {
 void KOrvanVerIDDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (IsHidden()) return;
+    const float x = float(origin.x + m_nX), y = float(origin.y + m_nY);
+    KColor white{GetAlphaLevel(0), 255, 255, 255};
+    // The background and the logo pictures lie at the dialog's corner
+    // whatever place the layout gives their windows: the background under
+    // everything (not in regions 5 and 6), the logo over everything.
+    const int32_t region = VerIDRegion();
+    if (m_pBackPicWnd && region != 5 && region != 6)
+        DrawWindowPictureAt(*m_pBackPicWnd, 0, x, y, 1.0f, 1.0f, 0, &white, 0, 0, 0);
     KDialogBase::RenderWindow(origin, mode);
+    if (m_pLogoPicWnd) DrawWindowPictureAt(*m_pLogoPicWnd, 0, x, y, 1.0f, 1.0f, 0, &white, 0, 0, 0);
     if (!g_KRenderInterface || mode != 0) return;
     int32_t height = 768;
     if (KWindowManager::Exists()) height = KWindowManager::Instance()->m_nScreenHeight;
-    KColor white{GetAlphaLevel(0), 255, 255, 255};
     if (!m_strLogoStringLD.IsEmpty()) g_KRenderInterface->DrawText(14, height - 30, m_strLogoStringLD.c_str(), &white, 0, 1, 13);
     if (!m_strLogoStringMD.IsEmpty()) {
         const int32_t y = m_strLogoStringLD.IsEmpty() ? height - 30 : height - 48;
@@ -265,6 +275,37 @@ void KOrvanVerIDSubMenu::InitWindow() {
         if (m_pCancelButton) m_pCancelButton->MoveToY(58, 0);
     }
     K_GUARD_END(u"KOrvanVerIDSubMenu::InitWindow")
+}
+
+// The menu's picture is three button rows in its cache, 43 pixels apart,
+// each 124 x 44; the buttons are drawn over the cache.
+void KOrvanVerIDSubMenu::RenderWindow(const KPoint& origin, int32_t mode) {
+    K_GUARD_BEGIN
+    if (IsHidden()) return;
+    if (m_pParent) {
+        KDialogBase::RenderWindow(origin, mode);
+        return;
+    }
+    const KPoint abs{origin.x + m_nX, origin.y + m_nY};
+    if (!m_bCacheValid) {
+        StartCache();
+        const SCutPicData* picture = m_pSpellTile ? m_pSpellTile->AccessCutPic() : nullptr;
+        if (picture && !picture->m_strPicName.IsEmpty()) {
+            const KColor white{GetAlphaLevel(0), 255, 255, 255};
+            for (int32_t row = 0; row < 3; ++row)
+                m_pSpellTile->DrawSpellTile(0.0f, float(43 * row), 124.0f, 44.0f, 1.0f, 1.0f, 0, white, 1, -1, 1);
+        }
+        KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
+        EndCache();
+    }
+    if (m_bCacheValid && m_pCacheTexture && g_KRenderInterface) {
+        const KColor white{255, 255, 255, 255};
+        g_KRenderInterface->DrawTile(static_cast<KTexture*>(m_pCacheTexture), 0.0f, 0.0f, float(abs.x), float(abs.y),
+                                     float(m_nWidth), float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, 0,
+                                     kTileBlendPremultiplied);
+    }
+    RenderChilds(abs, mode);
+    K_GUARD_END(u"KOrvanVerIDSubMenu::RenderWindow")
 }
 
 int KOrvanVerIDSubMenu::OnShowWindow(int32_t shown) {

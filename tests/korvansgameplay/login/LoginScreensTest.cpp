@@ -379,6 +379,19 @@ TEST_F(LoginScreensTest, TheSummaryLinesNameLevelMapAndCountdown) {
     }
 }
 
+// Each summary line starts at half the screen less half its width,
+// truncated once: a line 9 wide on a screen 1024 wide starts at 507.
+TEST_F(LoginScreensTest, TheSummaryLinesAreCentredOnHalfTheScreen) {
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 1.5f;  // "Hero" at size 21: 9 wide
+    UI().Manager()->m_nScreenWidth = 1024;
+    Characters({ScreenCharacter(u"Hero", 2)});
+    m_pLogin->m_bySelChar = 0;
+    ASSERT_EQ(m_pChoice->InitPlayer(&m_pLogin->m_vecPlayerList), 0);
+    ASSERT_EQ(KWindowManager::MeasureText(u"Hero", 4, 21), 9);
+    EXPECT_EQ(m_pChoice->m_wInfoX[0], 507);
+}
+
 TEST_F(LoginScreensTest, AStaleSelectionRowSelectsNothingWithALine) {
     Characters({ScreenCharacter(u"Hero", 2)});
     m_pLogin->m_bySelChar = 4;

@@ -2,8 +2,11 @@
 // limits, Enter and the login button, and the account web page.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
 #include "WindowTestSupport.h"
@@ -28,6 +31,14 @@ constexpr char kVerIDLayout[] = R"(<Layout>
     <Child Kind="KCheckBox" X="90" Y="90" Width="16" Height="16"/>
     <Child Kind="KButton" X="110" Y="120" Width="85" Height="24"/>
     <Child Kind="KSimplePicture" X="20" Y="90" Width="60" Height="16"/>
+  </Dialog>
+</Layout>)";
+
+constexpr char kSubMenuLayout[] = R"(<Layout>
+  <Dialog Class="KOrvanVerIDSubMenu" X="880" Y="560" Width="124" Height="132">
+    <Child Kind="KButton" X="0" Y="0" Width="124" Height="44"/>
+    <Child Kind="KButton" X="0" Y="43" Width="124" Height="44"/>
+    <Child Kind="KButton" X="0" Y="86" Width="124" Height="44"/>
   </Dialog>
 </Layout>)";
 
@@ -191,6 +202,68 @@ TEST_F(VerIDDlgTest, TheAccountWebPageIsASettingOfTheRegion) {
     EXPECT_EQ(KOrvanVerIDSubMenu::AccountWebPage(7), u"https://example.org/b");
     EXPECT_TRUE(KOrvanVerIDSubMenu::AccountWebPage(1).IsEmpty());  // not configured
     EXPECT_TRUE(KOrvanVerIDSubMenu::AccountWebPage(2).IsEmpty());  // no page in region 2
+}
+
+// The background picture lies under the dialog's cache and the logo over
+// its children, both at the dialog's corner whatever place the layout gives
+// their windows; regions 5 and 6 draw no background.
+TEST_F(VerIDDlgTest, TheBackgroundAndTheLogoLieAtTheDialogsCorner) {
+    struct Case {
+        int32_t region;
+        bool background;
+    } const cases[] = {{0, true}, {1, true}, {5, false}, {6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        Singletons().Fresh<KOptionConfig>();
+        Region().Set(c.region);
+        KOrvanVerIDDlg* dialog = Make();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->m_pBackPicWnd && dialog->m_pLogoPicWnd && dialog->m_pBackPicWnd->m_pSpellTile &&
+                    dialog->m_pLogoPicWnd->m_pSpellTile);
+        dialog->m_pBackPicWnd->m_pSpellTile->CutPicSetName(u"T.LOGINBACK");
+        dialog->m_pLogoPicWnd->m_pSpellTile->CutPicSetName(u"T.LOGINLOGO");
+        for (KWindowBase* window : {dialog->m_pBackPicWnd, dialog->m_pLogoPicWnd}) {
+            window->m_nX = 30;  // away from the dialog's corner
+            window->m_nY = 20;
+            window->m_bHidden = 1;  // drawn by the dialog only
+        }
+        UI().Manager()->ShowDialog(eShow_Show, KOrvanVerIDDlg::kKind, 0);
+        EngineTestRenderer renderer;
+        dialog->RenderWindow(KPoint{0, 0}, 0);
+        size_t back = 0, logo = 0, cache = 0, index = 0;
+        for (const auto& call : renderer.m_vecCalls) {
+            ++index;
+            if (call.name == "DrawTileTexture" && !cache) cache = index;
+            if (call.name != "DrawTileName") continue;
+            const bool atCorner = call.args[2] == double(dialog->m_nX) && call.args[3] == double(dialog->m_nY);
+            if (call.text == u"T.LOGINBACK" && atCorner) back = index;
+            if (call.text == u"T.LOGINLOGO" && atCorner) logo = index;
+        }
+        EXPECT_EQ(back != 0, c.background);
+        ASSERT_NE(cache, 0u);
+        if (c.background) EXPECT_LT(back, cache) << "under the cache";
+        EXPECT_GT(logo, cache) << "over the cache and the children";
+        UI().Manager()->ShowDialog(eShow_Hide, KOrvanVerIDDlg::kKind, 0);
+    }
+}
+
+// The sub-menu's picture is three button rows, 43 pixels apart, 124 x 44.
+TEST_F(VerIDDlgTest, TheSubMenuPictureIsThreeRows) {
+    UI().Layouts({{13, 0, 18, 0, 0, 0, 0, 0, 40, 0}});
+    const auto dialogs = LoadLayoutText(UI().Manager(), kSubMenuLayout);
+    auto* menu = dialogs.empty() ? nullptr : dynamic_cast<KOrvanVerIDSubMenu*>(dialogs[0]);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->m_pSpellTile, nullptr);
+    if (menu->m_pSpellTile->Count() == 0) menu->m_pSpellTile->CreateCutPicDataSize(1);
+    menu->m_pSpellTile->CutPicSetName(u"T.MENUROW");
+    menu->ShowWindow(eShow_Show, 0);
+    EngineTestRenderer renderer;
+    menu->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::vector<double>> rows;
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text == u"T.MENUROW") rows.push_back({call.args[2], call.args[3], std::round(call.args[4] * call.args[6]), std::round(call.args[5] * call.args[7])});
+    EXPECT_EQ(rows, (std::vector<std::vector<double>>{{0, 0, 124, 44}, {0, 43, 124, 44}, {0, 86, 124, 44}}));
+    EXPECT_FALSE(renderer.Calls("DrawTileTexture").empty()) << "the cache is drawn";
 }
 
 }  // namespace
