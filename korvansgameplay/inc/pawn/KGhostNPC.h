@@ -127,8 +127,9 @@ public:
     // The approach check (the point is not used); also run for every
     // ghost whenever a player pawn moves.
     virtual void CheckDangerPosition(const KVector3& point);
-    // The player clicked the ghost and reached it.
-    virtual void OnPlayerClick();
+    // The talk request of a player who reached the ghost: starts its click
+    // script unless it is approached or clicked already, or has none.
+    virtual void RequestTalk();
     // The ghost-file block (docs/ghost-npcs.md): 0, or -1 when a line it
     // needs is missing; what was read stays.
     virtual int LoadActorProperties2(CGhostFileReader& reader);

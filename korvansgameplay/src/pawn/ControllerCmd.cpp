@@ -114,8 +114,9 @@ int MotionCmd::ExecuteOn(KPawnBase* target) {
     } else {
         pawn->SetSkillMotion(m_byMotion, 0.0, 0, 0.1f);
     }
-    // The caster faces what its motion is aimed at.
-    if (KPawnBase* focus = pawn->GetMotionFocusPawn()) pawn->TurnPawn1(focus->m_Pos, 0.0f, 0.0);
+    // The caster faces what its motion is aimed at, as far as its record
+    // lets it turn.
+    if (KPawnBase* focus = pawn->GetMotionFocusPawn()) pawn->TurnPawn(focus->m_Pos, 0.0);
     state.m_nMotionID = m_byMotion + 100;
     state.m_bAttack = 0;
     m_pController->SetCurrentState(ePawnState_Motion, 1, 0.0f);
@@ -132,7 +133,7 @@ int MotionCmd::AttackOn(KPawnBase* pawn, KPawnBase* target) {
     // The result the blow's hit frames present.
     pawn->m_byHitResult = m_byAtkKind;
     pawn->m_nHitValue = int32_t(m_dwAtkValue);
-    pawn->SetMotionFocusPawn(target);
+    pawn->SetMotionFocusPawnByRid(m_TargetID);
     // A hit on the local player wears down the cast it is making
     // (kinds 4 and 7 are not hits that interrupt).
     const KPlayerFace local = KPlayerFace::MainPlayer();

@@ -377,7 +377,7 @@ int TalkGhostCmd::Execute() {
     if (gap <= kTalkGap) {
         m_pController->SetCurrentState(2, 1, 0.0f);
         m_pController->StopChase(this);
-        ghost->OnPlayerClick();
+        ghost->RequestTalk();
         return 0;
     }
     if (m_pController->GetCurrentState() != 0) m_pController->SetCurrentState(0, 0, 0.0f);
@@ -396,7 +396,8 @@ void TalkGhostCmd::Exit() {
 
 uint8_t UseFurnitureCmd::Init() {
     K_GUARD_BEGIN
-    if (KPawnBase* pawn = GetPawn()) pawn->SetDestPosition(m_vPoint);
+    // The walk's goal, as a ground click's; the current leg's end stays.
+    if (auto* player = WalkPlayerController(m_pController)) player->m_vMoveGoal = m_vPoint;
     return 0x12;
     K_GUARD_END(u"UseFurnitureCmd::Init")
 }

@@ -56,10 +56,10 @@ void KAIController::IntoFightState(const KVector3& point, int32_t fight) {
         if (fight) pawn->SetMotion(108, t - 0.1, 1, 0.1f);
         else if (pawn->m_nDefaultMotionEndEvent != 109) pawn->SetMotion(109, t - 0.1, 1, 0.1f);
     }
-    if (auto* npc = dynamic_cast<KNPCBase*>(pawn)) {
+    // The base speed only: the speed the pawn runs at is the server's
+    // (its speed information), which fight does not change.
+    if (auto* npc = dynamic_cast<KNPCBase*>(pawn))
         npc->m_fBaseSpeed = static_cast<float>(fight ? npc->m_wFightSpeed : npc->m_wWalkSpeed);
-        npc->m_fMoveSpeed = npc->m_fBaseSpeed;
-    }
     KOrvansController::IntoFightState(point, fight);
     K_GUARD_END(u"KAIController::IntoFightState")
 }

@@ -195,12 +195,12 @@ void KGhostNPC::CheckDangerPosition(const KVector3&) {
     K_GUARD_END(u"KGhostNPC::CheckDangerPosition")
 }
 
-void KGhostNPC::OnPlayerClick() {
+void KGhostNPC::RequestTalk() {
     K_GUARD_BEGIN
     if (m_bApproached || m_bClicked || m_strScriptName_C.IsEmpty()) return;
     m_bClicked = 1;
     m_eScriptState = eGhostScript_StartClick;
-    K_GUARD_END(u"KGhostNPC::OnPlayerClick")
+    K_GUARD_END(u"KGhostNPC::RequestTalk")
 }
 
 int KGhostNPC::IsMarkBit(int32_t type) const {

@@ -331,7 +331,7 @@ int KMainPlayerController::ClientEvent_ClickNPC(KPawnBase* pawn) {
     self->SetTargetPawn(pawn);
     const float gap = GapTo(pawn);
     if (gap <= kClickReach) {
-        if (ghost) ghost->OnPlayerClick();
+        if (ghost) ghost->RequestTalk();
         return 1;
     }
     // Walk first (to the gap's far side), then the talk command.

@@ -9,6 +9,7 @@
 #include "MessageReader.h"
 #include "pawn/FightMessages.h"
 #include "pawn/KPawnBase.h"
+#include "pawn/KPet.h"
 #include "pawn/MoveMessages.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
@@ -32,6 +33,13 @@ float HorizontalDistanceSq(const KVector3& a, const KVector3& b) {
 float DistanceSq3(const KVector3& a, const KVector3& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
+}
+
+// A pet keeps the id of the pawn it fights (what its bot's skills aim by):
+// the server's attack and stop-attack records name it.
+void CopyPetEnemyID(KPawnBase* pawn, uint64_t id) {
+    if (pawn->GetActorKind() != KPawnBase::kPetActorKind) return;
+    if (auto* pet = dynamic_cast<KPet*>(pawn)) pet->m_qwEnemyID = id;
 }
 
 }  // namespace
@@ -455,11 +463,9 @@ int KOrvansController::S2CStartAtk(CMessageReader& record) {
     attack.m_byAtkKind = kind;
     attack.m_dwAtkValue = value;
     attack.m_TargetID = targetID;
-    if (m_vecCmd.Count() == 0) {
-        RunAttackNow(attack);
-        return 0;
-    }
-    InsertCtrlCmd(new MotionCmd(attack));
+    if (m_vecCmd.Count() == 0) RunAttackNow(attack);
+    else InsertCtrlCmd(new MotionCmd(attack));
+    CopyPetEnemyID(pawn, targetID);
     return 0;
     K_GUARD_END(u"KOrvansController::S2CStartAtk")
 }
@@ -470,7 +476,9 @@ int KOrvansController::S2CStopAtk(CMessageReader& record) {
     const int32_t length = static_cast<int32_t>(record.Remaining());
     SStopAtkRecord stop;
     if (!stop.Read(record)) return DropShortControllerRecord(kReceiver, 2, length, LeastRecordBytes<SStopAtkRecord>());
-    if (!GetPawn()) return -1;
+    KPawnBase* pawn = GetPawn();
+    if (!pawn) return -1;
+    CopyPetEnemyID(pawn, stop.qwAttackerID);
     return 0;
     K_GUARD_END(u"KOrvansController::S2CStopAtk")
 }

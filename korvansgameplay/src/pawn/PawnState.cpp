@@ -226,7 +226,7 @@ int PawnState_Dead::BeginState(uint8_t previous) {
     pawn->SetEnemyPawn(nullptr);
     CLogManager::Instance()->LogMessage(LOG_DEBUG, kLogCategory, u"PawnState_Dead::BeginState() SetMotionFocusPawn, UID%d\n",
                                         static_cast<int32_t>(pawn->GetObjectID()));
-    pawn->SetMotionFocusPawn(nullptr);
+    pawn->SetMotionFocusPawnByRid(0);
     pawn->SetHP(0);
     if (CPawnDataChangeManager::Exists()) CPawnDataChangeManager::Instance()->Notify(0, pawn);
     if (announce && CStringInfoManager::Exists())
@@ -234,7 +234,7 @@ int PawnState_Dead::BeginState(uint8_t previous) {
     pawn->EraseAllEmitter(0);
     int32_t motion = 4;
     if (DrawNumber(0, 1) == 0) {
-        SCHARACTER_MOTION* attr = pawn->FindMotionEntry(5);
+        SCHARACTER_MOTION* attr = pawn->m_pMotionAttr ? pawn->m_pMotionAttr->GetMotionAttr(5, 0) : nullptr;
         if (attr && attr->bFlag1 != 1 && !attr->strAnimName.IsEmpty() &&
             pawn->KSkeletalMeshActor::CheckMotionExistence(attr->strAnimName))
             motion = 5;

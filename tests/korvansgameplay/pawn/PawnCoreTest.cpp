@@ -721,6 +721,31 @@ TEST_F(PawnCoreTest, MotionNumbersFindTheirLists) {
     EXPECT_EQ(AI().m_MotionState.m_bHold, 1);
 }
 
+TEST_F(PawnCoreTest, ASkillMotionTurnsTheCasterToItsFocusOnlyWhenItsRecordLetsItTurn) {
+    PawnCoreNPC* target = MakeNPC(2002, KVector3{10.0f, 0.0f, 0.0f});
+    PawnCoreNPC* compass = MakeNPC(2003, KVector3{0.0f, 0.0f, 0.0f});
+    compass->TurnPawn(target->m_Pos, 0.0);
+    struct {
+        int32_t canTurn;
+        bool turned;
+    } const cases[] = {{1, true}, {0, false}};
+    for (const auto& c : cases) {
+        CNPCManager::Instance()->m_vecNPCData[0]->m_bO = c.canTurn;
+        AI().SetCurrentState(ePawnState_Idle, 1, 0.0f);
+        KRotation away = m_pNPC->m_Rot;
+        away.yaw = compass->m_Rot.yaw + 20000;
+        m_pNPC->SetRotation(away);
+        const int32_t before = m_pNPC->m_Rot.yaw;
+        ASSERT_EQ(m_pNPC->SetMotionFocusPawn(target), 0);
+        auto* cmd = new MotionCmd(&AI(), MotionCmd::kSkillMotion);
+        cmd->m_byMotion = 3;
+        AI().InsertCtrlCmd(cmd);
+        EXPECT_EQ(AI().GetCurrentState(), ePawnState_Motion) << c.canTurn;
+        if (c.turned) EXPECT_EQ(m_pNPC->m_Rot.yaw % 65536, compass->m_Rot.yaw % 65536) << c.canTurn;
+        else EXPECT_EQ(m_pNPC->m_Rot.yaw, before) << c.canTurn;
+    }
+}
+
 TEST_F(PawnCoreTest, TransparencyPhasesRunZeroTwoZeroOneFour) {
     std::vector<int32_t> phases{m_pNPC->m_nFadePhase};
     m_pNPC->SetTransparent(1, 60, 0.5f, 0.5f);
@@ -874,6 +899,59 @@ TEST_F(PawnCoreTest, APetsSkillRefillsItsOnDutyCoolDownsAndTheSummonedPetsWindow
     delete pet;
 }
 
+TEST_F(PawnCoreTest, APetKeepsTheEnemyIDOfTheServersAttackAndStopAttackRecords) {
+    PawnCoreNPC* target = MakeNPC(2002, KVector3{10.0f, 0.0f, 0.0f});
+    (void)target;
+    auto* pet = new KPet;
+    pet->m_pLevel = m_pLevel;
+    pet->m_nObjectID = 2001;
+    pet->m_bDestroyed = 0;
+    pet->m_pMotionAttr = m_pTable;
+    pet->m_nNPCID = 0;  // the fixture's one record
+    pet->m_wAtkRange = 30;
+    pet->InitProperties();
+    Bridge().BindKActor(2001, 0, pet);
+    auto* controller = dynamic_cast<KPetAIController*>(pet->GetController());
+    ASSERT_NE(controller, nullptr);
+    auto attack = [&](uint64_t id) {
+        const std::vector<uint8_t> record = StartAtkRecord(0, 0, 0.0f, 0.0f, id);
+        CMessageReader r(record.data(), record.size());
+        return controller->S2CStartAtk(r);
+    };
+    auto stop = [&](uint64_t id) {
+        CMessageWriter w;
+        w.WriteU8(0);
+        w.WriteU8(1);
+        w.WriteU16(5);
+        w.WriteU64(id);
+        CMessageReader r(w.Data(), w.Length());
+        return controller->S2CStopAtk(r);
+    };
+    // The attack's target, also when the attack itself is refused (a pawn
+    // nobody knows).
+    struct {
+        uint64_t id;
+        uint64_t kept;
+    } const attacks[] = {{2002, 2002}, {9999, 9999}, {2002, 2002}};
+    for (const auto& c : attacks) {
+        controller->SetCurrentState(ePawnState_Idle, 1, 0.0f);
+        ASSERT_EQ(attack(c.id), 0) << c.id;
+        EXPECT_EQ(pet->m_qwEnemyID, c.kept) << c.id;
+    }
+    // The stop-attack's second id.
+    ASSERT_EQ(stop(3003), 0);
+    EXPECT_EQ(pet->m_qwEnemyID, 3003u);
+    ASSERT_EQ(stop(0), 0);
+    EXPECT_EQ(pet->m_qwEnemyID, 0u);
+    // An NPC keeps no such copy: its enemy stays as it was.
+    m_pNPC->m_qwEnemyID = 0;
+    ASSERT_EQ(StartAtk(m_pNPC, StartAtkRecord(0, 0, 0.0f, 0.0f, 2002)), 0);
+    EXPECT_EQ(m_pNPC->m_qwEnemyID, 0u);
+    Bridge().UnBind(2001, 0);
+    pet->m_pLevel = nullptr;
+    delete pet;
+}
+
 TEST_F(PawnCoreTest, DestinationsStayInsideTheMap) {
     struct {
         KVector3 point;
@@ -921,6 +999,42 @@ TEST_F(PawnCoreTest, AMoveWithoutTurningBuildsTheSameFrameAsAFullRebuild) {
 }  // namespace
 
 namespace {
+
+TEST_F(PawnCoreTest, FightSwitchesTheRunMotionAndTheBaseSpeedAndKeepsTheServersSpeed) {
+    m_pNPC->m_wWalkSpeed = 30;
+    m_pNPC->m_wFightSpeed = 70;
+    struct {
+        bool running;
+        int32_t fight;
+        int32_t defaultMotion;
+        int32_t played;  // -1: no motion started
+        float base;
+    } const cases[] = {
+        {true, 1, 109, 108, 70.0f},  // entering fight while running restarts with 108
+        {true, 1, 108, 108, 70.0f},
+        {true, 0, 108, 109, 30.0f},  // leaving it starts 109 ...
+        {true, 0, 109, -1, 30.0f},   // ... unless 109 already plays
+        {false, 1, 0, -1, 70.0f},    // a standing pawn keeps its motion
+        {false, 0, 0, -1, 30.0f},
+    };
+    for (const auto& c : cases) {
+        AI().SetCurrentState(c.running ? ePawnState_UpdatePos : ePawnState_Idle, 1, 0.0f);
+        m_pNPC->m_nDefaultMotionEndEvent = c.defaultMotion;
+        m_pNPC->m_fMoveSpeed = 55.0f;  // the server's speed information
+        const size_t before = m_pNPC->played.size();
+        AI().IntoFightState(m_pNPC->m_Pos, c.fight);
+        EXPECT_EQ(AI().m_UpdatePosState.m_nMotionID, c.fight ? 108 : 109) << c.running << c.fight;
+        if (c.played < 0) {
+            EXPECT_EQ(m_pNPC->played.size(), before) << c.running << c.fight;
+        } else {
+            ASSERT_EQ(m_pNPC->played.size(), before + 1) << c.running << c.fight;
+            EXPECT_EQ(m_pNPC->LastMotion(), c.played) << c.running << c.fight;
+        }
+        EXPECT_FLOAT_EQ(m_pNPC->m_fBaseSpeed, c.base) << c.running << c.fight;
+        EXPECT_FLOAT_EQ(m_pNPC->m_fMoveSpeed, 55.0f) << c.running << c.fight;
+        EXPECT_EQ(AI().m_bFightState, c.fight) << c.running << c.fight;
+    }
+}
 
 TEST_F(PawnCoreTest, AnAttackCommandWaitsWhileAnAttackPlays) {
     PawnCoreNPC* target = MakeNPC(4004, KVector3{5.0f, 0.0f, 0.0f});

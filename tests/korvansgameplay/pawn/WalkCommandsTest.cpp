@@ -320,7 +320,11 @@ TEST_F(TalkAndFurnitureTest, TheTalkStartsWithin25UnitsOfTheGhostsEdge) {
 TEST_F(TalkAndFurnitureTest, FurnitureIsUsedAtOneUnitAndAttackedAtTwenty) {
     const KVector3 point = m_pMain->m_Pos + KVector3{15.0f, 0.0f, 0.0f};
     UseFurnitureCmd attack(Main(), point, 7, 2);
+    const KVector3 legEnd = m_pMain->m_vDestPos;
     EXPECT_EQ(attack.Init(), 0x12);
+    // The point is the walk's goal; the end of the leg being walked stays.
+    EXPECT_EQ(Main()->m_vMoveGoal, point);
+    EXPECT_EQ(m_pMain->m_vDestPos, legEnd);
     KLogCapture log;
     EXPECT_EQ(attack.Execute(), 0);  // within 20
     EXPECT_EQ(attack.m_bDone, 1);
