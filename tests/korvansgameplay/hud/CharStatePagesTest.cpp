@@ -844,6 +844,25 @@ TEST_F(LifeSkillPageTest, TheRowsAreRowsOfTheBoxsListControlAndAClearEmptiesIt) 
     EXPECT_EQ(manufact->m_nHeight, list->m_nY);
 }
 
+// A box whose first layout child is no list control says so and shows no
+// rows: its rows have nowhere to go.
+TEST_F(LifeSkillPageTest, ABoxWithoutAListControlLogsItAndShowsNoRows) {
+    Flags({8});
+    Record(0, 3, 10);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    auto* box = dynamic_cast<KLivingSkillDataBox*>(page->AddClientWindow(u"KManufactSkillDataBox", 0, 0, 300, 40, 0, 1));
+    ASSERT_NE(box, nullptr);
+    box->AddClientWindow(u"KWindowBase", 4, 20, 290, 0, 0, 1);
+    KLogCapture log;
+    box->InitWindow();
+    EXPECT_TRUE(log.Contains(u"KLivingSkillDataBox::InitWindow() child 0 is no list control")) << log.Dump();
+    EXPECT_EQ(box->m_pListCtrl, nullptr);
+    box->OnUpdate();
+    EXPECT_TRUE(box->m_vecRows.empty());
+    EXPECT_EQ(box->m_nHeight, 0);
+}
+
 TEST_F(LifeSkillPageTest, TheDetailLinesStayEmptyWithoutABattleScore) {
     KLivingSkillPage* page = Page();
     ASSERT_NE(page, nullptr);
