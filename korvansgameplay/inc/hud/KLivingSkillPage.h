@@ -7,17 +7,21 @@
 // (bits 8-10) and producing (bits 17-21, only while bit 16 is set).
 //
 // A box rebuilds its rows from the player's flags and life-skill records on
-// every update: a row is a record of its kind, icon picture, level and
-// experience bar width (60 when the experience reaches the stored maximum
-// or the maximum is -1, e x 60 / m otherwise), with its icon window (a
-// KItemPicture child of the box, item index = row) that reports clicks.
-// The box's first layout child, its list control, gives the rows' top.
+// every update. Its first layout child is its list control (KListCtrl): each
+// learned skill is one list row 42 pixels high whose cells, one per column,
+// are the icon (a KItemPicture window of the list, item index = row, that
+// reports clicks), the caption and, for manufacturing and producing, the
+// level, the level word, the experience bar (60 wide when the experience
+// reaches the stored maximum or the maximum is -1, e x 60 / m otherwise) and
+// the bar's tip window. The list draws the rows; the box keeps, per row, its
+// kind and the icon and bar-tip windows the list owns.
 //
 // Main thread only.
 #include <cstdint>
 #include <vector>
 
 #include "core/KBasicString.h"
+#include "ui/KListCtrl.h"
 #include "ui/KOrvanTipReferenceData.h"
 #include "ui/KPropertyPage.h"
 
@@ -37,22 +41,19 @@ public:
         int32_t nLevel = 0;
         int32_t nBarWidth = 0;
         KBasicString strTitle;     // producing: the level and job name
-        KItemPicture* pIcon = nullptr;
-        // Manufacturing and producing: the window over the experience bar
-        // (60 x 8) whose hover shows the experience against its maximum.
+        KListCtrl::ListItemPack* pItem = nullptr;  // the list row (the list owns it)
+        KItemPicture* pIcon = nullptr;             // the icon cell's window
+        KListItemImage* pBar = nullptr;            // the experience bar cell
+        // Manufacturing and producing: the window (60 x 8) of the bar-tip
+        // cell, whose hover shows the experience against its maximum.
         KWindowBase* pBarTip = nullptr;
     };
 
     void class_PropertiesSetup() override;
     void InitWindow() override;
-    // The icons, then each row's caption and, for manufacturing and
-    // producing, its level, level word and experience bar (tinted
-    // 0x76DAFFFF, its width the row's bar width).
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
     static constexpr uint32_t kBarTint = 0x76DAFFFFu;
-    static constexpr float kBarEdge = 8.0f;     // the bar cut's ends, kept unstretched
-    static constexpr int32_t kTextSize = 14;    // the rows' caption, level and level word
-    static constexpr int32_t kTitleX = 37;  // a producing title's x on its icon
+    static constexpr int32_t kBarEdge = 8;   // the bar cut's ends, kept unstretched
+    static constexpr int32_t kTitleX = 37;   // a producing title's x on its icon
     int OnCommand(uint32_t command, intptr_t param) override;
     int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
                      int32_t index) override;
@@ -72,16 +73,18 @@ public:
     int32_t OpenLivingSkillHelpDlg(int32_t flagBit);
     // The experience bar's width for an experience and its stored maximum.
     static int32_t BarWidth(uint32_t exp, uint32_t maximum);
-    // A row with its icon; the icon is a child of the box.
-    SRow& AddRow(int32_t kind, const KBasicString& icon, bool hover);
-    // The row's bar-tip window, 8 pixels below the row's top; the drawing
-    // moves it over the bar once the texts before the bar are measured.
-    void AddBarTip(SRow& row);
+    // A list row with its icon cell (the icon a window of the list control);
+    // null without a list control.
+    SRow* AddRow(int32_t kind, const KBasicString& icon, bool hover);
+    // The caption cell: 3 pixels right and 8 down.
+    void AddCaption(SRow& row, const KBasicString& text);
+    // The level, level-word, experience-bar and bar-tip cells; the list's
+    // height grows by the row.
+    void AddLevelAndBar(SRow& row);
 
-    KWindowBase* m_pListCtrl = nullptr;
+    KListCtrl* m_pListCtrl = nullptr;
     std::vector<SRow> m_vecRows;
     KOrvanTipReferenceData m_TipData;
-    int32_t m_nListHeight = 0;
 };
 
 class KGatherSkillDataBox : public KLivingSkillDataBox {

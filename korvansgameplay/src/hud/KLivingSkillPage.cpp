@@ -69,7 +69,15 @@ constexpr STipPair kProduceTips[5] = {{14126, 14127}, {14128, 14129}, {14130, 14
 
 void KLivingSkillDataBox::InitWindow() {
     K_GUARD_BEGIN
-    m_pListCtrl = m_vecChild.Count() > 0 ? m_vecChild[0] : nullptr;
+    m_pListCtrl = nullptr;
+    if (m_vecChild.Count() == 0) return;
+    KWindowBase* first = m_vecChild[0];
+    if (first && first->IsKindOf(KRUNTIME_CLASS(KListCtrl)))
+        m_pListCtrl = static_cast<KListCtrl*>(first);
+    else
+        CLogManager::Instance()->LogMessage(LOG_ERROR, 13,
+                                            u"KLivingSkillDataBox::InitWindow() child 0 is no list control: the box "
+                                            u"shows no rows\n");
     K_GUARD_END(u"KLivingSkillDataBox::InitWindow")
 }
 
@@ -95,13 +103,14 @@ std::vector<int32_t> KLivingSkillDataBox::GetLearnedLivingSkills() {
 
 void KLivingSkillDataBox::ClearData() {
     K_GUARD_BEGIN
-    for (SRow& row : m_vecRows) {
-        if (row.pIcon) DelClientWindow(row.pIcon);
-        if (row.pBarTip) DelClientWindow(row.pBarTip);
-    }
+    // The icons and bar tips are windows of the list's rows: the reset
+    // removes them with the rows.
     m_vecRows.clear();
-    m_nListHeight = 0;
-    if (m_pListCtrl) m_pListCtrl->m_nHeight = 0;
+    if (m_pListCtrl) {
+        m_pListCtrl->Reset();
+        m_pListCtrl->Reposition();
+        m_pListCtrl->m_nHeight = 0;
+    }
     AdjustHeight();
     OnDirtyNotify();
     K_GUARD_END(u"KLivingSkillDataBox::ClearData")
@@ -109,8 +118,7 @@ void KLivingSkillDataBox::ClearData() {
 
 void KLivingSkillDataBox::AdjustHeight() {
     K_GUARD_BEGIN
-    const int32_t top = m_pListCtrl ? m_pListCtrl->m_nY : 0;
-    const int32_t height = top + m_nListHeight;
+    const int32_t height = m_pListCtrl ? m_pListCtrl->m_nY + m_pListCtrl->m_nHeight : 0;
     if (height != m_nHeight) {
         m_nHeight = height;
         OnDirtyNotify();
@@ -126,14 +134,17 @@ void KLivingSkillDataBox::OnUpdate() {
     K_GUARD_END(u"KLivingSkillDataBox::OnUpdate")
 }
 
-KLivingSkillDataBox::SRow& KLivingSkillDataBox::AddRow(int32_t kind, const KBasicString& icon, bool hover) {
+KLivingSkillDataBox::SRow* KLivingSkillDataBox::AddRow(int32_t kind, const KBasicString& icon, bool hover) {
     K_GUARD_BEGIN
+    if (!m_pListCtrl) return nullptr;
     SRow row;
     row.nKind = kind;
     row.strIcon = icon;
     const int32_t index = int32_t(m_vecRows.size());
-    const int32_t top = (m_pListCtrl ? m_pListCtrl->m_nY : 0) + index * kRowHeight;
-    KWindowBase* w = AddClientWindow(u"KItemPicture", m_pListCtrl ? m_pListCtrl->m_nX : 0, top, 32, 32, 0, 1);
+    row.pItem = m_pListCtrl->AddItem(KBasicString(), KBasicString(), 0, 0, kRowHeight, 0);
+    if (!row.pItem) return nullptr;
+    auto* cell = static_cast<KListItemWinObject*>(row.pItem->AddContent(eListContent_WinObject, -1));
+    KWindowBase* w = cell ? cell->SetWinObject(u"KItemPicture", 32, 32) : nullptr;
     if (w && w->IsKindOf(KRUNTIME_CLASS(KItemPicture))) {
         row.pIcon = static_cast<KItemPicture*>(w);
         row.pIcon->SetItemID(uint32_t(kind));
@@ -145,20 +156,62 @@ KLivingSkillDataBox::SRow& KLivingSkillDataBox::AddRow(int32_t kind, const KBasi
         }
     }
     m_vecRows.push_back(row);
-    return m_vecRows.back();
+    return &m_vecRows.back();
     K_GUARD_END(u"KLivingSkillDataBox::AddRow")
 }
 
-void KLivingSkillDataBox::AddBarTip(SRow& row) {
+void KLivingSkillDataBox::AddCaption(SRow& row, const KBasicString& text) {
     K_GUARD_BEGIN
-    const int32_t index = int32_t(&row - m_vecRows.data());
-    const int32_t left = (m_pListCtrl ? m_pListCtrl->m_nX : 0) + 32 + 3;
-    const int32_t top = (m_pListCtrl ? m_pListCtrl->m_nY : 0) + index * kRowHeight + 8;
-    KWindowBase* w = AddClientWindow(u"KTriggerTipWindow", left, top, kBarWidth, 8, 0, 1);
-    if (!w) return;
-    if (w->IsKindOf(KRUNTIME_CLASS(KTriggerTipWindow))) static_cast<KTriggerTipWindow*>(w)->m_nShowIndex = index;
-    row.pBarTip = w;
-    K_GUARD_END(u"KLivingSkillDataBox::AddBarTip")
+    KListItemContent* caption = row.pItem->AddContent(eListContent_String, -1);
+    if (!caption) return;
+    caption->m_nPaddingX = 3;
+    caption->m_nPaddingY = 8;
+    caption->m_nAlign = 0;
+    caption->SetString(text);
+    K_GUARD_END(u"KLivingSkillDataBox::AddCaption")
+}
+
+void KLivingSkillDataBox::AddLevelAndBar(SRow& row) {
+    K_GUARD_BEGIN
+    KListItem& item = *row.pItem;
+    if (auto* level = static_cast<KListItemInteger*>(item.AddContent(eListContent_Integer, -1))) {
+        level->m_nPaddingY = 8;
+        level->m_nAlign = 0;
+        level->SetValue(row.nLevel);
+    }
+    if (KListItemContent* word = item.AddContent(eListContent_String, -1)) {
+        word->m_nPaddingY = 8;
+        word->SetString(LifeText(6563));
+    }
+    // The bar: the 24 x 8 cut of the button picture at (71, 52), its 8-pixel
+    // ends kept, across the row's bar width, 8 high, 5 pixels down.
+    const int32_t barColumn = item.GetContentCount();
+    if (auto* bar = static_cast<KListItemImage*>(item.AddContent(eListContent_Image, -1))) {
+        bar->m_nPaddingY = 5;
+        bar->m_nAlign = 0;
+        bar->SetPic(KBasicString(u"NCOMPO.UIBUT"), 24.0f, 8.0f, 71.0f, 52.0f, float(kBarEdge), float(kBarEdge));
+        bar->m_nWidth = row.nBarWidth;
+        bar->m_nHeight = 8;
+        bar->SetColor(TipColor(kBarTint));
+        row.pBar = bar;
+    }
+    // The bar-tip cell follows the bar's column; it is drawn back by that
+    // column's advance (the bar's width, or the layout's width for the
+    // column, and the column spacing), so that it lies over the bar.
+    auto* tipCell = static_cast<KListItemWinObject*>(item.AddContent(eListContent_WinObject, -1));
+    if (KWindowBase* w = tipCell ? tipCell->SetWinObject(u"KTriggerTipWindow", kBarWidth, 8) : nullptr) {
+        int32_t advance = row.nBarWidth;
+        if (barColumn < m_pListCtrl->m_vecColumnWidth.Count() && m_pListCtrl->m_vecColumnWidth[barColumn] >= 1)
+            advance = m_pListCtrl->m_vecColumnWidth[barColumn];
+        tipCell->m_nPaddingX = -(advance + std::max(m_pListCtrl->m_nColumnSpace, 0));
+        tipCell->m_nPaddingY = 8;
+        tipCell->m_nAlign = 0;
+        if (w->IsKindOf(KRUNTIME_CLASS(KTriggerTipWindow)))
+            static_cast<KTriggerTipWindow*>(w)->m_nShowIndex = int32_t(&row - m_vecRows.data());
+        row.pBarTip = w;
+    }
+    m_pListCtrl->m_nHeight += kRowHeight;
+    K_GUARD_END(u"KLivingSkillDataBox::AddLevelAndBar")
 }
 
 void KLivingSkillDataBox::ClearMouseDown() {
@@ -189,54 +242,6 @@ void KLivingSkillDataBox::ClickLivingSkillIcon(int32_t row, int32_t firstBit) {
     icon->SetMouseDownState(OpenLivingSkillHelpDlg(int32_t(icon->m_dwItemId) + firstBit));
     OnDirtyNotify();
     K_GUARD_END(u"KLivingSkillDataBox::ClickLivingSkillIcon")
-}
-
-void KLivingSkillDataBox::RenderWindow(const KPoint& origin, int32_t mode) {
-    K_GUARD_BEGIN
-    KWindowBase::RenderWindow(origin, mode);
-    KRenderInterface* renderer = g_KRenderInterface;
-    if (m_bHidden || !renderer) return;
-    const int32_t x0 = origin.x + m_nX + (m_pListCtrl ? m_pListCtrl->m_nX : 0);
-    const int32_t y0 = origin.y + m_nY + (m_pListCtrl ? m_pListCtrl->m_nY : 0);
-    const bool gather = IsKindOf(KRUNTIME_CLASS(KGatherSkillDataBox));
-    const KColor white = TipColor(0xFFFFFFFF), tint = TipColor(kBarTint);
-    const KBasicString caption = gather ? LifeText(6554) : LifeText(6402) + u" ";
-    const KBasicString levelWord = LifeText(6563);
-    // The rows are static: they go into the dialog's cached picture (or are
-    // drawn directly where the box is drawn without one), never again over
-    // it in the live pass, where they would be blended a second time.
-    const bool draw = mode == 1 || !m_bCached;
-    auto text = [&](const KBasicString& line, int32_t x, int32_t y) {
-        if (draw) renderer->DrawText(x, y, line.c_str(), &white, 0, 1, kTextSize);
-        return int32_t(renderer->CalcTextWidth(line.c_str(), kTextSize, 0));
-    };
-    for (size_t i = 0; i < m_vecRows.size(); ++i) {
-        const SRow& row = m_vecRows[i];
-        const int32_t top = y0 + int32_t(i) * kRowHeight;
-        // The icon cell is the 32-pixel picture, or as wide as the title it
-        // carries at (37, 0): the caption cell follows it, 3 pixels right.
-        int32_t cell = 32;
-        if (!row.strTitle.IsEmpty())
-            cell = std::max(cell, kTitleX + int32_t(renderer->CalcTextWidth(row.strTitle.c_str(), kTextSize, 0)));
-        int32_t x = x0 + cell + 3;
-        x += text(caption, x, top + 8);
-        // A manufacturing kind without a life-skill record ends its row
-        // after the caption: no level, level word or bar.
-        if (gather || row.nProductType == 5) continue;
-        KBasicString level;
-        level.sprintf(u"%d", row.nLevel);
-        x += text(level, x, top + 8);
-        x += text(levelWord, x, top + 8) + 4;
-        if (row.pBarTip) row.pBarTip->m_nX = x - (origin.x + m_nX);
-        // The bar: the 24 x 8 cut of the button picture at (71, 52) with its
-        // 8-pixel ends kept and its middle repeated across the row's bar
-        // width, 8 high, 5 pixels below the row's top.
-        if (draw && row.nBarWidth > 0)
-            KSpellTileFun::DrawSpellTile(KBasicString(u"NCOMPO.UIBUT"), 71.0f, 52.0f, 24.0f, 8.0f, float(x),
-                                         float(top + 5), float(row.nBarWidth), 8.0f, kBarEdge, kBarEdge, 1.0f,
-                                         1.0f, 0, tint, 0, 0, 1);
-    }
-    K_GUARD_END(u"KLivingSkillDataBox::RenderWindow")
 }
 
 int KLivingSkillDataBox::OnCommand(uint32_t command, intptr_t param) {
@@ -304,10 +309,13 @@ void KGatherSkillDataBox::UpdateListCtralData() {
     const std::vector<int32_t> bits = GetLearnedLivingSkills();
     const int32_t n = std::min<int32_t>(int32_t(bits.size()), GetMaxShowCount());
     for (int32_t i = 0; i < n; ++i) {
-        AddRow(bits[size_t(i)], GetLivingSkillIconName(bits[size_t(i)]), false);
-        m_nListHeight += kRowHeight;
+        SRow* row = AddRow(bits[size_t(i)], GetLivingSkillIconName(bits[size_t(i)]), false);
+        if (!row) return;
+        AddCaption(*row, LifeText(6554));
+        // A gathering row ends after its caption, yet takes its height.
+        m_pListCtrl->m_nHeight += kRowHeight;
     }
-    if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;
+    if (m_pListCtrl) m_pListCtrl->Reposition();
     OnDirtyNotify();
     K_GUARD_END(u"KGatherSkillDataBox::UpdateListCtralData")
 }
@@ -328,18 +336,20 @@ void KManufactSkillDataBox::UpdateListCtralData() {
     const int32_t n = std::min<int32_t>(int32_t(bits.size()), GetMaxShowCount());
     for (int32_t i = 0; i < n; ++i) {
         const int32_t kind = bits[size_t(i)] - 8;
-        SRow& row = AddRow(kind, GetLivingSkillIconName(kind), true);
+        SRow* row = AddRow(kind, GetLivingSkillIconName(kind), true);
+        if (!row) return;
+        AddCaption(*row, LifeText(6402) + u" ");
         const int32_t type = player.GetLearnedProductType(kind);
-        // No record for the kind: the update stops at this row.
+        // No record for the kind: the update stops at this row, and the
+        // list is not laid out again.
         if (type == 5) return;
-        row.nProductType = type;
-        row.nLevel = player.GetLifeSkillLev(type);
+        row->nProductType = type;
+        row->nLevel = player.GetLifeSkillLev(type);
         player.CalcLifeSkillMaxExp(type);
-        row.nBarWidth = BarWidth(player.GetLifeSkillExp(type), player.GetLifeSkillData(type));
-        AddBarTip(row);
-        m_nListHeight += kRowHeight;
+        row->nBarWidth = BarWidth(player.GetLifeSkillExp(type), player.GetLifeSkillData(type));
+        AddLevelAndBar(*row);
     }
-    if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;
+    if (m_pListCtrl) m_pListCtrl->Reposition();
     OnDirtyNotify();
     K_GUARD_END(u"KManufactSkillDataBox::UpdateListCtralData")
 }
@@ -381,24 +391,25 @@ void KProduceSkillDataBox::UpdateListCtralData() {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t type = player.TransLearnedIndex2ProductType(i);
         if (type == 5) break;
-        SRow& row = AddRow(type, GetLivingSkillIconName(type), true);
-        row.nProductType = type;
+        SRow* row = AddRow(type, GetLivingSkillIconName(type), true);
+        if (!row) return;
+        row->nProductType = type;
         KBasicString title;
         if (GetLivingSkillTitle(i, title) == 0) {
-            row.strTitle = title;
+            row->strTitle = title;
             // The title stands right of the picture, as the icon's own text.
-            if (row.pIcon) {
+            if (row->pIcon) {
                 const KColor white = TipColor(0xFFFFFFFF);
-                row.pIcon->AddStaticText(title, kTitleX, 0, white, white);
+                row->pIcon->AddStaticText(title, kTitleX, 0, white, white);
             }
         }
-        row.nLevel = player.GetLifeSkillLev(type);
+        AddCaption(*row, LifeText(6402) + u" ");
+        row->nLevel = player.GetLifeSkillLev(type);
         player.CalcLifeSkillMaxExp(type);
-        row.nBarWidth = BarWidth(player.GetLifeSkillExp(type), player.GetLifeSkillData(type));
-        AddBarTip(row);
-        m_nListHeight += kRowHeight;
+        row->nBarWidth = BarWidth(player.GetLifeSkillExp(type), player.GetLifeSkillData(type));
+        AddLevelAndBar(*row);
     }
-    if (m_pListCtrl) m_pListCtrl->m_nHeight = m_nListHeight;
+    if (m_pListCtrl) m_pListCtrl->Reposition();
     OnDirtyNotify();
     K_GUARD_END(u"KProduceSkillDataBox::UpdateListCtralData")
 }

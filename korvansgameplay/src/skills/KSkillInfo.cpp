@@ -614,7 +614,8 @@ void KSkillInfo::RenderWindow(const KPoint& origin, int32_t mode) {
                                      colour, 0, -1, 1);
     }
     RenderChilds(at, mode);
-    if (m_pTalent && !reduction && IsLocked() && mode != 1)
+    // Any locked cell, talent or plain, shows the lock over its children.
+    if (!reduction && IsLocked() && mode != 1)
         KSpellTileFun::DrawSpellTile(m_strLockPic, 0, 0, 48, 48, float(at.x + 5), float(at.y + 5), 48, 48, 0, 0, 1, 1,
                                      0, colour, 0, -1, 1);
     K_GUARD_END(u"KSkillInfo::RenderWindow")

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 
@@ -524,8 +525,13 @@ TEST_F(MultiCareerTest, TheExplanationScrollsByItsBarAndTheWheel) {
 
 std::string LifeSkillChildren() {
     std::string text;
-    for (const char* box : {"KGatherSkillDataBox", "KManufactSkillDataBox", "KProduceSkillDataBox"})
-        text += std::string("<Child Kind=\"") + box + R"(" Width="300" Height="40"><Child Kind="KWindowBase" X="4" Y="20" Width="290" Height="0"/></Child>)";
+    for (const char* box : {"KGatherSkillDataBox", "KManufactSkillDataBox", "KProduceSkillDataBox"}) {
+        // The producing list's first column is as wide as an icon with its title.
+        const std::string columns =
+            std::string(box) == "KProduceSkillDataBox" ? R"( SetColumnWidthNumber="1" Column0Width="160")" : "";
+        text += std::string("<Child Kind=\"") + box + R"(" Width="300" Height="40"><Child Kind="KListCtrl" X="4" Y="20" Width="290" Height="0")" +
+                columns + R"(/></Child>)";
+    }
     text += R"(<Child Kind="KButton" Width="20" Height="20"/>)";
     for (int i = 4; i < 13; ++i) text += R"(<Child Kind="KLabel" Width="100" Height="14"/>)";
     return text;
@@ -639,7 +645,7 @@ TEST_F(LifeSkillPageTest, ManufacturingRowsDrawTheirBarTintedAtTheirWidthAndGath
     HudTestRenderer renderer;
     KLivingSkillDataBox* gather = page->m_vecBoxes[0];
     ASSERT_FALSE(gather->m_vecRows.empty());
-    gather->RenderWindow(KPoint{0, 0}, 0);
+    gather->RenderWindow(KPoint{0, 0}, 1);
     EXPECT_TRUE(TilePlaces(renderer, u"NCOMPO.UIBUT").empty()) << "gathering rows have no bar";
     // The bar keeps the cut's 8-pixel ends (source x 71 and 87) at the bar's
     // two ends and repeats its 8-pixel middle between them; a bar too short
@@ -656,10 +662,11 @@ TEST_F(LifeSkillPageTest, ManufacturingRowsDrawTheirBarTintedAtTheirWidthAndGath
     } cases[] = {{60, true}, {30, true}, {20, false}, {0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        box->m_vecRows[0].nBarWidth = c.width;
-        box->m_vecRows[1].nBarWidth = 0;
+        ASSERT_NE(box->m_vecRows[0].pBar, nullptr);
+        box->m_vecRows[0].pBar->m_nWidth = c.width;
+        box->m_vecRows[1].pBar->m_nWidth = 0;
         renderer.ClearCalls();
-        box->RenderWindow(KPoint{0, 0}, 0);
+        box->RenderWindow(KPoint{0, 0}, 1);
         std::vector<Piece> pieces;
         for (const auto& call : renderer.Calls("DrawTileName")) {
             if (call.text != u"NCOMPO.UIBUT") continue;
@@ -697,6 +704,8 @@ TEST_F(LifeSkillPageTest, ManufacturingRowsDrawTheirBarTintedAtTheirWidthAndGath
 // The rows' caption, level and level word are drawn in the interface's
 // 14-point text.
 TEST_F(LifeSkillPageTest, TheRowsTextsAreDrawnInFourteenPoint) {
+    NumberedStringTable strings(Singletons(), {6402, 6554, 6563});
+    ASSERT_EQ(strings.InitResult(), 0);
     Flags({0, 8});
     Record(0, 3, 10);
     KLivingSkillPage* page = Page();
@@ -707,7 +716,7 @@ TEST_F(LifeSkillPageTest, TheRowsTextsAreDrawnInFourteenPoint) {
         KLivingSkillDataBox* box = page->m_vecBoxes[b];
         ASSERT_FALSE(box->m_vecRows.empty());
         HudTestRenderer renderer;
-        box->RenderWindow(KPoint{0, 0}, 0);
+        box->RenderWindow(KPoint{0, 0}, 1);
         std::vector<double> sizes;
         for (const auto& call : renderer.Calls("DrawText")) sizes.push_back(call.args[5]);
         EXPECT_EQ(sizes.size(), b == 0 ? 1u : 3u) << "the caption; with the level and its word";
@@ -768,21 +777,90 @@ TEST_F(LifeSkillPageTest, BarTipsShowTheExperienceAgainstItsMaximumAndIconTipsNo
         EXPECT_EQ(got.first, c.rc);
         EXPECT_EQ(got.second, c.texts);
     }
-    // The drawing puts each bar tip over its bar, one row apart.
+    // The list's drawing (into the window's cache, whose origin is the
+    // window's corner) puts each bar tip over its bar, one row apart.
     HudTestRenderer renderer;
-    manufact->RenderWindow(KPoint{0, 0}, 0);
+    KWindowBase* root = manufact->GetRootParentDialog();
+    ASSERT_NE(root, nullptr);
+    const KPoint rootPos = root->GetWindowPos(), parentPos = manufact->m_pParent->GetWindowPos();
+    manufact->RenderWindow(KPoint{parentPos.x - rootPos.x, parentPos.y - rootPos.y}, 1);
     KWindowBase* first = manufact->m_vecRows[0].pBarTip;
     KWindowBase* second = manufact->m_vecRows[1].pBarTip;
     EXPECT_EQ(first->m_nWidth, KLivingSkillDataBox::kBarWidth);
     EXPECT_EQ(second->m_nY - first->m_nY, KLivingSkillDataBox::kRowHeight);
-    std::vector<double> barX;
+    std::vector<double> barX;  // where each bar's left end is drawn
     for (const auto& call : renderer.Calls("DrawTileName"))
-        if (call.text == u"NCOMPO.UIBUT") barX.push_back(call.args[2]);
-    if (!barX.empty()) EXPECT_EQ(double(first->m_nX + manufact->m_nX), barX[0]);
+        if (call.text == u"NCOMPO.UIBUT" && call.args[0] == 71.0) barX.push_back(call.args[2]);
+    ASSERT_EQ(barX.size(), 2u);
+    EXPECT_EQ(double(first->GetWindowPos().x - rootPos.x), barX.back()) << "the first row's bar is drawn last";
+    EXPECT_EQ(double(second->GetWindowPos().x - rootPos.x), barX.front());
     // A new update rebuilds the rows with fresh bar tips, the old ones gone.
-    const int32_t children = manufact->m_vecChild.Count();
+    const int32_t children = manufact->m_pListCtrl->m_vecChild.Count();
     page->OnUpdate();
-    EXPECT_EQ(manufact->m_vecChild.Count(), children);
+    EXPECT_EQ(manufact->m_pListCtrl->m_vecChild.Count(), children);
+}
+
+// The rows are rows of the box's list control, one cell per column: the
+// icon (a window of the list), the caption and, for manufacturing, the
+// level, its word, the bar and the bar's tip window; laid out one row
+// height apart. A clear resets the list: rows and their windows go.
+TEST_F(LifeSkillPageTest, TheRowsAreRowsOfTheBoxsListControlAndAClearEmptiesIt) {
+    Flags({0, 8, 9});
+    Record(0, 3, 10);
+    Record(1, 2, 0);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+    KLivingSkillDataBox* gather = page->m_vecBoxes[0];
+    KLivingSkillDataBox* manufact = page->m_vecBoxes[1];
+    ASSERT_NE(gather->m_pListCtrl, nullptr);
+    KListCtrl* list = manufact->m_pListCtrl;
+    ASSERT_NE(list, nullptr);
+    const struct {
+        const char* name;
+        KLivingSkillDataBox* box;
+        int32_t rows, cells;
+    } cases[] = {{"gathering: icon and caption", gather, 1, 2}, {"manufacturing: six cells", manufact, 2, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KListCtrl* control = c.box->m_pListCtrl;
+        ASSERT_EQ(control->GetItemCount(), c.rows);
+        ASSERT_EQ(c.box->m_vecRows.size(), size_t(c.rows));
+        for (int32_t i = 0; i < c.rows; ++i) {
+            EXPECT_EQ(control->GetListItem(i)->GetContentCount(), c.cells);
+            EXPECT_EQ(control->GetListItem(i)->m_nY, i * KLivingSkillDataBox::kRowHeight);
+            EXPECT_EQ(c.box->m_vecRows[size_t(i)].pIcon->m_pParent, control) << "the icon is a window of the list";
+        }
+        EXPECT_EQ(control->m_nHeight, c.rows * KLivingSkillDataBox::kRowHeight);
+        EXPECT_EQ(c.box->m_nHeight, control->m_nY + control->m_nHeight);
+    }
+    KListItem* row = list->GetListItem(0);
+    EXPECT_EQ(static_cast<KListItemInteger*>(row->GetContent(2))->m_nValue, 3) << "the level cell";
+    EXPECT_EQ(static_cast<KListItemWinObject*>(row->GetContent(5))->m_pWindow, manufact->m_vecRows[0].pBarTip);
+    manufact->ClearData();
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(list->m_vecChild.Count(), 0) << "the icons and bar tips go with their rows";
+    EXPECT_TRUE(manufact->m_vecRows.empty());
+    EXPECT_EQ(manufact->m_nHeight, list->m_nY);
+}
+
+// A box whose first layout child is no list control says so and shows no
+// rows: its rows have nowhere to go.
+TEST_F(LifeSkillPageTest, ABoxWithoutAListControlLogsItAndShowsNoRows) {
+    Flags({8});
+    Record(0, 3, 10);
+    KLivingSkillPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    auto* box = dynamic_cast<KLivingSkillDataBox*>(page->AddClientWindow(u"KManufactSkillDataBox", 0, 0, 300, 40, 0, 1));
+    ASSERT_NE(box, nullptr);
+    box->AddClientWindow(u"KWindowBase", 4, 20, 290, 0, 0, 1);
+    KLogCapture log;
+    box->InitWindow();
+    EXPECT_TRUE(log.Contains(u"KLivingSkillDataBox::InitWindow() child 0 is no list control")) << log.Dump();
+    EXPECT_EQ(box->m_pListCtrl, nullptr);
+    box->OnUpdate();
+    EXPECT_TRUE(box->m_vecRows.empty());
+    EXPECT_EQ(box->m_nHeight, 0);
 }
 
 TEST_F(LifeSkillPageTest, TheDetailLinesStayEmptyWithoutABattleScore) {
@@ -1162,29 +1240,38 @@ TEST_F(LifeSkillPageTest, TheRowsGoIntoTheCachedPictureOnceAndAreNotDrawnAgainLi
 }
 
 // A manufacturing kind without a life-skill record ends its row after the
-// caption; a full row's bar stands 5 pixels below the row's top.
-TEST_F(LifeSkillPageTest, AManufacturingRowWithoutARecordShowsOnlyItsCaption) {
+// caption, without the row's height: the list, which draws the rows its
+// height holds, does not show it. The list places a row's cells round its
+// middle: a text 8 pixels below its middle place (the 14-high number at
+// row top + 14 + 8), the 8-high bar 5 pixels below its own (17 + 5).
+TEST_F(LifeSkillPageTest, AManufacturingRowWithoutARecordIsNotShown) {
     NumberedStringTable strings(Singletons(), {6402, 6554, 6563});
     ASSERT_EQ(strings.InitResult(), 0);
     Flags({8, 9});
     Record(0, 3, 10);
+    HudTestRenderer renderer;  // the texts are measured as the rows are made
     KLivingSkillPage* page = Page();
     ASSERT_NE(page, nullptr);
     m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     KLivingSkillDataBox* box = page->m_vecBoxes[1];
     ASSERT_EQ(box->m_vecRows.size(), 2u) << "the second kind's icon and caption are made before its record is sought";
-    HudTestRenderer renderer;
-    box->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(box->m_pListCtrl->GetItemCount(), 2);
+    EXPECT_EQ(box->m_pListCtrl->m_nHeight, KLivingSkillDataBox::kRowHeight) << "the first row's height only";
+    renderer.ClearCalls();
+    box->RenderWindow(KPoint{0, 0}, 1);
     std::vector<std::pair<std::u16string, double>> drawn;
     for (const auto& call : renderer.Calls("DrawText")) drawn.emplace_back(call.text, call.args[1]);
     const double top0 = box->m_nY + box->m_pListCtrl->m_nY;
-    const double top1 = top0 + KLivingSkillDataBox::kRowHeight;
+    // A text cell is as high as the font's line (the number cell 14).
+    const double line = double(int32_t(renderer.GetFontHeight(14, 0)));
+    const double text = top0 + std::floor((KLivingSkillDataBox::kRowHeight - line) / 2) + 8;
     const std::vector<std::pair<std::u16string, double>> wanted = {
-        {u"T6402 ", top0 + 8}, {u"3", top0 + 8}, {u"T6563", top0 + 8}, {u"T6402 ", top1 + 8}};
-    EXPECT_EQ(drawn, wanted) << "no level and level word on the row without a record";
+        {u"T6402 ", text}, {u"3", top0 + 22}, {u"T6563", text}};
+    EXPECT_EQ(drawn, wanted) << "the first row's texts only";
     const auto bars = TilePlaces(renderer, u"NCOMPO.UIBUT");
     ASSERT_FALSE(bars.empty());
-    for (const auto& place : bars) EXPECT_EQ(place.second, top0 + 5) << "the first row's bar only, 5 pixels down";
+    for (const auto& place : bars) EXPECT_EQ(place.second, top0 + 22) << "the first row's bar only";
+    EXPECT_TRUE(box->m_vecRows[1].pIcon->IsHidden()) << "nor the second row's icon";
 }
 
 // A producing row's title is the level's name (2380 + level - 1) before the
@@ -1210,17 +1297,21 @@ TEST_F(LifeSkillPageTest, AProducingTitleJoinsTheLevelsNameAndTheJobsByLevel) {
     EXPECT_EQ(icon->GetStaticText(0).View(), u"T2328T2385");
     EXPECT_EQ(icon->GetStaticTextPos(0).x, KLivingSkillDataBox::kTitleX);
     EXPECT_EQ(icon->GetStaticTextPos(0).y, 0);
-    // The caption follows the icon's cell with its title, 3 pixels right:
-    // it never writes over the title (10 characters, 7 pixels each).
+    // The caption follows the icon's column, 3 pixels right; the layout
+    // widens that column to 160 on the producing list, so the caption does
+    // not write over the title (10 characters, 7 pixels each).
     {
         HudTestRenderer renderer;
-        produce->RenderWindow(KPoint{0, 0}, 0);
-        const int32_t iconX = produce->m_nX + icon->m_nX;
+        produce->RenderWindow(KPoint{0, 0}, 1);
+        const int32_t listX = produce->m_nX + produce->m_pListCtrl->m_nX;
         std::vector<double> captions;
         for (const auto& call : renderer.Calls("DrawText"))
             if (call.text == u"T6402 ") captions.push_back(call.args[0]);
         ASSERT_EQ(captions.size(), 2u);
-        for (double x : captions) EXPECT_EQ(x, iconX + KLivingSkillDataBox::kTitleX + 70 + 3);
+        for (double x : captions) {
+            EXPECT_EQ(x, listX + 160 + 3);
+            EXPECT_GT(x, listX + KLivingSkillDataBox::kTitleX + 70);
+        }
     }
     Player().m_pUnfixDBData->vecLifeSkill[1].byLev = 10;
     KBasicString title;

@@ -457,11 +457,12 @@ TEST_F(SkillPagesTest, LearningSetsTheHoverLookOfTalentCellsOnly) {
     }
 }
 
-// What a talent cell draws, read from the renderer: its frame at the
+// What a cell draws, read from the renderer: a talent cell's frame at the
 // cell's own place in the pass that fills the cache (and directly while
-// the cell has no cache), the lock picture 5 pixels in from the corner in
-// the direct pass only; and the level selector's back picture 7 pixels
-// round its icons, 46 high, in every pass but the cache's.
+// the cell has no cache), the lock picture of any locked cell, plain or
+// talent, 5 pixels in from the corner in the direct pass only; and the
+// level selector's back picture 7 pixels round its icons, 46 high, in
+// every pass but the cache's.
 TEST_F(SkillPagesTest, CellFramesTheLockAndTheSelectorBackAreDrawnWhereTheyBelong) {
     Square(1, 1, 0, Talent(3, 2));
     Square(3, 1, 0, Talent(4, 1, {0x30}));
@@ -479,18 +480,24 @@ TEST_F(SkillPagesTest, CellFramesTheLockAndTheSelectorBackAreDrawnWhereTheyBelon
         int32_t pass;
         int32_t cached;
         bool frame, lock;
+        bool lockFirst = false;  // the cell is put at the locked level for the row
     } cases[] = {
         {"open cell, cache pass", root, 1, 0, true, false},
         {"open cell, direct pass, cached", root, 0, 1, false, false},
         {"locked cell, cache pass", child, 1, 0, true, false},
         {"locked cell, direct pass, cached", child, 0, 1, false, true},
         {"locked cell, direct pass, no cache yet", child, 0, 0, true, true},
+        {"plain cell at the locked level, direct pass: the lock, no frame", plain, 0, 1, false, true, true},
+        {"plain cell at the locked level, cache pass: nothing", plain, 1, 0, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EngineTestRenderer renderer;
+        const uint8_t level = c.cell->m_byMaxLv;
+        if (c.lockFirst) c.cell->m_byMaxLv = KSkillInfo::kLocked;
         c.cell->m_bCached = c.cached;
         c.cell->RenderWindow(origin, c.pass);
+        c.cell->m_byMaxLv = level;
         const double x = origin.x + c.cell->m_nX, y = origin.y + c.cell->m_nY;
         if (c.frame) {
             EXPECT_TRUE(DrewTileAt(renderer, u"NSKILL.SKI021", x, y)) << "the small frame: no points to spend";
