@@ -618,6 +618,16 @@ TEST_F(FightInputTest, AGroundClickWhileCastingInterruptsFirstAndInALaunchMoveOn
     EXPECT_EQ(Main()->GetCurrentState(), 37);
 }
 
+TEST_F(FightInputTest, AGroundClickEndsATravelTowardADestination) {
+    // A travel under way (a mission's go-to link): its route and its flag.
+    m_pMain->m_bAutoTravel = 1;
+    m_pMain->PawnState().m_vecTravelRoute.PushBack(7);
+    Main()->ClickFloor(KVector3{-120.0f, -150.0f, 0.0f}, nullptr);
+    EXPECT_EQ(m_pMain->m_bAutoTravel, 0);  // the next warp walks on no more
+    EXPECT_EQ(m_pMain->PawnState().m_vecTravelRoute.Count(), 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 0);  // the click's own walk
+}
+
 TEST_F(FightInputTest, NoMenuForAnNpcOfAPlayerWhoLeadsNoTeamNorForTheReservedPlayerId) {
     KNPCBase* npc = MakeNPC(0x3001, KVector3{-100.0f, -150.0f, 0.0f}, 30, true);
     EXPECT_EQ(Main()->ClientEvent_RightClickNPC(npc, SClientPoint{10, 10}), 0);
