@@ -969,6 +969,9 @@ public:
     int GotoDestination(const KBasicString& sceneName, const KVector3& point);
     // The mission-target form: map id, x, y.
     void GotoDestination(uint32_t mapId, int32_t x, int32_t y);
+    // Forgets a travel under way (its route and its flag): a warp no
+    // longer walks on toward the old destination.
+    void CancelGotoDestination();
 
     // ================= revival and the camera (KPlayerBase_GamePlay_Revive.cpp) =================
     int C2SSetRevive(const uint8_t record[12]);

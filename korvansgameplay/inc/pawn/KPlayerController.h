@@ -323,6 +323,9 @@ public:
     virtual int ClientEvent_ClickFurniture(KActor* actor);
     virtual int ClientEvent_RightClickPlayer(KPawnBase* player, const SClientPoint& point);
     virtual int ClientEvent_RightClickNPC(KPawnBase* npc, const SClientPoint& point);
+    // The menu data of the NPC right-click menu, made on first use (null
+    // when the object system makes none).
+    KMenuItemData* GetNPCRightClickMenu();
     // The team-sign menu of a pawn (the team-sign entries and command 42),
     // shown with the controller as owner (menu kind 1): 1 when shown.
     int ShowTeamSignMenu(KPawnBase* pawn, const SClientPoint& point);

@@ -210,6 +210,8 @@ int KMainPlayerController::ClickFloor(const KVector3& point, KActor* actor) {
         else ChangeDest(goal, 1.0f);
         return 0;
     }
+    // The player's own walk ends a travel toward a destination.
+    pawn->CancelGotoDestination();
     return InsertCtrlCmd(new MoveCmd(this, goal));
     K_GUARD_END(u"KMainPlayerController::ClickFloor")
 }
@@ -458,16 +460,22 @@ int KMainPlayerController::ClientEvent_RightClickNPC(KPawnBase* npc, const SClie
     K_GUARD_BEGIN
     if (!npc || npc->GetActorKind() != KPawnBase::kNPCActorKind || m_eCurPlayerState == 3) return 0;
     if (npc->GetObjectID() == kNoMenuPlayerID) return 0;
-    if (!m_pPawn || !m_pPawn->CheckPlayerIsLeader()) return 0;
+    if (!GetNPCRightClickMenu() || !m_pPawn || !m_pPawn->CheckPlayerIsLeader()) return 0;
     return ShowTeamSignMenu(npc, point);
     K_GUARD_END(u"KMainPlayerController::ClientEvent_RightClickNPC")
+}
+
+KMenuItemData* KMainPlayerController::GetNPCRightClickMenu() {
+    K_GUARD_BEGIN
+    if (!m_pNpcMenu) m_pNpcMenu = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
+    return m_pNpcMenu;
+    K_GUARD_END(u"KMainPlayerController::GetNPCRightClickMenu")
 }
 
 int KMainPlayerController::ShowTeamSignMenu(KPawnBase* pawn, const SClientPoint& point) {
     K_GUARD_BEGIN
     if (!pawn) return 0;
-    if (!m_pNpcMenu) m_pNpcMenu = static_cast<KMenuItemData*>(KObject::CreateObject(u"KMenuItemData"));
-    if (!m_pNpcMenu) return 0;
+    if (!GetNPCRightClickMenu()) return 0;
     m_pNpcMenu->Clear();
     SPopupMenuData request;
     request.m_pTargetPawn = pawn;

@@ -20,6 +20,7 @@
 #include "pawn/KPlayerController.h"
 #include "actors/KMeshActor.h"
 #include "pawn/PlayerPawnState.h"
+#include "scene/KCarrierPoint.h"
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
@@ -157,11 +158,14 @@ int32_t KMainPlayerController::ActorCursor(KActor* hit, KActor*& actor, KActor*&
                 return kCursorNormal;
             SWarpAttrData* warp = nullptr;
             tip = maps->GetWarpAttr(id, warp) == 0 && warp ? warp->m_strName : KBasicString(u"NONE");
+            auto* point = dynamic_cast<KCarrierPointBase*>(hit);
             if (DebugLevel() != kDefaultDebugLevel) {
                 tip += u" (DEBUG)";
                 tip += hit->m_ActorName;
+                if (point) tip += point->m_strToCarrierPointName;
             }
-            if (!tip.IsEmpty()) tipActor = hit;
+            // A point shows its tip only while its show flag is set.
+            if (!tip.IsEmpty() && point && point->m_bShow) tipActor = hit;
             return kCursorGround;
         }
         case KInteractiveActor::kInteractiveActorKind:

@@ -517,6 +517,13 @@ void WalkToMoveGoal(KPlayerBase& player, const KVector3& goal) {
     K_GUARD_END(u"WalkToMoveGoal")
 }
 
+void KPlayerBase::CancelGotoDestination() {
+    K_GUARD_BEGIN
+    m_bAutoTravel = 0;
+    PawnState().m_vecTravelRoute.Resize(0);
+    K_GUARD_END(u"KPlayerBase::CancelGotoDestination")
+}
+
 int KPlayerBase::GotoDestination(const KBasicString& sceneName, const KVector3& point) {
     K_GUARD_BEGIN
     if (!m_bMainPlayer || !m_pNowMapData || !CMapManager::Exists()) {

@@ -13,6 +13,8 @@
 #include "pawn/KNPCBase.h"
 #include "tutorial/KOrvanTutorialMovieDlg.h"
 #include "tutorial/KTutorialPlayer.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
 #include "scene/KViewport.h"
 #include "skills/SkillManager.h"
 #include "tutorial/TutorialManager.h"
@@ -506,7 +508,8 @@ int KTutorialManagerController::ClientEvent_ClickNPC(KPawnBase* pawn) {
         if (!self->CheckIsLegalCommand(11) || !self->CheckIsLegalCommand(16)) return 0;
         auto* npc = dynamic_cast<KNPCBase*>(pawn);
         const uint8_t npcKind = npc ? npc->m_byNPCKind : 0;
-        const float reach = pawn->GetCollisionRadius() + kTutorialClickReach + self->GetCollisionRadius();
+        float reach = pawn->GetCollisionRadius() + kTutorialClickReach + self->GetCollisionRadius();
+        uint8_t inFront = 0;
         if (npcKind == kTutorialTalkNpcKind) {
             if (m_eCurPlayerState == kStateTalk) return 0;
             m_dwPlayerFlags |= kFlagApproach;
@@ -515,6 +518,16 @@ int KTutorialManagerController::ClientEvent_ClickNPC(KPawnBase* pawn) {
             if (GapTo(pawn) <= kTutorialClickReach) {
                 SetCurrentState(kStateStand, 1, 0.0f);
                 return NpcTalk(npc);
+            }
+            // As the main player's: to the NPC's front when the straight
+            // line is blocked, else one unit farther than other NPCs.
+            KTerrain* terrain = self->m_pLevel ? self->m_pLevel->m_pTerrain : nullptr;
+            if (terrain &&
+                terrain->CheckLineTouchForbidGrid(self->m_Pos, pawn->m_Pos, self->GetWalkableLevel(), self->GetWalkableMask())) {
+                reach = pawn->m_fBoundingRadius + kTutorialClickReach;
+                inFront = 1;
+            } else {
+                reach += 1.0f;
             }
         } else {
             if (npc && npc->m_pNPCData && !npc->m_pNPCData->m_bSelectable) return 0;
@@ -531,7 +544,7 @@ int KTutorialManagerController::ClientEvent_ClickNPC(KPawnBase* pawn) {
         }
         // Only the walk's first step is taken from the queue: the command
         // is dropped at once, as nothing would answer its arrival.
-        const int result = InsertCtrlCmd(new AutoRunCmd(pawn->GetObjectID(), uint16_t(reach), 0, this, 0));
+        const int result = InsertCtrlCmd(new AutoRunCmd(pawn->GetObjectID(), uint16_t(reach), 0, this, inFront));
         ClearCmd();
         return result;
     }

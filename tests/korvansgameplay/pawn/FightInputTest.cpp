@@ -38,6 +38,7 @@
 #include "scene/KViewport.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
+#include "world/MapManager.h"
 #include "world/NPCManager.h"
 
 namespace {
@@ -155,6 +156,32 @@ TEST_F(FightInputTest, TheCursorFollowsTheActorKind) {
         EXPECT_EQ(tip, nullptr);
         carrier->Destroy();
     }
+    // A known point on a map on shelf: ground; without a warp attribute its
+    // tip is "NONE", shown only while the point's show flag is set.
+    CMapManager* maps = Singletons().Fresh<CMapManager>();
+    auto* map = new SMapData;
+    map->m_dwMapID = 10000;
+    map->m_bOnShelf = 1;
+    maps->m_vecMapData.PushBack(map);
+    auto* info = new SCarrierPointInfo;
+    info->m_dwPointId = 101;
+    maps->m_CarrierPoint.m_vecRecords.PushBack(info);
+    maps->m_CarrierPoint.m_Table.InsertUniqueResize(101, info);
+    auto* known = static_cast<KCarrierPoint*>(KObject::CreateObject(KRUNTIME_CLASS(KCarrierPoint)));
+    ASSERT_NE(known, nullptr);
+    known->m_ActorName = KBasicString(u"101");
+    for (const auto& [show, tipped] : {std::pair{int32_t(1), true}, std::pair{int32_t(0), false}}) {
+        SCOPED_TRACE(show);
+        known->m_bShow = show;
+        KActor* recorded = nullptr;
+        KActor* tip = nullptr;
+        KBasicString text;
+        EXPECT_EQ(Main()->ActorCursor(known, recorded, tip, text), KMainPlayerController::kCursorGround);
+        EXPECT_EQ(recorded, nullptr);
+        EXPECT_EQ(tip, tipped ? static_cast<KActor*>(known) : nullptr);
+        EXPECT_EQ(text.View(), u"NONE");
+    }
+    known->Destroy();
     // A static mesh with a tip: its text is chosen; ground when it collides with the camera.
     auto* mesh = static_cast<KStaticMeshActor*>(KObject::CreateObject(KRUNTIME_CLASS(KStaticMeshActor)));
     mesh->m_bShowTip = 1;
@@ -616,6 +643,16 @@ TEST_F(FightInputTest, AGroundClickWhileCastingInterruptsFirstAndInALaunchMoveOn
     EXPECT_EQ(Sent().Sent()[0].mainType, 42);
     EXPECT_EQ(Sent().Sent()[0].byCmdType, 3);
     EXPECT_EQ(Main()->GetCurrentState(), 37);
+}
+
+TEST_F(FightInputTest, AGroundClickEndsATravelTowardADestination) {
+    // A travel under way (a mission's go-to link): its route and its flag.
+    m_pMain->m_bAutoTravel = 1;
+    m_pMain->PawnState().m_vecTravelRoute.PushBack(7);
+    Main()->ClickFloor(KVector3{-120.0f, -150.0f, 0.0f}, nullptr);
+    EXPECT_EQ(m_pMain->m_bAutoTravel, 0);  // the next warp walks on no more
+    EXPECT_EQ(m_pMain->PawnState().m_vecTravelRoute.Count(), 0);
+    EXPECT_EQ(Main()->GetCurrentState(), 0);  // the click's own walk
 }
 
 TEST_F(FightInputTest, NoMenuForAnNpcOfAPlayerWhoLeadsNoTeamNorForTheReservedPlayerId) {

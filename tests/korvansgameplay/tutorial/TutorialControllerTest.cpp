@@ -291,6 +291,32 @@ TEST_F(TutorialControllerTest, TheFirstClickOnAMonsterSelectsItAndTheSecondAttac
     EXPECT_EQ(m_pController->CheckDistance(KVector3{3.0f, 4.1f, 0.0f}, 5), 201);
 }
 
+TEST_F(TutorialControllerTest, AClickOnAFarNpcWalksToItsReachAndATalkNpcOneUnitFarther) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        float extra;  // beyond both radii and the reach of 25
+    };
+    const std::vector<Case> cases = {
+        {"an NPC whose function runs on reaching it", 51, 1.0f},
+        {"another NPC", 30, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pController->SetCurrentState(2, 1, 0.0f);
+        m_pMonster->m_byNPCKind = c.kind;
+        m_pMonster->SetPosition(KVector3{400.0f, 0.0f, 0.0f});
+        m_pPlayer->SetPosition(KVector3{0.0f, 0.0f, 0.0f});
+        m_pController->ClientEvent_ClickNPC(m_pMonster);
+        // The approach's first step heads for the point one unit inside its
+        // range on the player's side of the NPC.
+        const float range =
+            float(uint16_t(m_pMonster->GetCollisionRadius() + 25.0f + m_pPlayer->GetCollisionRadius() + c.extra));
+        EXPECT_FLOAT_EQ(m_pController->m_vMoveGoal.x, 400.0f - (range - 1.0f));
+        EXPECT_EQ(m_pController->GetCurrentStateID(), 0);
+    }
+}
+
 TEST_F(TutorialControllerTest, EachBlowEndsAfterItsIntervalSoFiveTargetActionsLandFiveHits) {
     // The combat practice: the selected monster in reach, five hits to land.
     // A target action during a blow lands nothing; once the blow's interval
