@@ -15,7 +15,7 @@ const std::vector<SSessionVerb>& SessionVerbs() {
         {"launcher", 1, 1, "", "launcher LINE: the client's launcher line (not a step; default OrvansLauncher)"},
         {"allow-log", 1, 1, "", "allow-log TEXT: an ERROR line holding TEXT is expected (not a step)"},
         {"blank-picture", 1, 1, "",
-         "blank-picture PACKAGE.OBJECT: the tree is written with that picture fully transparent (not a step)"},
+         "blank-picture PACKAGE.OBJECT[,PACKAGE.OBJECT...]: the tree is written with those pictures fully transparent (not a step)"},
         {"tree", 1, 4, "", "tree OPTION...: tree builder options the runner adds, e.g. --region 6 (not a step)"},
         {"publish-helper", 1, 1, "",
          "publish-helper APPKEY: the runner puts the stand-in publishing helper into the tree with that application "

@@ -37,6 +37,7 @@
 // Options are read strictly: an unknown option, a value that is not a whole
 // number where one is wanted, or a stray argument prints the usage and
 // exits 2; a failure to write exits 1.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,8 +83,8 @@ constexpr const char* kUsage =
     "  --inc           scrambled .INC configuration files\n"
     "  --pack          the data pack RiriData_pak\n"
     "  --fresh         remove the tree first and start over\n"
-    "  --blank-picture PACKAGE.OBJECT\n"
-    "                  write that picture fully transparent (a tree whose window draws\n"
+    "  --blank-picture PACKAGE.OBJECT[,PACKAGE.OBJECT...]\n"
+    "                  write those pictures fully transparent (a tree whose window draws\n"
     "                  nothing, for the played sessions' checks)\n";
 
 int Usage(const std::string& error = std::string()) {
@@ -219,8 +220,17 @@ int BuildTree(const Args& args) {
     options.scrambledConfig = args.Has("--inc");
     options.dataPack = args.Has("--pack");
     options.keepPlayerSettings = true;
-    if (const std::string* blank = args.Get("--blank-picture"))
-        PackageWriter::SetBlankPictures({Platform::Utf8ToUtf16(*blank)});
+    if (const std::string* blank = args.Get("--blank-picture")) {
+        // One name, or several joined by commas.
+        std::vector<std::u16string> names;
+        size_t from = 0;
+        while (from <= blank->size()) {
+            const size_t comma = std::min(blank->find(',', from), blank->size());
+            if (comma > from) names.push_back(Platform::Utf8ToUtf16(blank->substr(from, comma - from)));
+            from = comma + 1;
+        }
+        PackageWriter::SetBlankPictures(std::move(names));
+    }
     std::string error;
     if (!PrepareTreeFolder(options.outFolder, args.Has("--fresh"), &error)) return Fail(error);
     if (!BuildSampleTree(options, &error)) return Fail(error);

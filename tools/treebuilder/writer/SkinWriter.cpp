@@ -1608,17 +1608,19 @@ void AddSkinPictures(std::vector<SamplePackage>& out) {
         add(p, std::move(objects));
     }
 
-    // NLOGIN.LOGOR00 to LOGOR09, the login screen's logo by region (200 by
-    // 80): the sample's name on a framed plate; SIG006TK below.
+    // NLOGIN.LOGOR00 to LOGOR09, the login screen's logo by region (300 by
+    // 80, the account dialog's width: the dialog draws it at its corner, over
+    // the top of its panel): the sample's name on a framed plate; SIG006TK
+    // below.
     {
         const std::u16string p = u"NLOGIN";
         std::vector<ArchiveObject> objects;
         for (int32_t region = 0; region < 10; ++region) {
-            SkinCanvas logo(200, 80);
-            logo.Box(0, 0, 200, 80, ESkinRole::Panel);
-            logo.Fill(4, 4, 192, 72, SkinStyle(ESkinRole::Window).mark);
-            logo.TextCentred(0, 8, 200, 40, "KORVANS", 4, kTitleCaption);
-            logo.TextCentred(0, 50, 200, 20, "SAMPLE CLIENT", 2, kCaption);
+            SkinCanvas logo(300, 80);
+            logo.Box(0, 0, 300, 80, ESkinRole::Panel);
+            logo.Fill(4, 4, 292, 72, SkinStyle(ESkinRole::Window).mark);
+            logo.TextCentred(0, 8, 300, 40, "KORVANS", 4, kTitleCaption);
+            logo.TextCentred(0, 50, 300, 20, "SAMPLE CLIENT", 2, kCaption);
             objects.push_back(Object(p, Number(u"LOGOR", region, 2), logo));
         }
         // SIG006TK: region 6's account dialog draws its own picture at its
