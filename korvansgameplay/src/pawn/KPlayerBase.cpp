@@ -436,6 +436,7 @@ void KPlayerBase::ReSpawnEffect() {
     }
     if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr)) CreateEquipEnchant(8, 6, attr);
     ReSpawnAllDefenseItemEmitter();
+    ReSpawnPotentialLevEffect();
     K_GUARD_END(u"KPlayerBase::ReSpawnEffect")
 }
 

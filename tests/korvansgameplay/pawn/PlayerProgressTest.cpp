@@ -791,6 +791,14 @@ TEST_F(PlayerProgressTest, PotentialsRenewTheAuraAndTellTheResult) {
     EXPECT_EQ(m_Player.GetElemDefPotentialLev(6), 0);
 }
 
+// A model change spawns the pawn's effects again: the potential aura is one.
+TEST_F(PlayerProgressTest, TheAuraComesBackWithTheModelsEffects) {
+    m_Player.m_byHPPotentialLev = 6;
+    ASSERT_TRUE(m_Player.PawnState().m_strPotentialAura.IsEmpty());
+    m_Player.ReSpawnEffect();
+    EXPECT_EQ(m_Player.PawnState().m_strPotentialAura.View(), std::u16string_view(u"APOST01.002"));
+}
+
 // ---------------------------------------------------------------- bad input
 
 TEST_F(PlayerProgressTest, ShortUpdatesAreLoggedAndChangeNothing) {
