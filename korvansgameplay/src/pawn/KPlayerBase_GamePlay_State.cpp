@@ -344,7 +344,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
                                 int32_t(SSPAWNOTHERPAWNINFO::kNameUnits) - 1);
                 name.resize(SSPAWNOTHERPAWNINFO::kNameUnits - 1);
             }
-            m_strNickName = KBasicString(name.c_str());
+            SetNickName(KBasicString(name.c_str()));
             m_strName = m_strNickName;
         }
         // A pawn whose gender changed forgets its motion, an index into the
