@@ -1258,11 +1258,11 @@ TEST_F(PlayerLookTest, SmallServicesKeepTheirRanges) {
     EXPECT_EQ(m_pPlayer->GetStoragePageState(10), 0u);
     EXPECT_EQ(m_pPlayer->GetLifeSkillData(5), 0u);
     m_pAttr->m_anLevelExp[0] = 11;
-    EXPECT_EQ(m_pAttr->GetLevelExp(1), 11);
+    EXPECT_EQ(m_pAttr->GetLevExp(1), 11);
     for (int32_t level : {0, 121}) {
-        EXPECT_EQ(m_pAttr->GetLevelExp(level), -1);
-        EXPECT_EQ(m_pAttr->GetCareerExp(level), -1);
-        EXPECT_EQ(m_pAttr->GetGuardKeyExp(level), -1);
+        EXPECT_EQ(m_pAttr->GetLevExp(level), -1);
+        EXPECT_EQ(m_pAttr->GetJobLevExp(level), -1);
+        EXPECT_EQ(m_pAttr->GetLevConsciousness(level), -1);
     }
     // The prize count never falls below 0.
     Switches().Set(FO_ENABLESHRINKACTIVITYBTN, 1);
