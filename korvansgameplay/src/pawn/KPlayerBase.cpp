@@ -454,10 +454,14 @@ void KPlayerBase::Destroy() {
     DestroyDeityKey();
     delete m_pConcourseTimer;
     m_pConcourseTimer = nullptr;
+    DestroyItem();
     DestroyUnfixDBData();
     ClearSkill();
+    for (SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecTalentNamedValue) delete note;
+    SkillAreaState().m_vecTalentNamedValue.Resize(0);
     for (CCompItemData* record : EquipState().m_vecDollEquip) delete record;
     EquipState().m_vecDollEquip.Resize(0);
+    DestroyEmitter(PawnState().m_pPotentialAura);
     if (m_pController) {
         if (CInputManager::Exists() && CInputManager::Instance()->m_pController == m_pController)
             CInputManager::Instance()->m_pController = nullptr;

@@ -29,6 +29,7 @@
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "pawn/KPlayerBase.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/PlayerPawnState.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
@@ -797,6 +798,15 @@ TEST_F(PlayerProgressTest, TheAuraComesBackWithTheModelsEffects) {
     ASSERT_TRUE(m_Player.PawnState().m_strPotentialAura.IsEmpty());
     m_Player.ReSpawnEffect();
     EXPECT_EQ(m_Player.PawnState().m_strPotentialAura.View(), std::u16string_view(u"APOST01.002"));
+}
+
+// An aura that ends on its own leaves no handle behind for the next change
+// to destroy.
+TEST_F(PlayerProgressTest, AnEndedAuraIsForgotten) {
+    KEmitterActor aura;
+    m_Player.PawnState().m_pPotentialAura = &aura;
+    m_Player.EraseEmitter(&aura);
+    EXPECT_EQ(m_Player.PawnState().m_pPotentialAura, nullptr);
 }
 
 // ---------------------------------------------------------------- bad input
