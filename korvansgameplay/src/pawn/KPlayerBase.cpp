@@ -461,7 +461,10 @@ void KPlayerBase::Destroy() {
     SkillAreaState().m_vecTalentNamedValue.Resize(0);
     for (CCompItemData* record : EquipState().m_vecDollEquip) delete record;
     EquipState().m_vecDollEquip.Resize(0);
-    DestroyEmitter(PawnState().m_pPotentialAura);
+    // Looked up among the pawn's attachments by address: a handle whose
+    // aura was removed at once with the others is never followed.
+    EraseEmitterbyActor(PawnState().m_pPotentialAura, 1);
+    PawnState().m_pPotentialAura = nullptr;
     if (m_pController) {
         if (CInputManager::Exists() && CInputManager::Instance()->m_pController == m_pController)
             CInputManager::Instance()->m_pController = nullptr;
