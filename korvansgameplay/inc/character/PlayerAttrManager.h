@@ -88,9 +88,9 @@ public:
     bool HasPermissionTable() const { return m_bPermissionTable; }
 
     // Entry level - 1 of each table for a level 1 to 120, else -1.
-    int32_t GetLevelExp(int32_t level) const;
-    int32_t GetCareerExp(int32_t level) const;
-    int32_t GetGuardKeyExp(int32_t level) const;
+    int32_t GetLevExp(int32_t level) const;
+    int32_t GetJobLevExp(int32_t level) const;
+    int32_t GetLevConsciousness(int32_t level) const;
     // Life-skill level 0 to 49, else -1.
     int32_t GetLifeSkillExp(int32_t level) const;
 

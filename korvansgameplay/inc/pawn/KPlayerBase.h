@@ -472,8 +472,8 @@ public:
     int S2CDeadTime(CMessageReader& payload);
     int S2CGhostNPCTalk(CMessageReader& payload);
     int S2CUpdateFollowMissionTarget(CMessageReader& payload);
-    int S2CUpdateColorInfo(CMessageReader& payload);
-    int S2CUpdatePotentialInfo(CMessageReader& payload);
+    virtual int S2CUpdateColorInfo(CMessageReader& payload);
+    virtual int S2CUpdatePotentialInfo(CMessageReader& payload);
     int S2CGetChangePassWordKeyPadNum(CMessageReader& payload);
     int S2CVerifyChangePassWord(CMessageReader& payload);
     int S2CSetActorMask(CMessageReader& payload);
@@ -487,7 +487,7 @@ public:
     int S2CSetMarriageExp(CMessageReader& payload);
     int S2CUpdateRidingInfo(CMessageReader& payload);
     void ShowLayerCarrierPoint();
-    void StartCoolDown(uint16_t groupId, float seconds);
+    virtual void StartCoolDown(uint16_t groupId, float seconds);
     // The state check without a target (14 without a skill).
     int CheckSkillState(const SSkillAttr* skill) { return skill ? CheckSkillState(*skill, nullptr) : 14; }
 
@@ -1206,7 +1206,7 @@ public:
     // A skill use asked by a shortcut, the skill tree or an item: the main
     // player's controller queues it (its answer). The asks are kept in
     // order (ItemState().m_vecItemSkillUse). On another player: logged, -1.
-    int C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot);
+    virtual int C2SUseSkill(uint16_t skillId, uint8_t level, int32_t slot);
     using SItemSkillUse = ::SItemSkillUse;
     int32_t CheckUIUsable(uint32_t itemId) const;
     const SGuildCapeData* GetGuildCapeData(int32_t index) const;
@@ -1697,8 +1697,8 @@ public:
     // ---- motions, emotions and hit presentation (KPlayerBase_GamePlay_Motion.cpp) ----
     void PlayMotionEndingFun(int32_t event, const KBasicString& motion) override;
     // 53/1 and 53/2 to the server (8 bytes, the id at offset 7).
-    int C2SPlayMotion(uint8_t motionId);
-    int C2SPlayMotionSymbol(uint8_t emotionId);
+    virtual int C2SPlayMotion(uint8_t motionId);
+    virtual int C2SPlayMotionSymbol(uint8_t emotionId);
     // Hit frames of the attack motion: index 0 the final hit, 1 a partial
     // hit (effects only), 2-4 the main player's camera shake presets 0-2;
     // an index above 4 is logged and ignored.

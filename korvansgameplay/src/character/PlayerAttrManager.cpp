@@ -150,20 +150,20 @@ void CPlayerAttrManager::InitGuardKeyTable() {
     K_GUARD_END(u"CPlayerAttrManager::InitGuardKeyTable")
 }
 
-int32_t CPlayerAttrManager::GetLevelExp(int32_t level) const {
+int32_t CPlayerAttrManager::GetLevExp(int32_t level) const {
     K_GUARD_BEGIN
     return level >= 1 && level <= kLevels ? m_anLevelExp[level - 1] : -1;
-    K_GUARD_END(u"CPlayerAttrManager::GetLevelExp")
+    K_GUARD_END(u"CPlayerAttrManager::GetLevExp")
 }
-int32_t CPlayerAttrManager::GetCareerExp(int32_t level) const {
+int32_t CPlayerAttrManager::GetJobLevExp(int32_t level) const {
     K_GUARD_BEGIN
     return level >= 1 && level <= kLevels ? m_anCareerExp[level - 1] : -1;
-    K_GUARD_END(u"CPlayerAttrManager::GetCareerExp")
+    K_GUARD_END(u"CPlayerAttrManager::GetJobLevExp")
 }
-int32_t CPlayerAttrManager::GetGuardKeyExp(int32_t level) const {
+int32_t CPlayerAttrManager::GetLevConsciousness(int32_t level) const {
     K_GUARD_BEGIN
     return level >= 1 && level <= kLevels ? m_anGuardKeyExp[level - 1] : -1;
-    K_GUARD_END(u"CPlayerAttrManager::GetGuardKeyExp")
+    K_GUARD_END(u"CPlayerAttrManager::GetLevConsciousness")
 }
 int32_t CPlayerAttrManager::GetLifeSkillExp(int32_t level) const {
     K_GUARD_BEGIN

@@ -288,7 +288,7 @@ void KOrvanGuardKeyDlg::ComputeEnergy(KPlayerFace player) {
     const int32_t level = player ? int32_t(player.GetLev()) : 0;
     int32_t bar = 0;
     if (level >= 1 && level <= kLevels && CPlayerAttrManager::Exists())
-        bar = CPlayerAttrManager::Instance()->GetGuardKeyExp(level);
+        bar = CPlayerAttrManager::Instance()->GetLevConsciousness(level);
     m_nBarSize = bar >= 1 ? bar : 0;
     if (m_nBarSize == 0) {
         m_nEnergy = 0;
@@ -605,7 +605,7 @@ int KOrvanGuardKeyDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
         label(14227, 14226);
         const int32_t level = player ? int32_t(player.GetLev()) : 0;
         const int32_t bar = level >= 1 && level <= 120 && CPlayerAttrManager::Exists()
-                                ? CPlayerAttrManager::Instance()->GetGuardKeyExp(level)
+                                ? CPlayerAttrManager::Instance()->GetLevConsciousness(level)
                                 : 0;
         const int32_t consciousness = player ? player.DeityState()->m_nConsciousness : 0;
         if (!IsNewForm()) value(consciousness, bar);

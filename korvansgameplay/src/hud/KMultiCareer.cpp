@@ -177,7 +177,7 @@ int KKeyOfSoulWindow::QueryTipData(KWindowBase* hovered, KFormattedTextData** da
         // The need of a later key is raised by a share of the table's need:
         // worked out in 64 bits, as the table's value may be near the top of
         // 32 bits and its sum with the share would overflow there.
-        int64_t m = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetCareerExp(record->byJobLev) : 0;
+        int64_t m = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetJobLevExp(record->byJobLev) : 0;
         if (m_nKeyIndex == 1) m += int64_t(double(m) * 0.5);
         if (m_nKeyIndex == 2) m += int64_t(double(m) * 0.75);
         KBasicString percent;

@@ -81,7 +81,7 @@ void KOrvanTipReferenceData::Tip_AddGrowWeapon_ExpLine(const CCompItemData* item
     if (!grow || grow->byLev == 0) return;
     int64_t needed = kGrowExpAbove100;
     if (grow->byLev <= 100)
-        needed = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetLevelExp(grow->byLev) : 0;
+        needed = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetLevExp(grow->byLev) : 0;
     AddNewLineTipString(GrText(13910) + GrNumber(grow->unExp) + KBasicString(u" / ") + GrNumber(needed),
                         TipColor(TipColors::kWhite), 0, 0);
     K_GUARD_END(u"KOrvanTipReferenceData::Tip_AddGrowWeapon_ExpLine")

@@ -497,7 +497,7 @@ bool KOrvanGrowWeaponDlg::AcceptLevel(const CCompItemData& item) {
     K_GUARD_BEGIN
     if (m_eNpcFunction != kNpcFunction) return true;
     const SGROWWEAPONDATA* grow = item.pGrowWeapon;
-    const int64_t need = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetLevelExp(grow->byLev) : 0;
+    const int64_t need = CPlayerAttrManager::Exists() ? CPlayerAttrManager::Instance()->GetLevExp(grow->byLev) : 0;
     const uint32_t refusal = LevelRefusal(grow->byLev, grow->unExp, need);
     if (refusal == 0) return true;
     CItemOperationCycle::ShowMessage(refusal);

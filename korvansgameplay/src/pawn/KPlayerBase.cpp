@@ -436,6 +436,7 @@ void KPlayerBase::ReSpawnEffect() {
     }
     if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr)) CreateEquipEnchant(8, 6, attr);
     ReSpawnAllDefenseItemEmitter();
+    ReSpawnPotentialLevEffect();
     K_GUARD_END(u"KPlayerBase::ReSpawnEffect")
 }
 
@@ -453,10 +454,17 @@ void KPlayerBase::Destroy() {
     DestroyDeityKey();
     delete m_pConcourseTimer;
     m_pConcourseTimer = nullptr;
+    DestroyItem();
     DestroyUnfixDBData();
     ClearSkill();
+    for (SPlayerSkillAreaState::STalentNote* note : SkillAreaState().m_vecTalentNamedValue) delete note;
+    SkillAreaState().m_vecTalentNamedValue.Resize(0);
     for (CCompItemData* record : EquipState().m_vecDollEquip) delete record;
     EquipState().m_vecDollEquip.Resize(0);
+    // Looked up among the pawn's attachments by address: a handle whose
+    // aura was removed at once with the others is never followed.
+    EraseEmitterbyActor(PawnState().m_pPotentialAura, 1);
+    PawnState().m_pPotentialAura = nullptr;
     if (m_pController) {
         if (CInputManager::Exists() && CInputManager::Instance()->m_pController == m_pController)
             CInputManager::Instance()->m_pController = nullptr;

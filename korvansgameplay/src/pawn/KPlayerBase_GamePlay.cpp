@@ -23,6 +23,7 @@
 #include "base/StateWindowHooks.h"
 #include "base/SysFunctionManager.h"
 #include "bridge/SpawnMessages.h"
+#include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/PlayerItemState.h"
 #include "particles/EmitterManager.h"
@@ -319,7 +320,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
         units = kLoginNameUnits - 1;
     }
     name[units] = 0;
-    m_strNickName = KBasicString(name);
+    SetNickName(KBasicString(name));
     m_strName = m_strNickName;
     // 4. Base record and player block.
     static_assert(SSPAWNLOGINPLAYERINFO::kBaseRecordBytes == size_t(kBaseRecordBytes));
@@ -335,11 +336,10 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     int32_t pvp = int32_t(pvpWord & 0x3FFF);
     if (pvpWord & 0x4000) pvp = -pvp;
     pvp = std::clamp(pvp, -kPVPLimit, kPVPLimit);
-    m_CharRecord.nPVPValue = pvp;
-    m_wPVPInfo = uint16_t(int16_t(pvp));
     m_CharRecord.abyPlayerBlock[10] = uint8_t(int16_t(pvp));
     m_CharRecord.abyPlayerBlock[11] = uint8_t(uint16_t(int16_t(pvp)) >> 8);
-    if (pvp < 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEPVPBLENDCOLOR)) PawnState().m_bEvilTint = 1;
+    // The value, and with ENABLEPVPBLENDCOLOR the tint of its evil title.
+    SetPVPInfo(pvp);
     // 7. Stored byte and potential levels.
     m_CharRecord.byLoginValue = record.byLoginValue;
     m_byGeneralPotentialLev = record.byGeneralPotentialLev;
@@ -347,6 +347,8 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     m_byMPPotentialLev = record.byMPPotentialLev;
     std::memcpy(PawnState().m_abyElemAtkPotentialLev, record.abyElemAtkPotentialLev, 7);
     std::memcpy(PawnState().m_abyElemDefPotentialLev, record.abyElemDefPotentialLev, 7);
+    // The aura of the highest of them (docs/pawns.md, "Login record").
+    ReSpawnPotentialLevEffect();
     // 8. Doll equipment from the look items.
     static_assert(SSPAWNLOGINPLAYERINFO::kDollPositions == size_t(kDollPositions));
     for (int32_t p = 0; p < kDollPositions; ++p) {
@@ -379,7 +381,9 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
         pack = kBackpackSlots;
     }
     ItemState().m_nBackpackSize = pack;
-    ItemState().m_nStorageSize = 400;
+    ItemState().m_nStorageSize = kStorageSlots;
+    GetItemAreaMain()->SetMaxArea(pack);
+    GetStorageArea()->SetMaxArea(kStorageSlots);
     // 11. Body, face, hair and hair colour.
     SetupBody(look.m_unUpperBodyItemID);
     SetupBody(look.m_unLowBodyItemID);
@@ -412,6 +416,9 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     ApplyLoginTail(*this, in);
     // 15. Derived values (the statistics), rates, HP and MP.
     CalcAllConst(*this);
+    CalcMaxExp();
+    CalcJobMaxExp();
+    for (int32_t type = 0; type < 5; ++type) CalcLifeSkillMaxExp(type);
     m_fRateValueA = std::bit_cast<float>(record.adwValue[0]);
     m_fMoveSpeed = std::bit_cast<float>(record.adwValue[1]);
     SetHP(int32_t(record.dwHP));

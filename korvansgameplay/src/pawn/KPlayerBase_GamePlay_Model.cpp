@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "MessageReader.h"
-#include "MessageWriter.h"
 #include "PlayerSteps.h"
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshSection.h"
@@ -210,12 +209,7 @@ int KPlayerBase::S2CBattleSetVision(CMessageReader& payload) {
         // Given up as any target is: the target window and the mark go.
         main->SetTargetPawn(nullptr);
         // 43/0, mode 0: the target was given up.
-        CMessageWriter message;
-        WriteProtoHeader(message, eDestServerType_Game, 43, 0);
-        message.WriteU8(0);
-        message.WriteZeros(3);
-        message.WriteU64(0);
-        SendGameMessage(message, false);
+        main->C2SLockAndHunt(0, 0, 0);
     }
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CBattleSetVision")

@@ -58,7 +58,9 @@ bool UsableForLook(int usable) { return usable == 0 || usable == 35; }
 // (bits 8-31) through SetCurrentType.
 void ApplyPlayerStateWord(KPlayerBase& self, uint8_t param, uint32_t word) {
     if (!self.m_pController) return;
-    if (PlayerStateBase* state = self.m_pController->FindPlayerState(int32_t(word & 0xFF))) state->SetParam(param);
+    // The controller's own look-up: the main player's controller answers
+    // its own run and attack states.
+    if (PlayerStateBase* state = self.m_pController->GetPlayerState(int32_t(word & 0xFF))) state->SetParam(param);
     self.m_pController->SetCurrentType(int32_t(word >> 8), int32_t(word & 0xFF), 0.0f);
 }
 
@@ -246,7 +248,7 @@ int KPlayerBase::S2CUpdateInfo(CMessageReader& payload) {
     if (before != EquipState().m_pWeaponAttr) {
         ++EquipState().m_nWeaponReplayCount;
         if (m_pController)
-            if (PlayerStateBase* state = m_pController->FindPlayerState(m_pController->GetCurrentState()))
+            if (PlayerStateBase* state = m_pController->GetPlayerState(m_pController->GetCurrentState()))
                 state->PlayMotionByState();
     }
     // 9. Stall state and after-image.
@@ -344,7 +346,7 @@ int KPlayerBase::UpdateOtherPlayerData(CMessageReader& message, CMessageReader* 
                                 int32_t(SSPAWNOTHERPAWNINFO::kNameUnits) - 1);
                 name.resize(SSPAWNOTHERPAWNINFO::kNameUnits - 1);
             }
-            m_strNickName = KBasicString(name.c_str());
+            SetNickName(KBasicString(name.c_str()));
             m_strName = m_strNickName;
         }
         // A pawn whose gender changed forgets its motion, an index into the

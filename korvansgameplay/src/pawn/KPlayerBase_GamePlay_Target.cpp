@@ -260,6 +260,10 @@ void KPlayerBase::EraseEmitter(KActor* emitter) {
         PawnState().m_pActivityEmitter = nullptr;
         PawnState().m_bActivityMarkShown = 0;
     } else {
+        // The potential aura is an effect attachment of the pawn: the pawn
+        // base forgets the attachment, the player its handle, so that the
+        // next aura change never destroys an ended one.
+        if (emitter == PawnState().m_pPotentialAura) PawnState().m_pPotentialAura = nullptr;
         KPawnBase::EraseEmitter(emitter);
     }
     K_GUARD_END(u"KPlayerBase::EraseEmitter")

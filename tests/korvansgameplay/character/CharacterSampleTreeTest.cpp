@@ -64,7 +64,7 @@ TEST_P(CharacterSampleTree, TheTenManagersLoadAndAnswer) {
     player.m_nPlayerStateId = 11;  // sitting: no moving
     EXPECT_EQ(attr->GetEvent2State(&player, 12), 0);
     EXPECT_EQ(attr->GetEvent2State(&player, 16), 1);
-    EXPECT_EQ(attr->GetLevelExp(61), form.region == 3 ? 1561718 : form.region == 6 ? 1388193 : CPlayerAttrManager::FormulaLevelExp(61));
+    EXPECT_EQ(attr->GetLevExp(61), form.region == 3 ? 1561718 : form.region == 6 ? 1388193 : CPlayerAttrManager::FormulaLevelExp(61));
 
     // Careers: the five bases with their children.
     CCareerManager* careers = CCareerManager::Instance();

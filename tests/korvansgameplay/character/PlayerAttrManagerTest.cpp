@@ -72,15 +72,15 @@ TEST_F(PlayerAttrManagerTest, ExperienceTablesFollowTheRegionForms) {
         if (c.level == 65) continue;
         Region().Set(c.region);
         ASSERT_EQ(Attr()->Init(), 0) << c.region;
-        EXPECT_EQ(Attr()->GetLevelExp(c.level), c.exp) << "region " << c.region << " level " << c.level;
-        EXPECT_EQ(Attr()->GetCareerExp(c.level), c.exp);
+        EXPECT_EQ(Attr()->GetLevExp(c.level), c.exp) << "region " << c.region << " level " << c.level;
+        EXPECT_EQ(Attr()->GetJobLevExp(c.level), c.exp);
     }
     // Table B repeats the formula up to level 60.
     Region().Set(3);
     ASSERT_EQ(Attr()->Init(), 0);
-    for (int level = 1; level <= 60; ++level) EXPECT_EQ(Attr()->GetLevelExp(level), CPlayerAttrManager::FormulaLevelExp(level));
-    EXPECT_EQ(Attr()->GetLevelExp(0), -1);
-    EXPECT_EQ(Attr()->GetLevelExp(121), -1);
+    for (int level = 1; level <= 60; ++level) EXPECT_EQ(Attr()->GetLevExp(level), CPlayerAttrManager::FormulaLevelExp(level));
+    EXPECT_EQ(Attr()->GetLevExp(0), -1);
+    EXPECT_EQ(Attr()->GetLevExp(121), -1);
 }
 
 TEST_F(PlayerAttrManagerTest, LifeSkillAndGuardKeyValues) {
@@ -92,11 +92,11 @@ TEST_F(PlayerAttrManagerTest, LifeSkillAndGuardKeyValues) {
     EXPECT_EQ(Attr()->GetLifeSkillExp(3), 17500);
     EXPECT_EQ(Attr()->GetLifeSkillExp(49), 221208500);
     EXPECT_EQ(Attr()->GetLifeSkillExp(50), -1);
-    EXPECT_EQ(Attr()->GetGuardKeyExp(1), 710);
-    EXPECT_EQ(Attr()->GetGuardKeyExp(55), 157356);
-    EXPECT_EQ(Attr()->GetGuardKeyExp(56), 166540);
-    EXPECT_EQ(Attr()->GetGuardKeyExp(120), 1225913);
-    EXPECT_EQ(Attr()->GetGuardKeyExp(0), -1);
+    EXPECT_EQ(Attr()->GetLevConsciousness(1), 710);
+    EXPECT_EQ(Attr()->GetLevConsciousness(55), 157356);
+    EXPECT_EQ(Attr()->GetLevConsciousness(56), 166540);
+    EXPECT_EQ(Attr()->GetLevConsciousness(120), 1225913);
+    EXPECT_EQ(Attr()->GetLevConsciousness(0), -1);
 }
 
 TEST_F(PlayerAttrManagerTest, EventPermissionByStateAndCategory) {

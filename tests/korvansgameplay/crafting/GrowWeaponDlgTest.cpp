@@ -152,7 +152,7 @@ protected:
 };
 
 TEST_F(GrowWeaponDlgTest, TheUpgradeFunctionTakesWeaponsByLevelAndExperience) {
-    const int64_t need40 = CPlayerAttrManager::Instance()->GetLevelExp(40);
+    const int64_t need40 = CPlayerAttrManager::Instance()->GetLevExp(40);
     ASSERT_GT(need40, 0);
     struct Case {
         int level;
@@ -161,7 +161,7 @@ TEST_F(GrowWeaponDlgTest, TheUpgradeFunctionTakesWeaponsByLevelAndExperience) {
     } cases[] = {{40, need40, 0},           {40, need40 - 1, 13907}, {35, need40, 13905},   {30, need40 * 10, 13905},
                  {105, 63339999, 13907},    {105, 63340000, 0},      {110, 63340000, 0},    {111, 99999999, 13905}};
     for (const Case& c : cases)
-        EXPECT_EQ(KOrvanGrowWeaponDlg::LevelRefusal(c.level, uint32_t(c.exp), CPlayerAttrManager::Instance()->GetLevelExp(c.level)),
+        EXPECT_EQ(KOrvanGrowWeaponDlg::LevelRefusal(c.level, uint32_t(c.exp), CPlayerAttrManager::Instance()->GetLevExp(c.level)),
                   c.refusal)
             << c.level << " " << c.exp;
     // In the window: one point short shows 13907, a worn weapon 13906, an
@@ -225,7 +225,7 @@ TEST_F(GrowWeaponDlgTest, PanelTextsAndLayoutFollowTheWeapon) {
 }
 
 TEST_F(GrowWeaponDlgTest, StepsAlternateWithOneConfirmationEachAndExactRecords) {
-    const int64_t need40 = CPlayerAttrManager::Instance()->GetLevelExp(40);
+    const int64_t need40 = CPlayerAttrManager::Instance()->GetLevExp(40);
     Put(10, kStone, 3);
     Put(11, kOil, 2);
     auto* dlg = Load<KOrvanGrowWeaponDlg>("KOrvanGrowWeaponDlg", 55);
@@ -311,7 +311,7 @@ private:
 };
 
 TEST_F(GrowWeaponDlgTest, TheRequirementLineIsPartOfTheCachedPicture) {
-    const int64_t need40 = CPlayerAttrManager::Instance()->GetLevelExp(40);
+    const int64_t need40 = CPlayerAttrManager::Instance()->GetLevExp(40);
     Put(10, kStone, 3);
     auto* dlg = Load<KOrvanGrowWeaponDlg>("KOrvanGrowWeaponDlg", 55);
     ASSERT_NE(dlg, nullptr);

@@ -234,6 +234,8 @@ TEST_F(PlayerLookTest, ALoginRecordFillsTheMainPlayer) {
     std::vector<uint8_t> record = LoginRecord();
     record[156 + 2] = 0x0A;  // group 4 bits 17 and 19: life skills 0 and 2
     record[52 + 7] = 0x80;   // group 0 bit 63
+    m_pAttr->m_anLevelExp[11] = 1234;   // level 12
+    m_pAttr->m_anLifeSkillExp[0] = 77;  // an unlearned life skill's level 0
     ASSERT_EQ(Login(m_pPlayer, record, Tail(1, 1, 1, 1)), 0);
     EXPECT_EQ(m_pPlayer->m_strName, u"Hero");
     EXPECT_EQ(m_pPlayer->GetCharacterType(), 1);
@@ -241,7 +243,15 @@ TEST_F(PlayerLookTest, ALoginRecordFillsTheMainPlayer) {
     EXPECT_EQ(m_pPlayer->GetHP(), 345);
     EXPECT_EQ(m_pPlayer->GetMP(), 67);
     EXPECT_EQ(m_pPlayer->ItemState().m_nBackpackSize, 40);
+    EXPECT_EQ(m_pPlayer->GetItemAreaMain()->GetTotalSize(), 40) << "the backpack opens the pack size only";
+    EXPECT_EQ(m_pPlayer->GetStorageArea()->GetTotalSize(), 400);
+    EXPECT_EQ(m_pPlayer->m_nMaxExp, 1234) << "the experience bar's limit of the login level";
+    EXPECT_EQ(m_pPlayer->GetLifeSkillData(1), 77u);
     EXPECT_EQ(m_pPlayer->m_byGeneralPotentialLev, 3);
+    // Element defence 6 at 9 is the highest potential: its aura shows.
+    EXPECT_TRUE(m_pPlayer->PawnState().m_strPotentialAura.View().ends_with(u"POST01.003"))
+        << std::string(m_pPlayer->PawnState().m_strPotentialAura.View().begin(),
+                       m_pPlayer->PawnState().m_strPotentialAura.View().end());
     EXPECT_EQ(m_pPlayer->GetElemAtkPotentialLev(0), 7);
     EXPECT_EQ(m_pPlayer->GetElemDefPotentialLev(6), 9);
     EXPECT_EQ(m_pPlayer->GetElemDefPotentialLev(7), 0);
@@ -893,15 +903,26 @@ TEST_F(PlayerLookTest, LoginPVPWordGivesSignedValues) {
         uint16_t word;
         int32_t value;
         int32_t tint;
+        uint32_t colour;  // the model's PVP colour (255: none)
     };
     Switches().Set(FO_ENABLEPVPBLENDCOLOR, 1);
-    for (const SCase& c : {SCase{0x4005, -5, 1}, SCase{0x0005, 5, 0}, SCase{0x7FFF, -10000, 1}}) {
+    // The evil title of a negative value: its record is the tint's colour.
+    ValueScope<decltype(SPvpHooks::s_pfnEvilTitle)> title(
+        SPvpHooks::s_pfnEvilTitle, +[](int32_t value, uint8_t (&out)[4]) -> int32_t {
+            out[0] = 0x21;
+            out[1] = uint8_t(-value);
+            return value < 0 ? 1 : 0;
+        });
+    for (const SCase& c : {SCase{0x4005, -5, 1, 0x0521}, SCase{0x0005, 5, 0, 255},
+                           SCase{0x7FFF, -10000, 1, 0x1021}}) {
         KPlayerBase* player = NewPlayer();
         std::vector<uint8_t> record = LoginRecord();
         Put16(record, 294, c.word);
         ASSERT_EQ(Login(player, record), 0);
         EXPECT_EQ(player->m_CharRecord.nPVPValue, c.value) << c.word;
         EXPECT_EQ(player->PawnState().m_bEvilTint, c.tint) << c.word;
+        EXPECT_EQ(player->m_bPVPColor, c.tint) << c.word;
+        EXPECT_EQ(player->m_dwPVPColor, c.colour) << c.word;
     }
 }
 
@@ -1237,11 +1258,11 @@ TEST_F(PlayerLookTest, SmallServicesKeepTheirRanges) {
     EXPECT_EQ(m_pPlayer->GetStoragePageState(10), 0u);
     EXPECT_EQ(m_pPlayer->GetLifeSkillData(5), 0u);
     m_pAttr->m_anLevelExp[0] = 11;
-    EXPECT_EQ(m_pAttr->GetLevelExp(1), 11);
+    EXPECT_EQ(m_pAttr->GetLevExp(1), 11);
     for (int32_t level : {0, 121}) {
-        EXPECT_EQ(m_pAttr->GetLevelExp(level), -1);
-        EXPECT_EQ(m_pAttr->GetCareerExp(level), -1);
-        EXPECT_EQ(m_pAttr->GetGuardKeyExp(level), -1);
+        EXPECT_EQ(m_pAttr->GetLevExp(level), -1);
+        EXPECT_EQ(m_pAttr->GetJobLevExp(level), -1);
+        EXPECT_EQ(m_pAttr->GetLevConsciousness(level), -1);
     }
     // The prize count never falls below 0.
     Switches().Set(FO_ENABLESHRINKACTIVITYBTN, 1);

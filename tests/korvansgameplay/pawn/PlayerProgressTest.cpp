@@ -29,6 +29,7 @@
 #include "files/KSystemConfig.h"
 #include "items/CompItemData.h"
 #include "pawn/KPlayerBase.h"
+#include "particles/KEmitterActor.h"
 #include "pawn/PlayerPawnState.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
@@ -789,6 +790,23 @@ TEST_F(PlayerProgressTest, PotentialsRenewTheAuraAndTellTheResult) {
     }
     EXPECT_EQ(m_Player.GetElemAtkPotentialLev(0), 12);
     EXPECT_EQ(m_Player.GetElemDefPotentialLev(6), 0);
+}
+
+// A model change spawns the pawn's effects again: the potential aura is one.
+TEST_F(PlayerProgressTest, TheAuraComesBackWithTheModelsEffects) {
+    m_Player.m_byHPPotentialLev = 6;
+    ASSERT_TRUE(m_Player.PawnState().m_strPotentialAura.IsEmpty());
+    m_Player.ReSpawnEffect();
+    EXPECT_EQ(m_Player.PawnState().m_strPotentialAura.View(), std::u16string_view(u"APOST01.002"));
+}
+
+// An aura that ends on its own leaves no handle behind for the next change
+// to destroy.
+TEST_F(PlayerProgressTest, AnEndedAuraIsForgotten) {
+    KEmitterActor aura;
+    m_Player.PawnState().m_pPotentialAura = &aura;
+    m_Player.EraseEmitter(&aura);
+    EXPECT_EQ(m_Player.PawnState().m_pPotentialAura, nullptr);
 }
 
 // ---------------------------------------------------------------- bad input

@@ -104,7 +104,7 @@ TEST_F(ProgressEndToEndTest, LevelsCareersLifeSkillsAndGoldFromTheServer) {
                              ProgressWorld::JobExp(kProgressMainId, 61, 40, 40)});
     EXPECT_EQ(main->JobState().m_nMultiJobIndex, 1) << m_Log.Dump();
     EXPECT_EQ(main->GetJobLev(), 61);
-    const double table = double(CPlayerAttrManager::Instance()->GetCareerExp(61));
+    const double table = double(CPlayerAttrManager::Instance()->GetJobLevExp(61));
     EXPECT_EQ(main->JobState().m_nMaxJobExp, int32_t(std::trunc(table + table * 0.5)));
     EXPECT_GT(table, 0.0);
 
