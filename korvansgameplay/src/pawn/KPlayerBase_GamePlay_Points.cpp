@@ -245,8 +245,18 @@ void KPlayerBase::ReSpawnPotentialLevEffect() {
 namespace {
 
 // Steps shared by every setter: the old aura goes and the new one comes.
+// The old aura is destroyed only while the model still lists it among its
+// effects: an erase of all the model's effects at once (a new look) ends it
+// without telling the player, and its handle must not be followed then.
 void RenewAura(KPlayerBase& player) {
-    if (player.PawnState().m_pPotentialAura && !player.PawnState().m_pPotentialAura->m_bDestroyed) player.PawnState().m_pPotentialAura->Destroy();
+    KEmitterActor* aura = player.PawnState().m_pPotentialAura;
+    if (aura && player.m_pSkeletalMeshActor) {
+        for (KEffectAttachment* record : player.m_pSkeletalMeshActor->m_vecpAttachEmitter) {
+            if (!record || record->m_pEmitter != aura || record->IsDestroyed()) continue;
+            if (!aura->m_bDestroyed) aura->Destroy();
+            break;
+        }
+    }
     player.PawnState().m_pPotentialAura = nullptr;
     player.ReSpawnPotentialLevEffect();
 }

@@ -809,6 +809,16 @@ TEST_F(PlayerProgressTest, AnEndedAuraIsForgotten) {
     EXPECT_EQ(m_Player.PawnState().m_pPotentialAura, nullptr);
 }
 
+// An aura the model no longer lists (all its effects erased at once for a
+// new look) is never followed by the next change: only forgotten.
+TEST_F(PlayerProgressTest, AnAuraTheModelNoLongerListsIsNotTouchedByTheNextChange) {
+    KEmitterActor gone;
+    m_Player.PawnState().m_pPotentialAura = &gone;
+    m_Player.SetHPPotentialLev(6, 1);
+    EXPECT_EQ(gone.m_bDestroyed, 0);
+    EXPECT_NE(m_Player.PawnState().m_pPotentialAura, &gone);
+}
+
 // ---------------------------------------------------------------- bad input
 
 TEST_F(PlayerProgressTest, ShortUpdatesAreLoggedAndChangeNothing) {
