@@ -390,7 +390,9 @@ void KProduceSkillDataBox::UpdateListCtralData() {
     const int32_t n = std::min<int32_t>(int32_t(bits.size()), GetMaxShowCount());
     for (int32_t i = 0; i < n; ++i) {
         const int32_t type = player.TransLearnedIndex2ProductType(i);
-        if (type == 5) break;
+        // No product for the record: the update ends before its icon, and
+        // the list is not laid out again (as a manufacturing row's).
+        if (type == 5) return;
         SRow* row = AddRow(type, GetLivingSkillIconName(type), true);
         if (!row) return;
         row->nProductType = type;
