@@ -667,6 +667,9 @@ public:
     virtual void SetNowTurnAttr(SStateData* state);
     int32_t GetTurnEquipGroupByState(SStateData* state);
     int IsTurnModel() const;
+    // Players: the armour's glow goes while a model is shown and comes back
+    // with the pawn's own figure; other pawns nothing.
+    void PlayerDefenseEmitterProcess();
     // Transformed into a model whose turn record's head mode is
     // STurnData::kNoHeadAnchor: marks over the head take the box's top.
     int IsTurnWithoutHeadAnchor() const;
