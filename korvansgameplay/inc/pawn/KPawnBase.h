@@ -416,7 +416,8 @@ public:
     // emitter's main phase runs, of a kind other than 5 (kind 1 only with
     // main-phase time left), ends with its process phase unless the result
     // is 19; any other ends at once. The skill-movement words are cleared.
-    void FinishStoppedSkill(int32_t slot, uint8_t result);
+    // 1 when the slot ended with its process phase, else 0.
+    int FinishStoppedSkill(int32_t slot, uint8_t result);
     // The slot's results as a finished effect shows them (a transfer
     // skill's share for the caster too), leaving none pending.
     void ShowSkillResults(int32_t slot);
