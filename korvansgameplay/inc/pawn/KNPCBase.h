@@ -132,6 +132,9 @@ public:
     void MergeStateEntries(const std::vector<SNPCStateEntry>& entries);
     int UpdatePawnInfo(CMessageReader& message) override;
     int S2CUseSkill(CMessageReader& message) override;
+    // Whether the last 42/1 ended its skill with the process phase (not at
+    // once): the pet bot counts down only after such an end.
+    int32_t m_bSkillProcessFinished = 0;
     int S2CPlayMotion(CMessageReader& message) override;
     int S2CSetMotion(CMessageReader& message);
     int S2CBattleGrabResource(CMessageReader& message);

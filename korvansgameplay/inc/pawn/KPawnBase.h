@@ -416,7 +416,8 @@ public:
     // emitter's main phase runs, of a kind other than 5 (kind 1 only with
     // main-phase time left), ends with its process phase unless the result
     // is 19; any other ends at once. The skill-movement words are cleared.
-    void FinishStoppedSkill(int32_t slot, uint8_t result);
+    // 1 when the slot ended with its process phase, else 0.
+    int FinishStoppedSkill(int32_t slot, uint8_t result);
     // The slot's results as a finished effect shows them (a transfer
     // skill's share for the caster too), leaving none pending.
     void ShowSkillResults(int32_t slot);
@@ -567,7 +568,6 @@ public:
     int32_t m_nRideItemID = 0;
     int32_t m_nRideRestriction = 0;
     float m_fRideSpeed = 0.0f;
-    float m_fRideSpeedBonus = 0.0f;
     int32_t m_bMeshTransformed = 0;
     KActor* m_pTransformMeshActor = nullptr;  // owned (runtime-class object)
     void* m_pMapData = nullptr;
@@ -667,6 +667,9 @@ public:
     virtual void SetNowTurnAttr(SStateData* state);
     int32_t GetTurnEquipGroupByState(SStateData* state);
     int IsTurnModel() const;
+    // Players: the armour's glow goes while a model is shown and comes back
+    // with the pawn's own figure; other pawns nothing.
+    void PlayerDefenseEmitterProcess();
     // Transformed into a model whose turn record's head mode is
     // STurnData::kNoHeadAnchor: marks over the head take the box's top.
     int IsTurnWithoutHeadAnchor() const;
@@ -702,7 +705,9 @@ public:
     // The hidden flag of equipment part 7, else of part 6, else 1.
     int IsWeaponHidden() const;
     void SetNickName(const KBasicString& name) { m_strNickName = name; }
-    float GetRideSpeed() const { return m_fRideSpeed + m_fRideSpeedBonus; }
+    float GetRideSpeed() const { return m_fRideSpeed; }
+    // The mount's speed: its item's speed plus the server's bonus.
+    void SetRideSpeed(float speed) { m_fRideSpeed = speed; }
     int GetHorseColor(uint32_t& colour) const;
     void SetHorseColor(uint32_t colour);
     int S2CUpdateRidingInfo(CMessageReader& message);
@@ -728,7 +733,11 @@ public:
     static const char16_t* DamageEmitterName(int32_t kind, int32_t region, int32_t hostile);
     KEmitterActor* SpawnDamageEffect(const KVector3& position, int32_t kind, int32_t amount, int32_t hostile);
     int SpawnDamageEffect(int32_t kind, int32_t amount);
+    // MP changes show as the HP numbers do, in both forms.
     int SpawnDamageEffect_MP(int32_t kind, int32_t amount) { return SpawnDamageEffect(kind, amount); }
+    KEmitterActor* SpawnDamageEffect_MP(const KVector3& position, int32_t kind, int32_t amount, int32_t hostile) {
+        return SpawnDamageEffect(position, kind, amount, hostile);
+    }
     // The shown size of a server's change: its absolute value, the most
     // negative 32-bit value held to the largest (no overflow).
     static int32_t DamageAmount(int32_t value) { return value < 0 ? (value == INT32_MIN ? INT32_MAX : -value) : value; }

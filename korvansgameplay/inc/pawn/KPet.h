@@ -47,6 +47,13 @@ public:
     int CheckSkill(const SSkillAttr& skill, uint8_t level);
     // The pet's level (1 without a record).
     uint8_t GetLev() const;
+    // The pet's own frame hooks (its frame time): none of them does
+    // anything in a pet; the pet controller's states do the following,
+    // standing and alerting.
+    virtual void OnUpdate(double dt) { (void)dt; }
+    virtual void OnUpdateFollow(double dt) { (void)dt; }
+    virtual void OnUpdateStand(double dt) { (void)dt; }
+    virtual void OnUpdateAlert(double dt) { (void)dt; }
 
     // The plate's name colour of a quality factor (alpha in the lowest
     // byte), by the pet-rank switch.

@@ -1721,7 +1721,7 @@ public:
     void ClearDisplayMark(KPawnBase* pawn);
     void EraseEmitter(KActor* emitter) override;
     uint16_t GetAtkRange() override;
-    bool IsEquipRequireWeapon(int32_t weaponClass) const;
+    bool IsEquipRequireWeapon(int32_t weaponClass);
     void AdjustCastTimeRatio(float ratio) override;
     int C2SUpdateStall(uint64_t playerId);
     int C2SGrabResourceReq(uint64_t crystalId);

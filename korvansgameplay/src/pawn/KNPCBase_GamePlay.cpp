@@ -178,6 +178,7 @@ int KNPCBase::S2CUseSkill(CMessageReader& message) {
     // The AI controller reads its whole record from the message's start.
     CMessageReader peek(message);
     SSkillUseHeadRecord head;
+    m_bSkillProcessFinished = 0;
     if (!head.Read(peek))
         return GameMessageReceivers::DropShortPayload(u"KNPCBase::S2CUseSkill", 1, int32_t(message.Size()),
                                                       LeastRecordBytes<SSkillUseHeadRecord>());
@@ -194,7 +195,7 @@ int KNPCBase::S2CUseSkill(CMessageReader& message) {
     }
     m_nSkillEndSlot = slot;
     ++m_nSkillEnds;
-    FinishStoppedSkill(slot, head.byResult);
+    m_bSkillProcessFinished = FinishStoppedSkill(slot, head.byResult);
     return 0;
     K_GUARD_END(u"KNPCBase::S2CUseSkill")
 }

@@ -486,8 +486,7 @@ int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {
         }
         m_nRideItemID = item;
         SetHorseColor(colourOf(attr));
-        m_fRideSpeed = float(arg(attr, 0));
-        m_fRideSpeedBonus = bonus;
+        SetRideSpeed(float(arg(attr, 0)) + bonus);
         refreshMainPlayer(player);
         return 0;
     }
@@ -497,8 +496,7 @@ int KPawnBase::S2CUpdateRidingInfo(CMessageReader& message) {
     uint32_t now = 0;
     const uint32_t wanted = colourOf(attr);
     if (!(c1 || c2 || c3) || GetHorseColor(now) != 0 || now != wanted) SetHorseColor(wanted);
-    m_fRideSpeed = float(arg(attr, 0));
-    m_fRideSpeedBonus = bonus;
+    SetRideSpeed(float(arg(attr, 0)) + bonus);
     return 0;
     K_GUARD_END(u"KPawnBase::S2CUpdateRidingInfo")
 }

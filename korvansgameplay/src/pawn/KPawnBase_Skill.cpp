@@ -50,8 +50,9 @@ void KPawnBase::SkillProcessFinish(int32_t slot) {
     K_GUARD_END(u"KPawnBase::SkillProcessFinish")
 }
 
-void KPawnBase::FinishStoppedSkill(int32_t slot, uint8_t result) {
+int KPawnBase::FinishStoppedSkill(int32_t slot, uint8_t result) {
     K_GUARD_BEGIN
+    int processFinished = 0;
     if (SSkillSlot* effect = GetSkillEffect(slot)) {
         const KSkillEmitterBase* emitter = effect->pEmitter;
         const SSkillAttr* skill = effect->pSkill;
@@ -61,8 +62,10 @@ void KPawnBase::FinishStoppedSkill(int32_t slot, uint8_t result) {
             SkillProcessFinish(slot);
         else
             SkillDirectFinish(slot);
+        processFinished = playsOn ? 1 : 0;
     }
     m_anSkillMoveWord[0] = m_anSkillMoveWord[1] = 0;
+    return processFinished;
     K_GUARD_END(u"KPawnBase::FinishStoppedSkill")
 }
 

@@ -375,7 +375,13 @@ int KPawnBase::S2CUpdateSkillState(CMessageReader& message) {
                                             count, kFixed + count * kRecord, n);
         return -1;
     }
-    ClearSkillStates();
+    // The list is emptied from its last state as the states end on their
+    // own: their end lines and end effects show (the new list then starts
+    // silently).
+    for (int32_t i = m_vecpSkillState.Count() - 1; i >= 0; --i) {
+        EndAndDestroy(m_vecpSkillState[i], 0, 0);
+        m_vecpSkillState.EraseAt(i);
+    }
     for (int32_t i = 0; i < count; ++i) {
         SSkillStateEntry entry;
         entry.Read(message);  // the length is checked above

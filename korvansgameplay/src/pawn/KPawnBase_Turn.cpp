@@ -13,7 +13,11 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "resources/ResourceManager.h"
+#include "pawn/KPlayerBase.h"
+#include "pawn/PlayerEquipState.h"
 #include "scene/KLevel.h"
+#include "scene/KViewport.h"
+#include "ui/KOrvansWindowManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 
@@ -88,7 +92,29 @@ void RestoreByKind(KPawnBase& pawn) {
     default: break;
     }
 }
+// The dolls and the equipment windows show the pawn's look again.
+void RefreshDolls(KPawnBase& pawn) {
+    if (KOrvansWindowManager::Exists())
+        KOrvansWindowManager::Instance()->UpdatePlayerDollUI(dynamic_cast<KPlayerBase*>(&pawn));
+}
+void RefreshEquipment(KPawnBase& pawn) {
+    if (KOrvansWindowManager::Exists())
+        KOrvansWindowManager::Instance()->UpdateEquipmentUI(dynamic_cast<KPlayerBase*>(&pawn));
+}
 }  // namespace
+
+void KPawnBase::PlayerDefenseEmitterProcess() {
+    K_GUARD_BEGIN
+    auto* player = GetActorKind() == kPlayerActorKind ? dynamic_cast<KPlayerBase*>(this) : nullptr;
+    if (!player) return;
+    // The armour's glow belongs to the pawn's own figure: it goes while a
+    // model stands in for it and comes back with the figure.
+    if (IsTurnModel())
+        player->ClearDefenseItemEmitter();
+    else
+        player->ReSpawnAllDefenseItemEmitter();
+    K_GUARD_END(u"KPawnBase::PlayerDefenseEmitterProcess")
+}
 
 int KPawnBase::TurnRequest(SStateData* state, int32_t end) {
     K_GUARD_BEGIN
@@ -118,8 +144,18 @@ int KPawnBase::TurnProcess(SStateData* s, int32_t end) {
         if (m_bAssignTurnChanged && t->wTurnKind == kEquipmentPriority && g != 0) {
             const int32_t slot = SlotBehind(m_vecTurnModel, t->wTurnKind);
             *m_vecTurnModel.InsertAt(slot) = s;
+            if (slot > 0) {
+                RefreshDolls(*this);
+                RefreshEquipment(*this);
+            }
             return 0;
         }
+        // The main player's first equipment transformation of a group asks
+        // the server to assign that group.
+        if (t->byItemGroup != 255 && m_bMainPlayer && this == KPlayerBase::s_pMainPlayer &&
+            KPlayerBase::s_pMainPlayer->EquipState().m_byAssignTurnState == 2)
+            KPlayerBase::s_pMainPlayer->C2SAssignTurnModelReq(uint8_t(t->byItemGroup + 1));
+        bool shown = true;  // steps 4 and 6: the glow and both refreshes; else the dolls only
         if (m_vecTurnModel.IsEmpty()) {
             m_vecTurnModel.PushBack(s);
             SetNowTurnAttr(s);
@@ -134,7 +170,15 @@ int KPawnBase::TurnProcess(SStateData* s, int32_t end) {
             } else {
                 const int32_t slot = SlotBehind(m_vecTurnModel, t->wTurnKind);
                 *m_vecTurnModel.InsertAt(slot) = s;
+                shown = slot == 0;
             }
+        }
+        if (shown) {
+            PlayerDefenseEmitterProcess();
+            RefreshDolls(*this);
+            RefreshEquipment(*this);
+        } else {
+            RefreshDolls(*this);
         }
         if (m_bAssignTurnChanged && GetTurnEquipGroupByState(m_pAssignTurnState) == 0) AssignTurnModel(s);
         return 0;
@@ -187,6 +231,14 @@ int KPawnBase::TurnProcess(SStateData* s, int32_t end) {
     } else {
         m_pNowTurnAttr = nullptr;
     }
+    PlayerDefenseEmitterProcess();
+    RefreshDolls(*this);
+    // A player whose transformation ended shows its equipment again: the
+    // main player asks the server for that player's hidden pieces.
+    auto* player = GetActorKind() == kPlayerActorKind ? dynamic_cast<KPlayerBase*>(this) : nullptr;
+    if (player && !player->IsDead() && KPlayerBase::s_pMainPlayer)
+        KPlayerBase::s_pMainPlayer->C2SEquipDisabledReq(uint32_t(GetObjectID()), uint32_t(GetObjectID() >> 32));
+    RefreshEquipment(*this);
     return 0;
     K_GUARD_END(u"KPawnBase::TurnProcess")
 }
@@ -209,6 +261,10 @@ void KPawnBase::AssignTurnModel(SStateData* s) {
             SetNowTurnAttr(s);
             ApplyByKind(*this);
         }
+    }
+    if (!m_vecTurnModel.IsEmpty()) {
+        PlayerDefenseEmitterProcess();
+        if (m_bMainPlayer) RefreshDolls(*this);
     }
     // The main player's bar and role page follow the assignment.
     if (m_bMainPlayer) SEquipWindowHooks::TurnAssignmentChanged();
@@ -236,6 +292,7 @@ void KPawnBase::ResetTurnProcess() {
     } else {
         m_pNowTurnAttr = nullptr;
     }
+    PlayerDefenseEmitterProcess();
     K_GUARD_END(u"KPawnBase::ResetTurnProcess")
 }
 
@@ -268,6 +325,11 @@ void ReplaceCollision(KPawnBase& pawn, const uint16_t box[4]) {
     if (level) level->UnRegKActor(&pawn);
     pawn.SetupCollectionDataBox(box);
     if (level) level->RegKActor(&pawn, 1);
+    // The main player's camera looks at three tenths of the new height.
+    if (pawn.m_bMainPlayer && &pawn == KPlayerBase::s_pMainPlayer && level) {
+        if (auto* viewport = dynamic_cast<KViewport*>(level->m_pViewport))
+            viewport->SetChasingOffset(KVector3{0.0f, 0.0f, float(box[0]) / 10.0f * 0.3f});
+    }
 }
 }  // namespace
 
@@ -328,8 +390,12 @@ int KPawnBase::TurnMeshModel() {
     auto* actor = static_cast<KMeshActor*>(KObject::CreateObject(cls));
     if (!actor) return 0;
     actor->SetupProperties();
+    // The mesh name and its property take the model name.
+    actor->SetMeshName(model);
     if (auto* anim = dynamic_cast<KAnimMeshActor*>(actor)) KSkeletalMeshActor::SetUpAnimatedAttachment(anim);
     actor->InitProperties();
+    actor->UpdateMaterial(0, m_pNowTurnAttr->strTextureName);
+    actor->QueryResource();
     actor->SetPosition(m_Pos);
     actor->SetRotation(m_Rot);
     m_pTransformMeshActor = actor;

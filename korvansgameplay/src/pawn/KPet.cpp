@@ -110,11 +110,12 @@ int KPet::S2CUpdateInfo(CMessageReader& message) {
     std::vector<SNPCStateEntry> entries(static_cast<size_t>(count));
     for (SNPCStateEntry& entry : entries) entry.Read(message);  // the length is checked above
     MergeStateEntries(entries);
-    // The team sign the leader put on this pet shows over it.
-    for (int32_t sign = 0; sign < CTeamSignManager::kTeamSignCount; ++sign) {
-        if (CTeamSignManager::s_aTeamSignSlots[sign].m_qwActorId != GetObjectID()) continue;
-        if (CHeadInfo* head = GetHeadInfo()) head->SetTeamSign(sign);
-        break;
+    // The team sign the leader put on this pet shows over it (none while
+    // the signs are off).
+    if (CTeamSignManager::Exists()) {
+        const int32_t sign = CTeamSignManager::Instance()->FindTeamSignIndex(GetObjectID());
+        if (sign >= 0 && sign < CTeamSignManager::kTeamSignCount)
+            if (CHeadInfo* head = GetHeadInfo()) head->SetTeamSign(sign);
     }
     if (m_pPetAttr) {
         SPetAttrInfo& pet = *m_pPetAttr;
@@ -139,9 +140,9 @@ int KPet::S2CUseSkill(CMessageReader& message) {
     SPlayerSkillUseRecord use;
     const bool whole = use.Read(peek);
     const int result = KNPCBase::S2CUseSkill(message);
-    if (result != 0 || !whole || use.head.byResult == 1) return result;
-    // An ended skill: its cool-down starts on the pet-bot window that shows
-    // this pet.
+    if (result != 0 || !whole || use.head.byResult == 1 || !m_bSkillProcessFinished) return result;
+    // A skill that ended with its process phase: its cool-down starts on the
+    // pet-bot window that shows this pet (a skill ended at once starts none).
     if (!m_pPetAttr || !KWindowManager::Exists() || !CSkillManager::Exists()) return result;
     const SSkillAttr* skill = CSkillManager::Instance()->GetSkillData(use.wSkillID, use.byLevel);
     SPlayerPetHooks::StartBotCoolDown(m_pPetAttr->qwPetID, skill, float(use.wTime) / 10.0f);

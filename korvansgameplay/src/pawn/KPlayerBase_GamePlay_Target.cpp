@@ -282,14 +282,21 @@ uint16_t KPlayerBase::GetAtkRange() {
     K_GUARD_END(u"KPlayerBase::GetAtkRange")
 }
 
-// Whether the worn weapon (the weapon record's item) has the class.
-bool KPlayerBase::IsEquipRequireWeapon(int32_t weaponClass) const {
+// Whether the player wields a usable weapon of the class: the item of doll
+// slot 6, or of slot 8 when slot 6 is empty (a left-hand item of class above
+// 15 is no weapon); an item that cannot be used now (disarmed) fails.
+bool KPlayerBase::IsEquipRequireWeapon(int32_t weaponClass) {
     K_GUARD_BEGIN
-    const SWEAPONATTR* weapon = GetWeaponAttr();
-    if (!weapon || !CItemManager::Exists()) return false;
-    const SITEMATTR* attr = nullptr;
-    if (CItemManager::Instance()->GetItemData(weapon->unItemID, attr) != 0 || !attr) return false;
-    return int32_t(attr->wClassify) == weaponClass;
+    if (weaponClass > 15) return false;
+    for (const int32_t slot : {6, 8}) {
+        CCompItemData* item = nullptr;
+        if (GetDollEquip(slot, item) != 100 || !item) continue;
+        const SITEMATTR* attr = nullptr;
+        if (!LookupItem(item->GetItemID(), attr) || !attr) return false;
+        if (slot == 8 && attr->wClassify > 15) return false;
+        return CheckItemUsable(item->GetItemID()) == 0 && int32_t(attr->wClassify) == weaponClass;
+    }
+    return false;
     K_GUARD_END(u"KPlayerBase::IsEquipRequireWeapon")
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "GameTestFixture.h"
@@ -13,6 +14,11 @@
 #include "KObjectSystemScope.h"
 #include "LevelTestSupport.h"
 #include "MessageWriter.h"
+#include "ResourceTestSupport.h"
+#include "actors/KMeshActor.h"
+#include "items/PlayerItemState.h"
+#include "resources/KMaterial.h"
+#include "particles/KEmitterActor.h"
 #include "actors/ActorManager.h"
 #include "actors/KSkeletalMeshSection.h"
 #include "bridge/GameClientBridge.h"
@@ -1254,6 +1260,42 @@ TEST_F(NpcPawnTest, MeshTurnsSwapTheBoxAndAssignmentsEndWithTheirState) {
     m_pLevel->RemoveKActor(m_pNPC);
 }
 
+// A mesh transformation whose model the static mesh packages hold makes the
+// stand-in of that model, with the record's material, and shows it.
+TEST_F(NpcPawnTest, AMeshTurnMakesItsStandInOfTheModelAndItsMaterial) {
+    std::optional<ResourceTestEnvironment> resources;
+    resources.emplace(false);  // the fixture's objects stay
+    resources->WritePackage(eResKind_StaticMesh, "STONE", 5000,
+                            {{u"STATUE01", ResourceTestRecord(u"STONE", u"STATUE01", 64, u"mesh")}});
+    auto* stone = new STurnData;
+    stone->wTurnID = 512;
+    stone->byTurnType = 2;
+    stone->wTurnKind = 5;
+    stone->strMeshName = KBasicString(u"STONE.STATUE01");
+    stone->strTextureName = KBasicString(u"STONE.GREY");
+    m_pTurns->m_mapTurn.InsertUnique(512, stone);
+    SStateData* petrify = State(42, 0, {});
+    petrify->wTurnID = 512;
+    Add(petrify);
+    m_pLevel->AddKActor(m_pNPC);  // spawned into the level
+    ASSERT_EQ(State42(0, 0, 0, 42, 10), 0);
+    ASSERT_EQ(m_pNPC->m_bMeshTransformed, 1);
+    auto* standIn = dynamic_cast<KStaticMeshActor*>(m_pNPC->m_pTransformMeshActor);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->m_strMeshResProp, KBasicString(u"STONE.STATUE01")) << "the stand-in names the model";
+    ASSERT_NE(standIn->m_pMeshProp, nullptr);
+    EXPECT_EQ(standIn->m_pMeshProp->GetFullName(), KBasicString(u"STONE.STATUE01"));
+    ASSERT_GE(standIn->m_vecpMeshMaterialProp.Count(), 1);
+    ASSERT_NE(standIn->m_vecpMeshMaterialProp[0], nullptr);
+    EXPECT_EQ(standIn->m_vecpMeshMaterialProp[0]->GetFullName(), KBasicString(u"STONE.GREY"));
+    ASSERT_EQ(State42(1, 2, 0, 0, 0), 0);
+    EXPECT_EQ(m_pNPC->m_bMeshTransformed, 0);
+    m_pNPC->m_pTransformMeshActor->Destroy();
+    m_pNPC->m_pTransformMeshActor = nullptr;
+    m_pLevel->RemoveKActor(m_pNPC);
+    resources->DropAllResources();
+}
+
 // A state whose transformation the turn table lacks has no equipment
 // group: 0, with its debug line while debug output is on.
 TEST_F(NpcPawnTest, AnUnknownTransformationHasNoEquipmentGroup) {
@@ -1497,6 +1539,7 @@ TEST_F(NpcPawnTest, AServerStatesTurnChangesAPlayersModelAndRestoresIt) {
     wolf->wCol12 = 500;  // half width 25
     wolf->wCol13 = 700;  // half depth 35
     wolf->wRaceSexTurnID[1][1] = 531;  // race 1, sex 1 has its own form
+    wolf->byItemGroup = 1;  // the wolf is the transformation of equipment group 1
     m_pTurns->m_mapTurn.InsertUnique(530, wolf);
     auto* wolfOther = new STurnData;
     wolfOther->wTurnID = 531;
@@ -1529,8 +1572,20 @@ TEST_F(NpcPawnTest, AServerStatesTurnChangesAPlayersModelAndRestoresIt) {
     ASSERT_EQ(player->GetGender(), 1);
     const KVector3 own = player->m_OBB.m_vExtent;
     ASSERT_EQ(player->m_bOwnSkeleton, 1);
+    // The local player, with the glow of its armour.
+    player->m_bMainPlayer = 1;
+    ValueScope<KPlayerBase*> mainPlayer(KPlayerBase::s_pMainPlayer, player);
+    auto* glow = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    ASSERT_NE(glow, nullptr);
+    player->ItemState().m_apDefenseItemEmitter[0] = glow;
+    Sent().Clear();
 
     ASSERT_EQ(State42(0, 0, 0, 42, 10, {}, 0, 0, player), 0);
+    EXPECT_EQ(player->ItemState().m_apDefenseItemEmitter[0], nullptr) << "no armour glow on the wolf";
+    if (!glow->IsDestroyed()) glow->Destroy();
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 29, {2, 1, 0, 0}}}))
+        << "the first transformation of a group asks the server to assign group 1 (+1)";
+    Sent().Clear();
     EXPECT_EQ(player->m_pNowTurnAttr, wolfOther) << "the record of the player's race and sex";
     EXPECT_EQ(player->IsTurnModel(), 1);
     EXPECT_EQ(player->m_bOwnSkeleton, 0) << "the turn's skeleton is worn";
@@ -1538,6 +1593,9 @@ TEST_F(NpcPawnTest, AServerStatesTurnChangesAPlayersModelAndRestoresIt) {
     EXPECT_FLOAT_EQ(player->m_OBB.m_vExtent.y, 25.0f);
 
     ASSERT_EQ(State42(1, 2, 0, 0, 0, {}, 0, 0, player), 0);
+    EXPECT_EQ(Sent().Sent(),
+              (std::vector<SSentGameMessage>{{3, eMainFuncType_Backpack, 17, {0x00, 0x09, 0, 0, 0, 0, 0, 0}}}))
+        << "the player shows its equipment again: the hidden pieces of 0x900 are asked for";
     EXPECT_EQ(player->m_pNowTurnAttr, nullptr);
     EXPECT_EQ(player->IsTurnModel(), 0);
     EXPECT_EQ(player->m_bOwnSkeleton, 1) << "the player's own skeleton again";

@@ -569,25 +569,53 @@ TEST_F(PlayerHitPresentationTest, TheControlledMobIsForgottenWithItsPawn) {
 }
 
 TEST_F(PlayerHitPresentationTest, TheAttackRangeAddsTheBonusWhenItFits) {
+    // The weapon class a bonus needs is read from the doll: slot 6, else
+    // slot 8 (a left-hand item above class 15 is no weapon), and only an
+    // item the player can use now counts.
+    auto item = [this](uint32_t id, uint16_t cls, uint8_t race) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = cls;
+        attr->byRace = race;
+        attr->dwItemUseFlag = race ? 0x20u : 0u;  // another race's item cannot be used
+        attr->pbCareer[0] = 1;
+        m_pItems->m_arrpItemAttr[id] = std::move(attr);
+    };
+    for (uint32_t id : {1001u, 1012u}) m_pItems->m_arrpItemAttr[id]->pbCareer[0] = 1;  // every career
+    item(1030, 3, 3);   // a blade of race 3: unusable for this player (race 0)
+    item(1040, 113, 0); // a shield
+    item(1041, 20, 0);
     struct Case {
         uint16_t base;
         float bonus;
         int32_t requiredClass;
         bool withWeapon;
+        uint32_t slot6, slot8;
         uint16_t range;
     } const cases[] = {
-        {40, 0.0f, -1, true, 40},     {40, 15.5f, -1, true, 55},  {40, 15.0f, 3, true, 55},
-        {40, 15.0f, 12, true, 40},    // the bonus needs another weapon class
-        {65535, 1.0f, -1, true, 65535},  // the sum would pass 16 bits
-        {65530, 5.0f, -1, true, 65535},
-        {40, 5.0f, -1, false, 5},     // no weapon record: base 0, the bonus still counts
+        {40, 0.0f, -1, true, 1001, 0, 40},     {40, 15.5f, -1, true, 1001, 0, 55},
+        {40, 15.0f, 3, true, 1001, 0, 55},
+        {40, 15.0f, 12, true, 1001, 0, 40},    // the bonus needs another weapon class
+        {65535, 1.0f, -1, true, 1001, 0, 65535},  // the sum would pass 16 bits
+        {65530, 5.0f, -1, true, 1001, 0, 65535},
+        {40, 5.0f, -1, false, 0, 0, 5},        // no weapon record: base 0, the bonus still counts
+        {40, 15.0f, 12, true, 0, 1012, 55},    // slot 6 empty: the left hand's weapon of class 12
+        {40, 15.0f, 12, true, 1001, 1012, 40}, // slot 6 decides while it holds an item
+        {40, 15.0f, 3, true, 1030, 0, 40},     // a weapon of the class that cannot be used now
+        {40, 15.0f, 3, true, 0, 1040, 40},     // a shield on the left hand
+        {40, 15.0f, 3, true, 0, 0, 40},        // both hands empty
+        {40, 15.0f, 20, true, 1041, 0, 40},    // a class above 15 is no weapon class
     };
+    m_pMain->CreateUnfixDBData_NonLogin();
     for (const Case& c : cases) {
         m_Weapon.wAtkRange = c.base;
         m_pMain->EquipState().m_pWeaponAttr = c.withWeapon ? &m_Weapon : nullptr;
+        m_pMain->EquipState().m_vecDollEquip[6]->SetItemID(c.slot6);
+        m_pMain->EquipState().m_vecDollEquip[8]->SetItemID(c.slot8);
         m_pMain->m_fRangeBonus = c.bonus;
         m_pMain->m_nWeaponClass = c.requiredClass;
-        EXPECT_EQ(m_pMain->GetAtkRange(), c.range) << c.base << " + " << c.bonus << " class " << c.requiredClass;
+        EXPECT_EQ(m_pMain->GetAtkRange(), c.range)
+            << c.base << " + " << c.bonus << " class " << c.requiredClass << " hands " << c.slot6 << ", " << c.slot8;
     }
 }
 

@@ -17,7 +17,11 @@
 #include "pawn/KPet.h"
 #include "pawn/KOrvansController.h"
 #include "base/PetAttrInfo.h"
+#include "pawn/FightMessages.h"
+#include "pets/KOrvanPetBotDlg.h"
 #include "pets/PetManager.h"
+#include "skills/KSkillEmitterBase.h"
+#include "WindowTestSupport.h"
 #include "pets/PetMessages.h"
 #include "world/UpdateInfoMessages.h"
 #include "scene/KLevel.h"
@@ -178,9 +182,14 @@ TEST_F(PetPawnTest, AnInfoUpdateReadsThePetsLayoutKeepsMatchingStatesAndEndsTheO
     EXPECT_EQ(first->m_nValue1, -4);
     EXPECT_EQ(plate->m_dwPetNameColour, 0xFF00FFu);
 
-    // The team sign the leader put on the pet shows over it.
-    CTeamSignManager::Instance();
+    // The team sign the leader put on the pet shows over it, while the
+    // team signs are on.
+    CTeamSignManager* signs = CTeamSignManager::Instance();
     ValueScope<uint64_t> sign(CTeamSignManager::s_aTeamSignSlots[4].m_qwActorId, kPetId);
+    ValueScope<int32_t> off(signs->m_bEnabled, 0);
+    ASSERT_EQ(Send(Info({{3, 10, 0}, {1, 99, -4}}, 1.2f, u"Rusty", 5, 2)), 0);
+    EXPECT_EQ(plate->m_nTeamSign, CHeadInfo::kNoTeamSign) << "team signs off: no sign";
+    signs->m_bEnabled = 1;
     ASSERT_EQ(Send(Info({{3, 10, 0}, {1, 99, -4}}, 1.2f, u"Rusty", 5, 2)), 0);
     EXPECT_EQ(plate->m_nTeamSign, 4);
 
@@ -188,6 +197,62 @@ TEST_F(PetPawnTest, AnInfoUpdateReadsThePetsLayoutKeepsMatchingStatesAndEndsTheO
     ASSERT_EQ(Send(Info({}, 0.5f, u"Rusty", 5, 0, 0, 17)), 0);
     EXPECT_TRUE(m_pPet->m_vecpSkillState.IsEmpty());
     EXPECT_EQ(m_pPet->GetController()->GetCurrentState(), 5);
+}
+
+// A skill of the pet that the server ends (42/1, a phase other than 1)
+// starts its cool-down on the pet-bot window that shows this pet only when
+// the skill ends with its process phase; a skill ended at once starts none.
+TEST_F(PetPawnTest, TheBotCountsDownOnlyASkillThatEndsWithItsProcess) {
+    CSkillManager* skills = Singletons().Fresh<CSkillManager>();
+    auto* bite = new SSkillAttr;  // the manager owns its records
+    bite->wSkillID = 120;
+    bite->byLev = 1;
+    bite->bySkillKind = 2;
+    bite->wCoolDownID = 9;
+    skills->m_mapSkill.InsertUnique((uint32_t(120) << 4) | 1, bite);
+    UI().Layouts({{7, 32, 18, 52, 42, 12, 37, 17, 40, 0}});
+    auto* bot = static_cast<KOrvanPetBotDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetBotDlg", 0, 0, 300, 80, 2, 0, 1));
+    ASSERT_NE(bot, nullptr);
+    ASSERT_EQ(KOrvanPetBotDlg::Find(), bot);
+    ASSERT_NE(CSkillManager::Instance()->GetSkillData(120, 1), nullptr);
+    m_pPet->GetPetAttr()->qwPetID = 0x5151;
+    bot->m_qwShownPetID = 0x5151;
+    auto use = [this](uint8_t phase) {
+        SPlayerSkillUseRecord record;
+        record.head.qwObjectID = kPetId;
+        record.head.byResult = phase;
+        record.head.bySlot = 2;
+        record.byLevel = 1;
+        record.wSkillID = 120;
+        record.wTime = 35;  // 3.5 s
+        return Dispatch(42, 1, record);
+    };
+    const struct {
+        const char* name;
+        bool fired;
+        uint8_t phase;
+        int32_t timer;
+    } cases[] = {
+        {"the main phase runs: a process finish", true, 17, KOrvanPetBotDlg::kTimerRunning},
+        {"no main phase: ended at once", false, 17, KOrvanPetBotDlg::kTimerFree},
+        {"phase 19 ends at once", true, 19, KOrvanPetBotDlg::kTimerFree},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bot->ClearCoolDowns();
+        SSkillSlot* slot = m_pPet->GetSkillEffect(2);
+        ASSERT_NE(slot, nullptr);
+        auto* emitter = static_cast<KSkillEmitterBase*>(KObject::CreateObject(KRUNTIME_CLASS(KSkillEmitterBase)));
+        ASSERT_NE(emitter, nullptr);
+        emitter->m_bFired = c.fired ? 1 : 0;
+        slot->bActive = 1;
+        slot->pSkill = bite;
+        slot->pEmitter = emitter;
+        ASSERT_EQ(use(c.phase), 0);
+        SPetBotCoolDown out;
+        EXPECT_EQ(bot->GetCoolDownData(9, out), c.timer);
+        m_pPet->ClearSkillInfo(2);
+    }
 }
 
 // A pet is an NPC pawn: the NPC form of the info update (36/1) reaches it

@@ -134,6 +134,19 @@ TEST_F(StateBaseTest, GainedAndEndedLinesGoToTheAudience) {
     }
 }
 
+// A full list (42/5) ends the states it replaces as any ending state ends:
+// the audience is told; the states it lists start silently.
+TEST_F(StateBaseTest, AFullListEndsTheStatesItReplacesAloud) {
+    Start(m_pMain, Record(10));
+    g_vecStateLines.clear();
+    const std::vector<uint8_t> payload{0x00, 0x01, 0, 0, 0, 0, 0, 0, /* no records */ 0, 0, 0, 0};
+    CMessageReader reader(payload.data(), payload.size());
+    ASSERT_EQ(m_pMain->S2CUpdateSkillState(reader), 0);
+    EXPECT_TRUE(m_pMain->m_vecpSkillState.IsEmpty());
+    ASSERT_EQ(g_vecStateLines.size(), 1u);
+    EXPECT_EQ(g_vecStateLines[0].id, 56803u) << "the state's end line";
+}
+
 TEST_F(StateBaseTest, SilentAndMessageFreeStatesSayNothing) {
     for (uint16_t id : {uint16_t(29076), uint16_t(29077), uint16_t(29079)}) {
         g_vecStateLines.clear();
