@@ -36,6 +36,7 @@
 #include "skills/StateManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
+#include "team/TeamSignManager.h"
 #include "skills/TurnManager.h"
 #include "pawn/KStateBase.h"
 #include "world/KCrystal.h"
@@ -468,6 +469,13 @@ TEST_F(NpcPawnTest, The36_1StatesMatchInOrder) {
     EXPECT_FLOAT_EQ(m_pNPC->m_fMoveSpeed, 66.0f);
     EXPECT_FLOAT_EQ(m_pNPC->m_fRemainTime, 12.0f);
     EXPECT_EQ(m_pNPC->m_strHeadNumber, KBasicString(u"7"));
+    // The team sign the leader put on the NPC shows over it.
+    CTeamSignManager* signs = Singletons().Fresh<CTeamSignManager>();
+    signs->m_bEnabled = 1;
+    ValueScope<uint64_t> sign(CTeamSignManager::s_aTeamSignSlots[6].m_qwActorId, uint64_t(m_pNPC->m_nObjectID));
+    ASSERT_NE(m_pNPC->GetHeadInfo(), nullptr);
+    ASSERT_EQ(Dispatch(36, 1, w), 0);
+    EXPECT_EQ(m_pNPC->GetHeadInfo()->m_nTeamSign, 6);
 }
 
 TEST_F(NpcPawnTest, PileAndExclusionResults) {
