@@ -371,7 +371,7 @@ int KPawnBase::Riding(const KBasicString& anim, const KBasicString& mesh, const 
     uint16_t box[4];
     GetDefaultBoundingBoxData(box, 1, boxKind);
     m_byMountLink = uint8_t(boxKind);
-    SetupCollectionDataBox(box);
+    SetupCollectionData(box);
     return 0;
     K_GUARD_END(u"KPawnBase::Riding")
 }
@@ -381,7 +381,7 @@ void KPawnBase::Dismount() {
     TransferMotionSector();
     uint16_t box[4];
     GetDefaultBoundingBoxData(box, 0, 0);
-    SetupCollectionDataBox(box);
+    SetupCollectionData(box);
     K_GUARD_END(u"KPawnBase::Dismount")
 }
 
