@@ -698,6 +698,13 @@ public:
     // Riding (KPawnBase_Fight.cpp).
     int Riding(const KBasicString& anim, const KBasicString& mesh, const KBasicString& material, int32_t boxKind);
     void Dismount();
+    // The box of mounting or dismounting, filed anew in the level's octree;
+    // the main player's camera then looks at three tenths of its height.
+    void SetRideCollision(const uint16_t box[4]);
+    // The mount goes with its rider into the rider's new level.
+    void OnChangeLevel() override {
+        if (m_pMountActor) m_pMountActor->m_pLevel = m_pLevel;
+    }
     int IsRiding() const { return m_nRideItemID != 0 ? 1 : 0; }
     // The restriction locks weapon and cloak visibility: set, the weapons
     // hide; cleared, they show again unless the pawn rides mount item 5121
