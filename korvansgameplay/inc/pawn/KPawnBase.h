@@ -73,6 +73,8 @@ public:
     static constexpr uint32_t kPetActorKind = 0x11100001u;
     static constexpr uint32_t kPlayerActorKind = 0x11200000u;
     static constexpr float kShadowDepthBias = -0.0005f;
+    // The effect link that spawns a free effect at the pawn's feet.
+    static constexpr uint8_t kFreeEffectLink = 0x82;
 
     // Fade phases of the transparency (stealth) states.
     static constexpr int32_t kFadeSteady = 0;
@@ -560,7 +562,7 @@ public:
     int32_t m_bJumpScriptByManager = 0;
     uint8_t m_byScriptReturnLevel = 0;
     KScriptController* m_pScriptController = nullptr;          // owned
-    KVector<KScriptController*> m_vecpSuspendedController;    // owned; the top is the last
+    KVector<KScriptController*> m_vecScriptStack;    // owned; the top is the last
     int32_t m_nWeaponMotionType = 0;
     int32_t m_nSavedWeaponMotionType = 0;
     int32_t m_bGathering = 0;
@@ -684,8 +686,11 @@ public:
         return 0;
     }
     virtual void GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_t boxKind);
-    // The collision box of a size record (height x 10, width, depth, raise).
-    void SetupCollectionDataBox(const uint16_t box[4]);
+    // The collision box of a size record (height x 10, width, depth, raise);
+    // the actor's forms by sizes stay callable beside it.
+    using KActor::SetupCollectionData;
+    void SetupCollectionData(const uint16_t box[4]);
+    void SetupCollectionDataBox(const uint16_t box[4]) { SetupCollectionData(box); }
     // Turning toward a point within 0.1 s: 201 while turning, else 0.
     int TurnPawn(const KVector3& point, double dt);
     KVector3 m_vLastTurnTarget{-1.0e30f, -1.0e30f, -1.0e30f};
@@ -696,6 +701,13 @@ public:
     // Riding (KPawnBase_Fight.cpp).
     int Riding(const KBasicString& anim, const KBasicString& mesh, const KBasicString& material, int32_t boxKind);
     void Dismount();
+    // The box of mounting or dismounting, filed anew in the level's octree;
+    // the main player's camera then looks at three tenths of its height.
+    void SetRideCollision(const uint16_t box[4]);
+    // The mount goes with its rider into the rider's new level.
+    void OnChangeLevel() override {
+        if (m_pMountActor) m_pMountActor->m_pLevel = m_pLevel;
+    }
     int IsRiding() const { return m_nRideItemID != 0 ? 1 : 0; }
     // The restriction locks weapon and cloak visibility: set, the weapons
     // hide; cleared, they show again unless the pawn rides mount item 5121

@@ -11,13 +11,17 @@
 #include "bridge/GameMessage.h"
 
 // 29/4 to an NPC (32 bytes): of kind 5, the grab point's head number: hidden
-// when the flag is set, else the count.
+// when the flag is set, else the count flies from the grabbing actor to the
+// credited player (or shows over the point when that actor is unknown).
 struct SBattleGrabResourceRecord {
     uint64_t qwObjectID = 0;
     uint8_t byKind = 0;
     uint8_t byHidden = 0;
     int32_t nCount = 0;
-    GAME_RECORD(SBattleGrabResourceRecord, qwObjectID, KPad{1}, byKind, KPad{1}, byHidden, nCount, KAt{32})
+    uint64_t qwGrabberID = 0;  // the actor that grabs (16)
+    uint64_t qwPlayerID = 0;   // the player the count is credited to (24)
+    GAME_RECORD(SBattleGrabResourceRecord, qwObjectID, KPad{1}, byKind, KPad{1}, byHidden, nCount, qwGrabberID,
+                qwPlayerID)
 };
 GAME_MESSAGE_RECORD(SBattleGrabResourceRecord);
 

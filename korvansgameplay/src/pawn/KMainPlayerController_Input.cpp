@@ -516,7 +516,9 @@ void KMainPlayerController::RecoverDirection() {
     KRotation rotation = m_pPawn->m_Rot;
     rotation.yaw = int32_t(uint32_t(rotation.yaw) - 0x8000u);  // wraps, as angles do
     rotation.pitch = camera->m_Rot.pitch;
-    const KVector3 dir = KRotationMatrix(rotation).TransformPoint(KVector3{1.0f, 0.0f, 0.0f});
+    // The unit direction of the rotation: the identity frame's x axis turned
+    // by it (KCoords::RotatedBy).
+    const KVector3 dir = rotation.GetXAxis();
     KVector3 eye = m_pPawn->m_Pos + dir * camera->m_fDist;
     eye.z = camera->m_Pos.z;
     camera->MoveBlend(eye, rotation, 0.0f);

@@ -26,7 +26,12 @@
 #include "scene/KViewport.h"
 #include "skills/KSkillEmitter_TrackBall.h"
 #include "skills/SkillManager.h"
+#include "team/BattleGroundManager.h"
 #include "team/BattleGroundMessages.h"
+#include "team/TeamSignManager.h"
+#include "bridge/GameClientBridge.h"
+#include "character/HeadInfo.h"
+#include "pawn/KOrvansController.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
 #include "world/KNPCDescribe.h"
@@ -71,6 +76,12 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
     std::vector<SNPCStateEntry> entries(static_cast<size_t>(count));
     for (SNPCStateEntry& entry : entries) entry.Read(message);  // the length is checked above
     MergeStateEntries(entries);
+    // The team sign the leader put on this NPC shows over it.
+    if (CTeamSignManager::Exists()) {
+        const int32_t sign = CTeamSignManager::Instance()->FindTeamSignIndex(uint64_t(GetObjectID()));
+        if (sign >= 0 && sign <= 9)
+            if (CHeadInfo* head = GetHeadInfo()) head->SetTeamSign(sign);
+    }
     CalcAttr_StateChange();
     return 0;
     K_GUARD_END(u"KNPCBase::S2CUpdateInfo")
@@ -255,6 +266,19 @@ int KNPCBase::S2CBattleGrabResource(CMessageReader& message) {
         return 0;
     }
     const int32_t count = record.nCount;
+    // The count flies from the grabbing actor to the player it is credited
+    // to (the battleground manager's track effect, skill 8191 level 1);
+    // with that actor unknown it shows over the grab point instead.
+    GameClientBridge* bridge = GameClientBridge::Dispatching();
+    if (!bridge) bridge = KOrvansController::s_pBridge;
+    if (!bridge) bridge = GameClientBridge::OpenBridge();
+    KActor* grabber = nullptr;
+    if (bridge)
+        bridge->FindKActor(uint32_t(record.qwGrabberID), uint32_t(record.qwGrabberID >> 32), &grabber);
+    if (grabber && CBattleGroundManager::Exists()) {
+        CBattleGroundManager::Instance()->SpawnTrackParticle(record.qwPlayerID, grabber->m_Pos, uint8_t(count), 8191, 1);
+        return 0;
+    }
     m_bShowHeadNumber = 1;
     m_strHeadNumber.sprintf(u"%d", count);
     return 0;

@@ -21,6 +21,7 @@
 #include "ui/KOrvansWindowManager.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "render/KRenderInterface.h"
+#include "particles/EmitterManager.h"
 #include "scene/KLevel.h"
 #include "scene/KSceneMap.h"
 #include "scene/KTerrain.h"
@@ -283,7 +284,9 @@ void KPawnBase::SetPosition(const KVector3& position) {
     }
     if (m_nRideItemID && m_pMountActor) m_pMountActor->SetPosition(position);
     if (m_bMeshTransformed && m_pTransformMeshActor) m_pTransformMeshActor->SetPosition(position);
-    // A signed team mate's sign follows him on the maps.
+    // The pawn's icon on the map windows and a signed team mate's sign
+    // follow it.
+    if (CMapManager::Exists()) CMapManager::Instance()->UpdateMap_PawnPos(this);
     if (CTeamSignManager::Exists()) CTeamSignManager::Instance()->UpdateMap_PawnPos(this);
     K_GUARD_END(u"KPawnBase::SetPosition")
 }
@@ -500,6 +503,16 @@ void KPawnBase::SetDestPosition(const KVector3& position) {
 KEmitterActor* KPawnBase::SpawnEffectByLinkIndex(uint8_t linkIndex, const SEffectPackEntry& entry,
                                                  const KBasicString& boneName) {
     K_GUARD_BEGIN
+    // A pawn the main player cannot see shows no effect that would give it
+    // away.
+    if (!m_bMainPlayer && (m_bTransparent || m_bStealth)) return nullptr;
+    // Link 0x82: a free effect where the pawn stands, not attached to it.
+    if (linkIndex == kFreeEffectLink) {
+        if (CEmitterManager::Exists())
+            CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(m_Pos, entry.strResName, nullptr, true, true, 0, 0,
+                                                                        0);
+        return nullptr;
+    }
     if (linkIndex & 0x80) {
         // Over the head: the box's full scaled height and a quarter of its
         // centre's height; with bit 0x01 on the foot point itself.

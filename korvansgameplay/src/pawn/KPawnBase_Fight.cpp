@@ -29,6 +29,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"
+#include "scene/KViewport.h"
 #include "team/TeamManager.h"
 #include "ui/KOrvansWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -371,7 +372,7 @@ int KPawnBase::Riding(const KBasicString& anim, const KBasicString& mesh, const 
     uint16_t box[4];
     GetDefaultBoundingBoxData(box, 1, boxKind);
     m_byMountLink = uint8_t(boxKind);
-    SetupCollectionDataBox(box);
+    SetRideCollision(box);
     return 0;
     K_GUARD_END(u"KPawnBase::Riding")
 }
@@ -381,8 +382,28 @@ void KPawnBase::Dismount() {
     TransferMotionSector();
     uint16_t box[4];
     GetDefaultBoundingBoxData(box, 0, 0);
-    SetupCollectionDataBox(box);
+    SetRideCollision(box);
     K_GUARD_END(u"KPawnBase::Dismount")
+}
+
+void KPawnBase::SetRideCollision(const uint16_t box[4]) {
+    K_GUARD_BEGIN
+    KLevel* level = dynamic_cast<KLevel*>(m_pLevel);
+    if (!level) {
+        SetupCollectionData(box);
+        return;
+    }
+    // Only a pawn the level lists is filed in its octree (a doll or a pawn
+    // on its way in is not: taking it out would be the level's fatal error).
+    bool listed = false;
+    const KVector<KActor*>& actors = level->m_vecpKActor[level->m_nActiveActorList];
+    for (int32_t i = 0; i < actors.Count() && !listed; ++i) listed = actors[i] == this;
+    if (listed) level->UnRegKActor(this);
+    SetupCollectionData(box);
+    if (listed) level->RegKActor(this, 1);
+    if (m_bMainPlayer && g_pActiveViewport)
+        g_pActiveViewport->SetChasingOffset(KVector3{0.0f, 0.0f, float(box[0]) / 10.0f * 0.3f});
+    K_GUARD_END(u"KPawnBase::SetRideCollision")
 }
 
 int KPawnBase::IsWeaponHidden() const {

@@ -76,7 +76,7 @@ void KPawnBase::ScriptTick(double dt) {
                 m_pScriptController = nullptr;
                 SetScript(target);
                 if (m_pScriptController) {
-                    m_vecpSuspendedController.PushBack(suspended);
+                    m_vecScriptStack.PushBack(suspended);
                     EnableScript(1, m_nJumpScriptLine);
                 } else {
                     // No such script: the jumping script goes on after its
@@ -87,14 +87,14 @@ void KPawnBase::ScriptTick(double dt) {
             m_strJumpScriptName.Empty();
         } else if (result == 2) {
             SScriptHooks::End(m_pScriptController);
-            for (int32_t i = 1; i < m_byScriptReturnLevel && !m_vecpSuspendedController.IsEmpty(); ++i) {
-                KScriptController* top = m_vecpSuspendedController[m_vecpSuspendedController.Count() - 1];
+            for (int32_t i = 1; i < m_byScriptReturnLevel && !m_vecScriptStack.IsEmpty(); ++i) {
+                KScriptController* top = m_vecScriptStack[m_vecScriptStack.Count() - 1];
                 SScriptHooks::End(top);
-                m_vecpSuspendedController.EraseAt(m_vecpSuspendedController.Count() - 1);
+                m_vecScriptStack.EraseAt(m_vecScriptStack.Count() - 1);
             }
-            if (!m_vecpSuspendedController.IsEmpty()) {
-                m_pScriptController = m_vecpSuspendedController[m_vecpSuspendedController.Count() - 1];
-                m_vecpSuspendedController.EraseAt(m_vecpSuspendedController.Count() - 1);
+            if (!m_vecScriptStack.IsEmpty()) {
+                m_pScriptController = m_vecScriptStack[m_vecScriptStack.Count() - 1];
+                m_vecScriptStack.EraseAt(m_vecScriptStack.Count() - 1);
             }
         }
     }
@@ -118,13 +118,16 @@ int KPawnBase::TurnPawnSimple(int32_t yaw, float time, double dt) {
     KRotation rot = m_Rot;
     if (time <= 0.0f) {
         rot.yaw = yaw;
-    } else {
-        double k = dt / double(time);
-        if (k > 1.0) k = 1.0;
-        rot.yaw = m_Rot.yaw + static_cast<int32_t>(ShortYawDelta(m_Rot.yaw, yaw) * k);
+        SetRotation(rot);
+        return 0;
     }
+    // The share of the rest a step covers is held to all of it: a step
+    // longer than the time left ends at the yaw, not past it.
+    double k = dt / double(time);
+    if (k > 1.0) k = 1.0;
+    rot.yaw = m_Rot.yaw + static_cast<int32_t>(ShortYawDelta(m_Rot.yaw, yaw) * k);
     SetRotation(rot);
-    return 1;
+    return 201;
     K_GUARD_END(u"KPawnBase::TurnPawnSimple")
 }
 
@@ -133,8 +136,8 @@ int KPawnBase::TurnPawnSimple(int32_t yaw, float time, double dt) {
 void KPawnBase::EndScripts() {
     K_GUARD_BEGIN
     SScriptHooks::End(m_pScriptController);
-    for (int32_t i = 0; i < m_vecpSuspendedController.Count(); ++i) SScriptHooks::End(m_vecpSuspendedController[i]);
-    m_vecpSuspendedController.Resize(0);
+    for (int32_t i = 0; i < m_vecScriptStack.Count(); ++i) SScriptHooks::End(m_vecScriptStack[i]);
+    m_vecScriptStack.Resize(0);
     m_bEnableScript = 0;
     SScriptHooks::ForgetWaitPawn(this);
     K_GUARD_END(u"KPawnBase::EndScripts")

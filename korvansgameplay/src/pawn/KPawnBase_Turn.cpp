@@ -307,11 +307,11 @@ void KPawnBase::GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32
     K_GUARD_END(u"KPawnBase::GetDefaultBoundingBoxData")
 }
 
-void KPawnBase::SetupCollectionDataBox(const uint16_t box[4]) {
+void KPawnBase::SetupCollectionData(const uint16_t box[4]) {
     K_GUARD_BEGIN
     KActor::SetupCollectionData(float(box[1]) / 20.0f, float(box[0]) / 20.0f, float(box[2]) / 20.0f, 0.0f, 0.0f,
                                 float(box[3]) / 10.0f + float(box[0]) / 20.0f);
-    K_GUARD_END(u"KPawnBase::SetupCollectionDataBox")
+    K_GUARD_END(u"KPawnBase::SetupCollectionData")
 }
 
 float KPawnBase::GetUnscaledCollisionTop() const {

@@ -251,6 +251,11 @@ TEST_F(MapWindowsTest, TheTickHandsMarksToTheWindowsAndTheyGoWithThePawn) {
     EXPECT_FLOAT_EQ(minimap->FindPawnIcon(0x100)->oPosition.y, -130.75f * 0.125f);
     EXPECT_FLOAT_EQ(large->FindPawnIcon(0x100)->oPosition.x, 8.0f);     // trunc(70 / 8)
     EXPECT_FLOAT_EQ(raid->FindPawnIcon(0x100)->oPosition.y, -16.0f);    // trunc(-130 / 8)
+    // A pawn placed anew moves its icon itself.
+    main.SetPosition(KVector3(140.0f, 80.0f, 0.0f));
+    EXPECT_FLOAT_EQ(minimap->FindPawnIcon(0x100)->oPosition.x, 80.0f * 0.125f);
+    EXPECT_FLOAT_EQ(minimap->FindPawnIcon(0x100)->oPosition.y, -140.0f * 0.125f);
+    EXPECT_FLOAT_EQ(large->FindPawnIcon(0x100)->oPosition.x, 10.0f);    // trunc(80 / 8)
     m_pMaps->UpdateMap_DelPawn(&other);
     for (KOrvanMapMarkDlg* window : {static_cast<KOrvanMapMarkDlg*>(minimap), static_cast<KOrvanMapMarkDlg*>(large),
                                      static_cast<KOrvanMapMarkDlg*>(raid), static_cast<KOrvanMapMarkDlg*>(world)})

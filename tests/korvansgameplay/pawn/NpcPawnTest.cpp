@@ -35,6 +35,7 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "scene/KLevel.h"
+#include "scene/KViewport.h"
 #include "scene/TerrainMaterialRiri.h"
 #include "files/Archive.h"
 #include "skills/KSkillEmitter_TrackBall.h"
@@ -42,6 +43,7 @@
 #include "skills/StateManager.h"
 #include "team/RAIDManager.h"
 #include "team/TeamManager.h"
+#include "team/TeamSignManager.h"
 #include "skills/TurnManager.h"
 #include "pawn/KStateBase.h"
 #include "world/KCrystal.h"
@@ -474,6 +476,13 @@ TEST_F(NpcPawnTest, The36_1StatesMatchInOrder) {
     EXPECT_FLOAT_EQ(m_pNPC->m_fMoveSpeed, 66.0f);
     EXPECT_FLOAT_EQ(m_pNPC->m_fRemainTime, 12.0f);
     EXPECT_EQ(m_pNPC->m_strHeadNumber, KBasicString(u"7"));
+    // The team sign the leader put on the NPC shows over it.
+    CTeamSignManager* signs = Singletons().Fresh<CTeamSignManager>();
+    signs->m_bEnabled = 1;
+    ValueScope<uint64_t> sign(CTeamSignManager::s_aTeamSignSlots[6].m_qwActorId, uint64_t(m_pNPC->m_nObjectID));
+    ASSERT_NE(m_pNPC->GetHeadInfo(), nullptr);
+    ASSERT_EQ(Dispatch(36, 1, w), 0);
+    EXPECT_EQ(m_pNPC->GetHeadInfo()->m_nTeamSign, 6);
 }
 
 TEST_F(NpcPawnTest, PileAndExclusionResults) {
@@ -875,6 +884,16 @@ TEST_F(NpcPawnTest, RidingMountsRecoloursAndDismounts) {
     ASSERT_EQ(m_pNPC->GetMount()->m_vecpMeshSection.Count(), 1);
     EXPECT_EQ(m_pNPC->GetMount()->m_vecpMeshSection[0]->m_strSkelMeshResname, u"NPCMESH.WOLF");
     KSkeletalMeshActor* mount = m_pNPC->GetMount();
+    EXPECT_EQ(mount->m_pLevel, m_pLevel);
+    // The mount goes with its rider into a new level.
+    auto* other = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    m_pNPC->m_pLevel = other;
+    m_pNPC->OnChangeLevel();
+    EXPECT_EQ(mount->m_pLevel, other);
+    m_pNPC->m_pLevel = m_pLevel;
+    m_pNPC->OnChangeLevel();
+    other->Destroy();
+    if (!KObject::IsObjectFiled(other)) delete other;
 
     // A second mount while riding: ignored.
     EXPECT_EQ(ride(5002, 0), 0);
@@ -910,6 +929,17 @@ TEST_F(NpcPawnTest, RidingMountsRecoloursAndDismounts) {
     EXPECT_EQ(ride(5002, 0), 0);
     EXPECT_EQ(m_pNPC->m_nRideItemID, 5002) << "after dismounting another mount is taken";
     EXPECT_EQ(ride(0, 0), 0);
+
+    // The main player's camera looks at three tenths of the box's height
+    // (the record's 20 tenths) when he mounts and when he dismounts.
+    KViewport camera;
+    ValueScope<KViewport*> active(g_pActiveViewport, &camera);
+    ValueScope<uint8_t> main(m_pNPC->m_bMainPlayer, uint8_t(1));
+    EXPECT_EQ(ride(5002, 0), 0);
+    EXPECT_FLOAT_EQ(camera.m_vChaseOffset.z, 0.6f);
+    camera.m_vChaseOffset = KVector3{};
+    EXPECT_EQ(ride(0, 0), 0);
+    EXPECT_FLOAT_EQ(camera.m_vChaseOffset.z, 0.6f);
 }
 
 // The NPC manager's spawns: one template per kind (a second material only

@@ -59,8 +59,9 @@ TEST(PawnRecordLayoutTest, RecordsKeepTheirWireLayout) {
         RecordLayout("29/70: hidden at 9", SBattleVisionRecord{kRecordId, 1}, IdThen({0, 1})),
         RecordLayout("29/74: the state at 8", SBattleGroundStateRecord{kRecordId, 3}, IdThen({3})),
         RecordLayout("53/1 to an NPC: the motion at 11", SNpcPlayMotionRecord{kRecordId, 6}, IdThen({0, 0, 0, 6})),
-        RecordLayout("29/4: kind 9, hidden 11, count 12, 32 bytes", SBattleGrabResourceRecord{kRecordId, 5, 1, 300},
-                     IdThen({0, 5, 0, 1, 0x2C, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
+        RecordLayout("29/4: kind 9, hidden 11, count 12, grabber 16, player 24, 32 bytes",
+                     SBattleGrabResourceRecord{kRecordId, 5, 1, 300, 0x0201, 0x0403},
+                     IdThen({0, 5, 0, 1, 0x2C, 1, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0})),
     };
     for (const SRecordLayoutCase& c : cases) {
         EXPECT_EQ(c.written, c.wire) << c.name;

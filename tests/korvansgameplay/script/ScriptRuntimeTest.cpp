@@ -325,17 +325,17 @@ TEST_F(ScriptControllerTest, JumpAndReturnStacks) {
     KScriptController* main = pawn->GetScriptController();
     ScriptTestProbe* back = At(main, 1);
     pawn->ScriptTick(0.0);  // Main jumps to Sub
-    EXPECT_EQ(pawn->m_vecpSuspendedController.Count(), 1);
+    EXPECT_EQ(pawn->m_vecScriptStack.Count(), 1);
     KScriptController* sub = pawn->GetScriptController();
     ASSERT_NE(sub, nullptr);
     EXPECT_NE(sub, main);
     EXPECT_EQ(pawn->m_strScriptName, u"Sub");
     EXPECT_TRUE(pawn->m_strJumpScriptName.IsEmpty());
     pawn->ScriptTick(0.0);  // Sub's probe, then the jump to Deep
-    EXPECT_EQ(pawn->m_vecpSuspendedController.Count(), 2);
+    EXPECT_EQ(pawn->m_vecScriptStack.Count(), 2);
     pawn->ScriptTick(0.0);  // Deep's probe, then Return 2: back past Sub to Main
     EXPECT_EQ(pawn->GetScriptController(), main);
-    EXPECT_EQ(pawn->m_vecpSuspendedController.Count(), 0);
+    EXPECT_EQ(pawn->m_vecScriptStack.Count(), 0);
     EXPECT_TRUE(sub->IsDestroyed());
     EXPECT_EQ(main->m_nCurIndex, 1);  // resumes after its jump
     pawn->ScriptTick(0.0);
@@ -352,7 +352,7 @@ TEST_F(ScriptControllerTest, AJumpToAMissingScriptLetsTheJumpingScriptGoOn) {
     At(main, 1)->results = {eScriptRun_Wait};
     pawn->ScriptTick(0.0);
     EXPECT_EQ(pawn->GetScriptController(), main);
-    EXPECT_EQ(pawn->m_vecpSuspendedController.Count(), 0);
+    EXPECT_EQ(pawn->m_vecScriptStack.Count(), 0);
     EXPECT_EQ(pawn->m_bEnableScript, 1);
     pawn->ScriptTick(0.0);
     EXPECT_EQ(At(main, 1)->runs, 1);

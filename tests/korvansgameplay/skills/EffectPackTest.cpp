@@ -165,6 +165,40 @@ TEST_F(EffectPackTest, LinkBoneSpawnsMarkScaleAndKeepHandles) {
     pawn->Destroy();
 }
 
+// A pawn the main player cannot see (transparent or stealthed) spawns no
+// effect that would give it away; the main player's own pawn always does.
+// Link 0x82 is a free effect at the pawn's feet, attached to nothing.
+TEST_F(EffectPackTest, UnseenPawnsSpawnNoEffectAndLink0x82IsAttachedToNothing) {
+    RecordingEmitterSpawn spawns;
+    const struct {
+        uint8_t link;
+        uint8_t main;
+        int32_t transparent, stealth;
+        size_t attached;
+    } cases[] = {
+        {128, 0, 0, 0, 1},
+        {128, 0, 1, 0, 0},   // transparent
+        {129, 0, 0, 1, 0},   // stealthed
+        {128, 1, 1, 1, 1},   // the main player sees himself
+        {0x82, 0, 0, 0, 0},  // free, not attached
+    };
+    for (const auto& c : cases) {
+        const int row = int(&c - cases);
+        auto* pawn = static_cast<KPawnBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPawnBase)));
+        ASSERT_NE(pawn, nullptr);
+        pawn->m_bMainPlayer = c.main;
+        pawn->m_bTransparent = c.transparent;
+        pawn->m_bStealth = c.stealth;
+        SEffectPackEntry entry;
+        entry.strResName = KBasicString(u"FX.TOP");
+        const size_t before = spawns.Spawns().size();
+        KEmitterActor* emitter = pawn->SpawnEffectByLinkIndex(c.link, entry, KBasicString());
+        EXPECT_EQ(spawns.Spawns().size() - before, c.attached) << row;
+        EXPECT_EQ(emitter != nullptr, c.attached == 1) << row;
+        pawn->Destroy();
+    }
+}
+
 // Under a skill emitter on a pawn: an entry at the pawn itself (bit 0x80)
 // stands at the pawn's height plus twice its head offset over its foot
 // point, with bit 0x01 as well at the pawn's height alone; each emitter is

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameConfigTestTree.h"
+#include "GameMessageTestSupport.h"
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "HudTestSupport.h"
@@ -24,6 +25,9 @@
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerPawnState.h"
 #include "team/BattleGroundManager.h"
+#include "team/BattleGroundMessages.h"
+#include "pawn/KNPCBase.h"
+#include "MessageReader.h"
 
 namespace {
 
@@ -439,6 +443,34 @@ TEST_F(KeyTrackTest, ACountNotAboveTheTargetShowsAtOnceAndAHigherOneBecomesTheTa
     EXPECT_EQ(m_pPlayer->PawnState().m_nShownKeyNum, 7);
     EXPECT_EQ(shown(), u"6") << "capped at the target";
     KPlayerBase::FeedbackAddKeyNum(nullptr, 2);
+}
+
+// 29/4 kind 5 to a grab point: the count flies from the grabbing actor to the
+// credited player; with the grabbing actor unknown it shows over the point.
+TEST_F(KeyTrackTest, AGrabPointsCountFliesToTheCreditedPlayerFromAKnownGrabber) {
+    m_Singletons.Fresh<CBattleGroundManager>();
+    SNPCData data;
+    KNPCBase* point = m_Pawns.NPC(u"Key point", 1, 0x2200000001ull, &data);
+    const struct {
+        uint64_t grabber;
+        int32_t keyTargetAfter, pointShowsNumber;
+        const char16_t* pointNumber;
+    } cases[] = {
+        {kId, 4, 0, u""},          // the player grabs: the keys go to him
+        {kId + 0x100, 0, 1, u"4"}, // nobody the bridge knows: over the point
+    };
+    for (const auto& c : cases) {
+        m_pPlayer->PawnState().m_nKeyTarget = 0;
+        point->m_bShowHeadNumber = 0;
+        point->m_strHeadNumber = KBasicString();
+        SBattleGrabResourceRecord grab{uint64_t(point->m_nObjectID), 5, 0, 4, c.grabber, kId};
+        std::vector<uint8_t> bytes = RecordBytes(grab);
+        CMessageReader reader(bytes.data(), bytes.size());
+        EXPECT_EQ(point->S2CBattleGrabResource(reader), 0);
+        EXPECT_EQ(m_pPlayer->PawnState().m_nKeyTarget, c.keyTargetAfter) << std::hex << c.grabber;
+        EXPECT_EQ(point->m_bShowHeadNumber, c.pointShowsNumber) << std::hex << c.grabber;
+        EXPECT_EQ(point->m_strHeadNumber, KBasicString(c.pointNumber)) << std::hex << c.grabber;
+    }
 }
 
 }  // namespace
