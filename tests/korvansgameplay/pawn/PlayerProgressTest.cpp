@@ -812,11 +812,15 @@ TEST_F(PlayerProgressTest, AnEndedAuraIsForgotten) {
 // An aura the model no longer lists (all its effects erased at once for a
 // new look) is never followed by the next change: only forgotten.
 TEST_F(PlayerProgressTest, AnAuraTheModelNoLongerListsIsNotTouchedByTheNextChange) {
-    KEmitterActor gone;
-    m_Player.PawnState().m_pPotentialAura = &gone;
+    // A live emitter the model does not list stands for the ended one: the
+    // change must not reach it through the handle.
+    auto* gone = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    ASSERT_FALSE(gone->IsDestroyed());
+    m_Player.PawnState().m_pPotentialAura = gone;
     m_Player.SetHPPotentialLev(6, 1);
-    EXPECT_EQ(gone.m_bDestroyed, 0);
-    EXPECT_NE(m_Player.PawnState().m_pPotentialAura, &gone);
+    EXPECT_FALSE(gone->IsDestroyed());
+    EXPECT_NE(m_Player.PawnState().m_pPotentialAura, gone);
+    gone->Destroy();
 }
 
 // ---------------------------------------------------------------- bad input
