@@ -791,6 +791,16 @@ TEST_F(PlayerProgressTest, PotentialsRenewTheAuraAndTellTheResult) {
     EXPECT_EQ(m_Player.GetElemDefPotentialLev(6), 0);
 }
 
+TEST_F(PlayerProgressTest, ReSpawningTheEffectsBringsThePotentialAuraBack) {
+    // A warp's end or a new model erases every emitter of the pawn; the aura
+    // of the highest potential comes back with the equipment's effects.
+    ASSERT_EQ(Update(UpdatePayload(29, {{9, 8, 1}, {10, 25, 1}, {11, 0, 1}})), 0);
+    m_Player.m_vecEffects.clear();
+    m_Player.ReSpawnEffect();
+    EXPECT_EQ(m_Player.m_vecEffects, (std::vector<std::u16string>{u"APOST01.003@Bip01"}));
+    EXPECT_EQ(m_Player.PawnState().m_strPotentialAura.View(), std::u16string_view(u"APOST01.003"));
+}
+
 // ---------------------------------------------------------------- bad input
 
 TEST_F(PlayerProgressTest, ShortUpdatesAreLoggedAndChangeNothing) {
