@@ -472,8 +472,10 @@ public:
     int S2CDeadTime(CMessageReader& payload);
     int S2CGhostNPCTalk(CMessageReader& payload);
     int S2CUpdateFollowMissionTarget(CMessageReader& payload);
-    int S2CUpdateColorInfo(CMessageReader& payload);
-    int S2CUpdatePotentialInfo(CMessageReader& payload);
+    // The cloak colour (type 28) and the potentials (type 29): virtual, a
+    // player kind may answer them its own way.
+    virtual int S2CUpdateColorInfo(CMessageReader& payload);
+    virtual int S2CUpdatePotentialInfo(CMessageReader& payload);
     int S2CGetChangePassWordKeyPadNum(CMessageReader& payload);
     int S2CVerifyChangePassWord(CMessageReader& payload);
     int S2CSetActorMask(CMessageReader& payload);
