@@ -472,6 +472,8 @@ public:
     int S2CDeadTime(CMessageReader& payload);
     int S2CGhostNPCTalk(CMessageReader& payload);
     int S2CUpdateFollowMissionTarget(CMessageReader& payload);
+    // The cloak colour (type 28) and the potentials (type 29): virtual, a
+    // player kind may answer them its own way.
     virtual int S2CUpdateColorInfo(CMessageReader& payload);
     virtual int S2CUpdatePotentialInfo(CMessageReader& payload);
     int S2CGetChangePassWordKeyPadNum(CMessageReader& payload);
@@ -1808,6 +1810,10 @@ public:
     // The look record's boxes: 0, or -1 with zeros and a log line when the
     // character type has no look record.
     int GetDefaultBoundingBoxData(uint32_t out[2], int32_t riding, int32_t mountIndex);
+    // The pawn's box as the four 16-bit values the collision takes (riding,
+    // dismounting, a transformation's end): the look record's, or the
+    // pawn's default box when the look record is missing.
+    void GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_t mountIndex) override;
     int GetRidingCameraPosData(float out[3], int32_t riding, int32_t mountIndex);
     uint8_t m_byKeyChip = 0;
     int32_t m_nBonus = 0;

@@ -436,6 +436,8 @@ void KPlayerBase::ReSpawnEffect() {
     }
     if (GetDollEquip(8, record) == 100 && LookupItem(record->GetItemID(), attr)) CreateEquipEnchant(8, 6, attr);
     ReSpawnAllDefenseItemEmitter();
+    // The potentials' aura went with the erased emitters: its handle is
+    // dropped and the aura of the highest level spawned again.
     ReSpawnPotentialLevEffect();
     K_GUARD_END(u"KPlayerBase::ReSpawnEffect")
 }

@@ -44,6 +44,38 @@ const CFunctionOption* Options() {
     return CSysFunctionManager::Exists() ? CSysFunctionManager::Instance()->m_pFunctionOption : nullptr;
 }
 
+// Adds a record's (type, value) list to a set through the set's own adding
+// (SConstSet::AddAdditiveList, which holds a 32-bit sum to its range), in
+// chunks on the stack.
+template <class List, class PairOf>
+void AddListTo(SConstSet& set, const List& list, PairOf pairOf) {
+    constexpr int32_t kChunk = 32;
+    Pair chunk[kChunk];
+    int32_t n = 0;
+    for (const auto& entry : list) {
+        chunk[n++] = pairOf(entry);
+        if (n == kChunk) {
+            SConstSet::AddAdditiveList(set, chunk, n);
+            n = 0;
+        }
+    }
+    if (n > 0) SConstSet::AddAdditiveList(set, chunk, n);
+}
+
+// One value added the same way.
+void AddHeld(SConstSet& set, int32_t type, int32_t value) {
+    const Pair pair(type, value);
+    SConstSet::AddAdditiveList(set, &pair, 1);
+}
+
+Pair InfoPair(const SEQUIPADDITIVE& a) { return Pair(int32_t(a.dwAttr), int32_t(a.dwValue)); }
+Pair AddOnPair(const SADDONDATA& a) { return Pair(int32_t(a.unType), a.nValue); }
+
+// The hands' answer for a worn piece (CItemManager::IsPlayerAttachMainWeapon):
+// 1 the second of two held weapons, 3 the test failed; neither gets the
+// main merge.
+bool MainMergeCounts(int32_t hands) { return hands != 1 && hands != 3; }
+
 // The pair a merge adds by its value kind, or (0, 0) for none.
 Pair MergePair(const SItemMergeData& row, uint32_t value, const CCompItemData& item) {
     const int32_t additive = CItemMergeManager::TransMergeType2Additive(int32_t(row.eMergeType));
@@ -122,12 +154,11 @@ void KPlayerBase::CalcEquipConst() {
             AddConstValue(m_EquipBaseConst, EAT_MAGATKVAL, int32_t(w * info->arrwBaseValue[1]));
             AddConstValue(m_EquipBaseConst, EAT_PHYDEFVAL, info->arrwBaseValue[2]);
             AddConstValue(m_EquipBaseConst, EAT_MAGDEFVAL, info->arrwBaseValue[3]);
-            for (const SEQUIPADDITIVE& a : info->vecAdditive)
-                AddConstValue(m_EquipConst, int32_t(a.dwAttr), int32_t(a.dwValue));
+            AddListTo(m_EquipConst, info->vecAdditive, InfoPair);
         }
         if (ext) {
-            AddConstValue(m_EquipConst, EAT_PHYATKVAL, int32_t(w * ext->GetPhyAtk()));
-            AddConstValue(m_EquipConst, EAT_MAGATKVAL, int32_t(w * ext->GetMagAtk()));
+            AddHeld(m_EquipConst, EAT_PHYATKVAL, int32_t(w * ext->GetPhyAtk()));
+            AddHeld(m_EquipConst, EAT_MAGATKVAL, int32_t(w * ext->GetMagAtk()));
             for (const SGROWPAIR& pair : ext->vecoGrowPair1) extension.Add(int32_t(pair.dwType), int32_t(pair.dwValue));
             for (const KVector<uint16_t>* list : {&ext->vecwTalentID, &ext->vecoTalent_Rank})
                 for (uint16_t id : *list) {
@@ -160,18 +191,19 @@ void KPlayerBase::CalcEquipConst() {
                         int32_t(itemId), setId, k, 4);
                 } else {
                     if (size_t(k) < set->arrvecTotalAddOn.size())
-                        for (const SADDONDATA& a : set->arrvecTotalAddOn[size_t(k)])
-                            AddConstValue(m_EquipConst, int32_t(a.unType), a.nValue);
+                        AddListTo(m_EquipConst, set->arrvecTotalAddOn[size_t(k)], AddOnPair);
                     countedSets[countedSetCount++] = setId;
                 }
             }
         }
 
-        // The main merge (not for the second of two held weapons).
+        // The main merge: not for the second of two held weapons (1), nor
+        // while the hands' test fails (3, a held item the table lacks).
         const SItemMergeData* row = nullptr;
         const uint16_t mergeValue = CCompItemData::GetWord20(item);
-        if (!offHand && item->GetMergeID() != 0 && mergeValue != 0 && info &&
-            merges->GetMergeData(item->GetMergeID(), row) == 0 && row) {
+        if (item->GetMergeID() != 0 && mergeValue != 0 && info &&
+            merges->GetMergeData(item->GetMergeID(), row) == 0 && row &&
+            MainMergeCounts(items->IsPlayerAttachMainWeapon(this, p))) {
             const Pair pair = MergePair(*row, mergeValue, *item);
             if (pair.second != 0) merged.Add(pair.first, pair.second);
         }
@@ -191,13 +223,13 @@ void KPlayerBase::CalcEquipConst() {
             const uint16_t stone = item->GetMountStone_StoneID(s);
             const SMOUNTSTONEDATA* data = nullptr;
             if (stone == CCompItemData::kEmptyHole || items->GetMountStoneData(stone, data) != 0 || !data) continue;
-            for (const SADDONDATA& a : data->vecAddOn) AddConstValue(m_EquipConst, int32_t(a.unType), a.nValue);
+            AddListTo(m_EquipConst, data->vecAddOn, AddOnPair);
         }
     }
 
     for (int32_t t = 0; t <= SConstSet::kLastNarrowType; ++t)
         if (t < SConstSet::kWideTypes || t >= SConstSet::kFirstNarrowType)
-            AddConstValue(m_EquipConst, t, m_EquipBaseConst.GetValue(t));
+            AddHeld(m_EquipConst, t, m_EquipBaseConst.GetValue(t));
     SConstSet::AddAdditiveList(m_EquipConst, merged.aPair, merged.nCount);
     SConstSet::AddAdditiveList(m_EquipConst, extension.aPair, extension.nCount);
     K_GUARD_END(u"KPlayerBase::CalcEquipConst")

@@ -36,7 +36,6 @@ void DropJobShort(const char16_t* handler, const CMessageReader& payload) {
 void RefreshJobWindows(KPlayerBase& player) {
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(&player, 9);
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateCharStateUI(&player, 1);
-    STopPanelHooks::RefreshResetButton();
 }
 
 void ResetSwitchTimer(KPlayerBase& player) {
@@ -195,6 +194,7 @@ void KPlayerBase::SetJobLev() {
     RefreshJobWindows(*this);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEVENTTIP) && CEventTipManager::Exists())
         CEventTipManager::Instance()->ShowEventTip(1, GetJobLev(), 0);
+    STopPanelHooks::RefreshResetButton();
     K_GUARD_END(u"KPlayerBase::SetJobLev")
 }
 
@@ -203,6 +203,7 @@ void KPlayerBase::SetDownJobLev() {
     if (!m_bMainPlayer) return;
     CalcJobMaxExp();
     RefreshJobWindows(*this);
+    STopPanelHooks::RefreshResetButton();
     K_GUARD_END(u"KPlayerBase::SetDownJobLev")
 }
 

@@ -102,7 +102,6 @@ KBasicString LevelEffectName(int32_t region) {
 void RefreshLevelWindows(KPlayerBase& player) {
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(&player, 5);
     if (KOrvansWindowManager::Exists()) KOrvansWindowManager::Instance()->UpdateCharStateUI(&player, 1);
-    STopPanelHooks::RefreshResetButton();
 }
 
 int32_t FullConsciousness(int32_t level) {
@@ -133,9 +132,11 @@ void RefillConsciousness(KPlayerBase& player) {
     }
 }
 
-// The state window's guide button follows the level.
-void RefreshGuideButton() {
+// The state window's guide button and the top panel's reset button follow
+// the level, last of a level change.
+void RefreshLevelButtons() {
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEGUIDE)) STeamPanelHooks::RefreshGuideButton();
+    STopPanelHooks::RefreshResetButton();
 }
 
 }  // namespace
@@ -184,7 +185,7 @@ void KPlayerBase::SetLev() {
     SetLev_Prompt(1);
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLEEVENTTIP) && CEventTipManager::Exists())
         CEventTipManager::Instance()->ShowEventTip(0, GetLev(), 0);
-    RefreshGuideButton();
+    RefreshLevelButtons();
     K_GUARD_END(u"KPlayerBase::SetLev")
 }
 
@@ -198,7 +199,7 @@ void KPlayerBase::SetDownLev() {
     CalcMaxExp();
     RefreshLevelWindows(*this);
     RefillConsciousness(*this);
-    RefreshGuideButton();
+    RefreshLevelButtons();
     K_GUARD_END(u"KPlayerBase::SetDownLev")
 }
 

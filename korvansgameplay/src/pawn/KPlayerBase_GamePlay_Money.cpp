@@ -333,6 +333,20 @@ int KPlayerBase::GetDefaultBoundingBoxData(uint32_t out[2], int32_t riding, int3
     K_GUARD_END(u"KPlayerBase::GetDefaultBoundingBoxData")
 }
 
+void KPlayerBase::GetDefaultBoundingBoxData(uint16_t out[4], int32_t riding, int32_t mountIndex) {
+    K_GUARD_BEGIN
+    uint32_t packed[2] = {};
+    if (GetDefaultBoundingBoxData(packed, riding, mountIndex) != 0) {
+        KPawnBase::GetDefaultBoundingBoxData(out, riding, mountIndex);
+        return;
+    }
+    out[0] = uint16_t(packed[0]);
+    out[1] = uint16_t(packed[0] >> 16);
+    out[2] = uint16_t(packed[1]);
+    out[3] = uint16_t(packed[1] >> 16);
+    K_GUARD_END(u"KPlayerBase::GetDefaultBoundingBoxData")
+}
+
 int KPlayerBase::GetRidingCameraPosData(float out[3], int32_t riding, int32_t mountIndex) {
     K_GUARD_BEGIN
     out[0] = out[1] = out[2] = 0.0f;

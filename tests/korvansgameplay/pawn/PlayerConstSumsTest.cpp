@@ -258,6 +258,16 @@ TEST_F(PlayerConstSumsTest, EquipmentSumsByWeightsMergesStonesAndSkipRules) {
          },
          {{2, 200}, {3, 5}, {20, 0}},
          {{2, 200}, {3, 5}}},
+        {"a held item the item table lacks fails the hands' test: no main merge counts",
+         [](PlayerConstSumsTest& t) {
+             Info(t.Wear(6, 2999), 50, 0, 0, 0);  // no item data
+             CCompItemData* helm = t.Wear(0, kHelm);
+             Info(helm, 0, 0, 80, 0);
+             helm->SetMergeID(12);
+             helm->wMergeValue = 125;
+         },
+         {{2, 0}, {3, 80}},
+         {{3, 80}}},
         {"a merge value of 0 or no info record adds no merge",
          [](PlayerConstSumsTest& t) {
              CCompItemData* sword = t.Wear(6, kSword);
@@ -293,6 +303,29 @@ TEST_F(PlayerConstSumsTest, EquipmentSumsByWeightsMergesStonesAndSkipRules) {
              Info(t.Wear(11, kRing), 0, 0, 1, 0);
          },
          {{3, 4}, {11, 9}, {0, 100}},
+         {{3, 4}}},
+        {"the worn items' 32-bit additive values are held to the range, as the set adds them",
+         [](PlayerConstSumsTest& t) {
+             Info(t.Wear(6, kSword), 0, 0, 0, 0, {{0, 2000000000u}});
+             Info(t.Wear(8, kDagger), 0, 0, 0, 0, {{0, 2000000000u}});
+         },
+         {{0, 2147483647}},
+         {}},
+        {"a set's add-on list and a stone's pairs are held the same way",
+         [](PlayerConstSumsTest& t) {
+             auto stone = std::make_unique<SMOUNTSTONEDATA>();
+             stone->unItemID = kStone + 1;
+             stone->vecAddOn = {{1, 100}};
+             t.m_pItems->m_arrpMountStoneData[kStone + 1] = std::move(stone);
+             CCompItemData* helm = t.Wear(0, kHelm);
+             Info(helm, 0, 0, 1, 0, {{1, 2147483600u}});
+             helm->AddMountStone_StoneID(kStone + 1);
+             Info(t.Wear(4, kMail), 0, 0, 1, 0, {{0, 2147483600u}});
+             Info(t.Wear(10, kBoots), 0, 0, 1, 0);
+             Info(t.Wear(11, kRing), 0, 0, 1, 0);
+         },
+         // The four-piece list adds 100 HP, the stone 100 MP.
+         {{0, 2147483647}, {1, 2147483647}, {11, 9}},
          {{3, 4}}},
         {"two pieces add no set list",
          [](PlayerConstSumsTest& t) {

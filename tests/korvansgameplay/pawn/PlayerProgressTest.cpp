@@ -766,6 +766,43 @@ TEST_F(PlayerProgressTest, AMissingLookRecordGivesZerosAndALogLine) {
     EXPECT_EQ(log.Count(u"no look record of character type 200"), 2u) << log.Dump();
 }
 
+TEST_F(PlayerProgressTest, ThePawnsCollisionBoxIsTheLookRecordsOnFootAndRiding) {
+    SPCAttrData look;
+    look.m_oBoxData = SBoundingBoxData{120, 30, 80, 5};
+    look.m_aRideBox[0] = SBoundingBoxData{140, 35, 85, 6};
+    look.m_aRideBox[3] = SBoundingBoxData{150, 40, 90, 7};
+    ASSERT_EQ(CPlayerAttrManager::Instance()->SetSkelMeshData(2, look), 0);
+    // What the pawn's own riding, dismounting and transformation ends ask.
+    KPawnBase& pawn = m_Player;
+    const struct {
+        const char* what;
+        uint8_t type;
+        int32_t riding, mount;
+        uint16_t box[4];
+    } cases[] = {
+        {"on foot", 2, 0, 3, {120, 30, 80, 5}},
+        {"on the mount of index 3", 2, 1, 3, {150, 40, 90, 7}},
+        {"a mount index past the record's takes box 0", 2, 1, 13, {140, 35, 85, 6}},
+        {"no look record: the pawn's default box", 7, 0, 0, {20, 20, 20, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Player.SetCharacterType(c.type);
+        uint16_t box[4] = {1, 1, 1, 1};
+        KLogCapture log;
+        pawn.GetDefaultBoundingBoxData(box, c.riding, c.mount);
+        EXPECT_EQ(std::vector<uint16_t>(box, box + 4), std::vector<uint16_t>(c.box, c.box + 4));
+    }
+    // Getting off a mount gives the pawn the box of its look record.
+    m_Player.SetCharacterType(2);
+    KPlayerBase reference;
+    reference.SetupCollectionDataBox(cases[0].box);
+    m_Player.Dismount();
+    EXPECT_EQ(m_Player.m_OBB.m_vExtent.x, reference.m_OBB.m_vExtent.x);
+    EXPECT_EQ(m_Player.m_OBB.m_vExtent.z, reference.m_OBB.m_vExtent.z);
+    EXPECT_EQ(m_Player.m_OBB.m_vLocalCenter.z, reference.m_OBB.m_vLocalCenter.z);
+}
+
 TEST_F(PlayerProgressTest, PotentialsRenewTheAuraAndTellTheResult) {
     const struct {
         const char* what;
@@ -792,12 +829,14 @@ TEST_F(PlayerProgressTest, PotentialsRenewTheAuraAndTellTheResult) {
     EXPECT_EQ(m_Player.GetElemDefPotentialLev(6), 0);
 }
 
-// A model change spawns the pawn's effects again: the potential aura is one.
-TEST_F(PlayerProgressTest, TheAuraComesBackWithTheModelsEffects) {
-    m_Player.m_byHPPotentialLev = 6;
-    ASSERT_TRUE(m_Player.PawnState().m_strPotentialAura.IsEmpty());
+TEST_F(PlayerProgressTest, ReSpawningTheEffectsBringsThePotentialAuraBack) {
+    // A warp's end or a new model erases every emitter of the pawn; the aura
+    // of the highest potential comes back with the equipment's effects.
+    ASSERT_EQ(Update(UpdatePayload(29, {{9, 8, 1}, {10, 25, 1}, {11, 0, 1}})), 0);
+    m_Player.m_vecEffects.clear();
     m_Player.ReSpawnEffect();
-    EXPECT_EQ(m_Player.PawnState().m_strPotentialAura.View(), std::u16string_view(u"APOST01.002"));
+    EXPECT_EQ(m_Player.m_vecEffects, (std::vector<std::u16string>{u"APOST01.003@Bip01"}));
+    EXPECT_EQ(m_Player.PawnState().m_strPotentialAura.View(), std::u16string_view(u"APOST01.003"));
 }
 
 // An aura that ends on its own leaves no handle behind for the next change
