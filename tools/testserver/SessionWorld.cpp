@@ -55,6 +55,10 @@ std::vector<uint8_t> SessionWorld::SampleSpawn(uint64_t id, const SLoginPlayerIn
     // The tutorial is behind this character (record byte 211): the
     // session's player enters the world, not the offline tutorial.
     record.byTutorialState = 1;
+    // The whole backpack is open: a pack size of 140 slots (player block
+    // bytes 4-5).
+    record.abyPlayerBlockHead[4] = 140;
+    record.abyPlayerBlockHead[5] = 0;
     if (character) {
         for (size_t i = 0; i + 1 < SSPAWNLOGINPLAYERINFO::kNameUnits && character->szName[i]; ++i)
             record.awName[i] = uint16_t(character->szName[i]);
