@@ -107,7 +107,7 @@ inline void DrawFrameStrip(KDialogBase& dlg, const KColor& colour) {
 // A page's back picture in the cache pass (pass 1) while the page does not
 // hold the key focus: over the rectangle given, white with the page's alpha.
 inline void DrawPageBack(KWindowBase& page, int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
-    if (mode != 1 || KWindowManager::GetFocus() == &page || !page.m_pSpellTile || page.m_pSpellTile->Count() <= 0) return;
+    if (mode != 1 || page.HasFocus() || !page.m_pSpellTile || page.m_pSpellTile->Count() <= 0) return;
     page.m_pSpellTile->DrawSpellTile(float(x), float(y), float(width), float(height), 1.0f, 1.0f, 0,
                                      KColor{page.GetAlphaLevel(0), 255, 255, 255}, 1, -1, 1);
 }
