@@ -13,6 +13,7 @@
 #include "pawn/KPlayerController.h"
 #include "pawn/WarpMessages.h"
 #include "scene/KLevel.h"
+#include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/PlayerChatHooks.h"
 #include "base/StringInfoManager.h"
@@ -185,11 +186,11 @@ int KPlayerBase::S2CVerifyChangePassWord(CMessageReader& payload) {
         return GameMessageReceivers::DropShortPayload(u"KPlayerBase::S2CVerifyChangePassWord", 4, available, 1);
     const uint32_t textId = result == 0 ? 1258 : result == 1 ? 1259 : result == 3 ? 1257 : 18945;
     m_dwLastShownText = textId;
-    KBasicString text;
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(textId, text);
-    // A notice: the OK box (message type 2), not the close box.
-    if (KWindowManager::Exists())
-        KWindowManager::Instance()->MessageBox(&text, 2, this, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 0, 0);
+    // A notice: the OK box (message type 2), not the close box. The game's
+    // box of a string id formats the table's text as every such box does.
+    if (CStringInfoManager::Exists())
+        KOrvansWindowManager::MessageBox(textId, nullptr, nullptr, 0, 2, this, nullptr, 4, 4, 1, 0, 0xFFFF, 0, nullptr, 0,
+                                         0.0f, 0, 0, 0);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CVerifyChangePassWord")
 }

@@ -39,6 +39,7 @@
 #include "base/PlayerChatHooks.h"
 #include "base/StringInfoManager.h"
 #include "../npc/NpcWindowsTestSupport.h"
+#include "ui/KMessageBox.h"
 #include "ui/KRichEditor.h"
 #include "ui/KTimeBar.h"
 
@@ -849,7 +850,8 @@ protected:
         // table wants them. The refusal reasons' two types differ, so a centre
         // line shows which one it took.
         const std::tuple<int, int, int, const char*> rows[] = {
-            {1, 0, 0, "one"},           {1112, 1, 0, "[busy]"},         {1261, 2, 5, "[riding]"},
+            {1, 0, 0, "one"},           {1112, 1, 0, "[busy]"},         {1258, 0, 0, "changed: 100%% done"},
+            {1261, 2, 5, "[riding]"},
             {1262, 3, 6, "[stall]"},    {1263, 4, 7, "[gather]"},       {1264, 1, 0, "[turned]"},
             {1269, 0, 0, "closing in %d"}, {5000, 0, 0, " trade"}};
         std::string base, home;
@@ -878,6 +880,24 @@ TEST_F(PlayerCentreLinesTest, TheServerCloseCountDownIsWhite) {
                                     {u"closing in 58", 0xFFFFFF, true},
                                     {u"closing in 57", 0xFFFFFF, true},
                                 }));
+}
+
+// The password check's answer (36/4 kind 32) is a box of its string id: the
+// table's text goes through the game's formatter as every such box's does.
+TEST_F(PlayerCentreLinesTest, ThePasswordAnswerBoxShowsItsTableTextFormatted) {
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    std::vector<uint8_t> bytes{0};
+    CMessageReader reader(bytes.data(), bytes.size());
+    ASSERT_EQ(m_pMain->S2CVerifyChangePassWord(reader), 0);
+    KMessageBox* box = UI().Manager()->GetMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->m_bHidden);
+    EXPECT_EQ(box->m_wMsgType, 2);
+    KBasicString text;
+    ASSERT_NE(box->m_pEditor, nullptr);
+    box->m_pEditor->GetTextContent(text);
+    // The editor ends its content with a line break.
+    EXPECT_EQ(std::u16string(text.View()), u"changed: 100% done\r\n");
 }
 
 TEST_F(PlayerCentreLinesTest, ARefusedCommandTakesTheMessageTypeOfItsReason) {
