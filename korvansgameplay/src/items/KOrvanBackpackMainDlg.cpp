@@ -742,7 +742,8 @@ void KOrvanBackpackMainDlg::RenderCachedFace(const KPoint& abs, uint8_t alpha, b
     const KColor windowColor{alpha, 255, 255, 255};
     if (!m_bCacheValid) {
         StartCache();
-        DrawBackPicInCache(windowColor);
+        KColor backColor = windowColor;
+        DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &backColor, 1, -1, 1);
         RenderStaticText(KPoint{0, 0}, 1, 0, 0);
         if (renderer) {
             // The backpack's money texts take their amount's colour as it

@@ -523,7 +523,13 @@ void KOrvanBackpackMainDlg::OnRepairEquip4Real(int32_t g) {
         return;
     }
     if (CItemManager::Instance()->IsNoConsumeEquip(attr) == 200) {
-        if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kNoRepairNeededText, attr->strItemName);
+        // The text of 19264 with the item's name, as a system line.
+        if (CStringInfoManager::Exists()) {
+            CStringInfoManager* strings = CStringInfoManager::Instance();
+            KBasicString format;
+            strings->GetStringInfoData(kNoRepairNeededText, format);
+            strings->ShowGameMessage(format.c_str(), attr->strItemName);
+        }
         return;
     }
     if (BackpackActions::ActDialog(BackpackActions::ActRepairKind()))

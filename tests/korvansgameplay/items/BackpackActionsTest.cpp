@@ -73,7 +73,9 @@ protected:
         Region().Set(0);
         std::string base = "1\tx\t0\t0\n", home = "1\tone\n";
         for (int id : kActionTextIds) {
-            base += std::to_string(id) + "\tx\t0\t0\n";
+            // 19264 is a kept centre text by its entry: its repair line is
+            // shown as a system chat line whatever the entry says.
+            base += std::to_string(id) + (id == 19264 ? "\tx\t2\t0\n" : "\tx\t0\t0\n");
             home += std::to_string(id) + "\ts" + std::to_string(id) + (id == 18934 || id == 19264 ? " %s" : "") + "\n";
         }
         m_Tables.Set(GameTextTables::kBase, base);
@@ -611,6 +613,15 @@ TEST_F(BackpackActionsTest, RepairOfAnEquipmentThatNeedsNoneSaysSoAndAMissingRec
     KLogCapture log;
     m_pBackpack->OnRepairEquip4Real(2);
     EXPECT_TRUE(log.Contains(u"OnRepairEquip4Real() GetItemData Fail!! ID=" + std::u16string(u"777")));
+    // An equipment that wears nothing: string 19264 with its name, as a
+    // system chat line (its entry would make the id's message a centre text).
+    auto equip = std::make_unique<SEQUIPMENTATTR>();
+    equip->unItemID = kActSword;
+    equip->bNoConsume2 = 1;
+    m_pItems->m_arrpEquipmentAttr[kActSword] = std::move(equip);
+    Area().PutItem(3, kActSword, 1);
+    m_pBackpack->OnRepairEquip4Real(3);
+    EXPECT_EQ(ChatLines(), std::vector<std::u16string>{u"s19264 Thing"});
 }
 
 TEST_F(BackpackActionsTest, AClickReportsOnlyAnUnknownClass) {
