@@ -736,11 +736,11 @@ public:
     int C2SReleasePet(int32_t index, uint16_t kindId) const;
     int execC2SPCTOPCTradeSelectItem(const SPCTOPCTRADESELECT& record) const;
     // The DNA key's value (KPlayerBase::GetDNAKeyValue), the experience
-    // key's slot and whether it is set up (GetExpKeySlot, IsExpKeySlotSetup),
+    // key's slot and whether it is set up (GetExpKeySlot, HasExpKeySlot),
     // and the request that uses the set-up key (C2SUseDeityKey).
     uint8_t GetDNAKeyValue() const;
     const SExpKeySlotData* GetExpKeySlot() const;
-    bool IsExpKeySlotSetup() const;
+    bool HasExpKeySlot() const;
     int C2SUseDeityKey() const;
     // The game-master level (m_nGMLevel) and the monster book's open zone
     // (KPlayerBase::IsMonsterZoneOpened).
@@ -1204,7 +1204,7 @@ struct SPlayerFaceAnswers {
     int (*execC2SPCTOPCTradeSelectItem)(KPlayerBase* player, const SPCTOPCTRADESELECT& record);
     uint8_t (*GetDNAKeyValue)(KPlayerBase* player);
     const SExpKeySlotData* (*GetExpKeySlot)(KPlayerBase* player);
-    bool (*IsExpKeySlotSetup)(KPlayerBase* player);
+    bool (*HasExpKeySlot)(KPlayerBase* player);
     int (*C2SUseDeityKey)(KPlayerBase* player);
     int32_t (*IsMonsterZoneOpened)(KPlayerBase* player, int32_t zone);
     int (*C2SGMCmdBySGMTextCells)(KPlayerBase* player, uint16_t commandId, const KVector<SGMTextCell>& cells, uint8_t route);

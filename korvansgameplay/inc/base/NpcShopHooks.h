@@ -46,8 +46,12 @@ struct SNpcShopHooks {
         if (s_pfnSellItem) s_pfnSellItem(itemId, slot);
     }
     // The guild rank (0 leader .. 5) that the open shop's current page asks
-    // for the item's limited goods line, or -1: no such line, no shop.
-    static int32_t GoodsGuildRank(uint32_t itemId) { return s_pfnGoodsGuildRank ? s_pfnGoodsGuildRank(itemId) : -1; }
+    // for the item's limited goods line, -1 when no line of the page limits
+    // it, kNoShopPage when there is no shop window, page or page list.
+    static constexpr int32_t kNoShopPage = -2;
+    static int32_t GoodsGuildRank(uint32_t itemId) {
+        return s_pfnGoodsGuildRank ? s_pfnGoodsGuildRank(itemId) : kNoShopPage;
+    }
     // The NPC talk's deity-key goods function (57): the shop window shows
     // its bonus mode 4 on page 3 under the heading of string 16031. False
     // without a shop window (nothing changes).

@@ -1406,7 +1406,7 @@ public:
     int32_t GetConsciousness() const;
     const SExpKeySlotData* GetExpKeySlot() const;
     // Whether a key sits in the experience key slot.
-    bool IsExpKeySlotSetup() const;
+    bool HasExpKeySlot() const;
     uint16_t m_wPVPInfo = 0;  // the PVP value's 16 bits (-10000..10000)
     // The pawn of the controlled mob (65/2; null none; ForgetPawn drops it,
     // and so does the server's destroy order of its id).
@@ -1427,7 +1427,11 @@ public:
     enum class EPetFightType : uint8_t {};
     int C2SMobControlSetMoveType(EPetMoveType moveType);
     int C2SMobControlSetAtkType(EPetFightType fightType);
+    // The handed-over mob's attack order (65/3) and, with the pet form's
+    // tag, the commanded pet's (65/11); both 8 bytes, [4] 1.
+    enum class EPetAttackOrder : uint8_t {};
     int C2SMobControlAtkTarget();
+    int C2SMobControlAtkTarget(EPetAttackOrder);
     // Refused with ResponseSkillError while the skill's cool-down runs (10)
     // or the bar's check fails; nothing without the skill, the bar or the
     // commanded pet's pawn that casts it (GetOnDutyPetActorID, a pet in
@@ -1435,8 +1439,8 @@ public:
     int C2SMobControlUseSkill(uint16_t skillId, uint8_t level, uint64_t targetId, float value1, float value2,
                               int32_t extra);
     int C2SMobControlSummonMob(uint8_t first, uint8_t second);
-    // The commanded pet's skill (65/12; its forms, 65/9-65/11:
-    // pets/PetMessages.h) goes out with its record, the pet-bot window and
+    // The commanded pet's skill (65/12; its other forms, 65/9-65/11, are the
+    // EPet* overloads above) goes out with its record, the pet-bot window and
     // the commanded pet's record (GetOnDutyPet).
     int C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint64_t objectId, uint64_t targetId, float value1,
                                  float value2, int32_t extra);
@@ -1664,9 +1668,11 @@ public:
     int32_t IsStallListEmpty() const;
     int32_t GetStallFirstEmptyIndex() const;
     int32_t GetStallItemCount() const;
-    int SetStallListItem(int32_t index, const SStallItem& entry);
-    // Takes a count from an occupied place; nothing left empties it.
-    int MinusStallListItem(int32_t index, int32_t count);
+    // The stall place forms of S2CStallUpdateOne: copies an entry over a
+    // place (-1 outside the list), or takes a count from an occupied place
+    // (nothing left empties it; -1 when GetStallListItem refuses the place).
+    int S2CStallUpdateOne(int32_t index, const SStallItem& entry);
+    int S2CStallUpdateOne(int32_t index, int32_t count);
     void TrimStallItem();
     // The item id stands in a usable stall place.
     bool IsItemInStall(uint32_t itemId) const;

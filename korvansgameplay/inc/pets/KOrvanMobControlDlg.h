@@ -48,7 +48,7 @@ public:
     virtual ~MobControlShortcut() = default;
     // The shortcut's code: each command class its own, the base (and so a
     // skill shortcut's record) the id it was made from.
-    virtual uint32_t GetType() const { return m_dwType; }
+    virtual uint32_t GetShortcutType() const { return m_dwType; }
     virtual void OnCommand() {}
     // Fills the tip: 0, or -1 when there is none. The base and the skill
     // shortcut give the skill's own tip for the shortcut's skill id and level

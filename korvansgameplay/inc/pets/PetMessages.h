@@ -319,7 +319,3 @@ std::vector<KBasicString> PetEvolutionReportLines(const SPetAttrInfo& pet, const
 std::vector<SPetReportLine> PetEvolutionCNLines(const SPetAttrInfo& pet, int32_t evoType, const int32_t before[2],
                                                 const float saved[4]);
 
-// The commanded pet's attack order (65/11); its mode commands are the pet
-// forms of KPlayerBase::C2SMobControlSetMoveType and C2SMobControlSetAtkType.
-// Answers the send's result.
-int C2SMobControlPetAtkTarget();

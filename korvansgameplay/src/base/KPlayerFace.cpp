@@ -308,7 +308,7 @@ int KPlayerFace::C2SReleasePet(int32_t index, uint16_t kindId) const { return As
 int KPlayerFace::execC2SPCTOPCTradeSelectItem(const SPCTOPCTRADESELECT& record) const { return Ask<&SPlayerFaceAnswers::execC2SPCTOPCTradeSelectItem>(m_pPlayer, record); }
 uint8_t KPlayerFace::GetDNAKeyValue() const { return Ask<&SPlayerFaceAnswers::GetDNAKeyValue>(m_pPlayer); }
 const SExpKeySlotData* KPlayerFace::GetExpKeySlot() const { return Ask<&SPlayerFaceAnswers::GetExpKeySlot>(m_pPlayer); }
-bool KPlayerFace::IsExpKeySlotSetup() const { return Ask<&SPlayerFaceAnswers::IsExpKeySlotSetup>(m_pPlayer); }
+bool KPlayerFace::HasExpKeySlot() const { return Ask<&SPlayerFaceAnswers::HasExpKeySlot>(m_pPlayer); }
 int KPlayerFace::C2SUseDeityKey() const { return Ask<&SPlayerFaceAnswers::C2SUseDeityKey>(m_pPlayer); }
 int32_t KPlayerFace::IsMonsterZoneOpened(int32_t zone) const { return Ask<&SPlayerFaceAnswers::IsMonsterZoneOpened>(m_pPlayer, zone); }
 int KPlayerFace::C2SGMCmd(uint16_t commandId, const KVector<SGMTextCell>& cells, uint8_t route) const { return Ask<&SPlayerFaceAnswers::C2SGMCmdBySGMTextCells>(m_pPlayer, commandId, cells, route); }

@@ -442,7 +442,7 @@ void KOrvanGuardKeyDlg::UpdateGuardKeyUI() {
     if (!player || player.IsDead()) return;
     if (!player.GetGameFunctionFlag(kFlagGroup, kGuardKeyFlag) && !player.GetGameFunctionFlag(kFlagGroup, kDNAKeyFlag))
         return;
-    if (player.IsExpKeySlotSetup()) ShowElfAndGuardKeyBodyPic(1);
+    if (player.HasExpKeySlot()) ShowElfAndGuardKeyBodyPic(1);
     ShowWindow(eShow_Display | eShow_Focus, 0);
     K_GUARD_END(u"KOrvanGuardKeyDlg::UpdateGuardKeyUI")
 }

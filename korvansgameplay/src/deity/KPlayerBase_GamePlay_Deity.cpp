@@ -172,7 +172,7 @@ std::vector<uint8_t> KPlayerBase::DeityKeyChipLevels(uint8_t kind) const {
 // The experience key slot's record, null until the server first names it.
 const SExpKeySlotData* KPlayerBase::GetExpKeySlot() const { K_GUARD_BEGIN return DeityState().m_bHasExpKeySlot ? &DeityState().m_ExpKeySlot : nullptr;  K_GUARD_END(u"KPlayerBase::GetExpKeySlot") }
 
-bool KPlayerBase::IsExpKeySlotSetup() const { K_GUARD_BEGIN return DeityState().m_bHasExpKeySlot && DeityState().m_ExpKeySlot.dwInUse != 0;  K_GUARD_END(u"KPlayerBase::IsExpKeySlotSetup") }
+bool KPlayerBase::HasExpKeySlot() const { K_GUARD_BEGIN return DeityState().m_bHasExpKeySlot && DeityState().m_ExpKeySlot.dwInUse != 0;  K_GUARD_END(u"KPlayerBase::HasExpKeySlot") }
 
 // The skeletal actor's release, then the deity-key effect record goes,
 // so the next aura record is applied in full.

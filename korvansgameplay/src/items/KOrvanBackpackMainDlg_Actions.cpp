@@ -685,7 +685,7 @@ void KOrvanBackpackMainDlg::OnUseEmptyExpKey4Real(int32_t g) {
     K_GUARD_BEGIN
     KPlayerBase* player = KPlayerBase::s_pMainPlayer;
     if (!player) return;
-    const bool keySet = player->IsExpKeySlotSetup();
+    const bool keySet = player->HasExpKeySlot();
     if (player->m_bConfirmBoxOpen || keySet) {
         BackpackActions::ActMessage(kExpKeyBusyMessage);
         return;

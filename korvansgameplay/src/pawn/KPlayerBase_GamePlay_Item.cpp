@@ -251,8 +251,21 @@ int KPlayerBase::S2CItemMessageRes(CMessageReader& message) {
 namespace {
 
 // The shop page's limited entry of an item and the guild rank it asks
-// (0 leader .. 5), or -1: none, or no shop window, page or list.
+// (0 leader .. 5), -1 when the page does not limit it, or
+// SNpcShopHooks::kNoShopPage without the shop window, its page or list.
 int32_t NpcTradeRankNeeded(uint32_t itemId) { return SNpcShopHooks::GoodsGuildRank(itemId); }
+
+// The name of a guild rank for the refusal 84702: the guild's own name of
+// the rank (CGuildManager::GetStrGuildRank), the rank's default text
+// (strings 3031-3036) while no guild has named its ranks, else the number.
+KBasicString NpcTradeRankName(const CGuildManager* guild, int32_t rank) {
+    KBasicString name;
+    if (guild) guild->GetStrGuildRank(name, rank);
+    if (name.IsEmpty() && rank <= 5 && CStringInfoManager::Exists())
+        CStringInfoManager::Instance()->GetStringInfoData(uint32_t(3031 + rank), name);
+    if (name.IsEmpty()) name.sprintf(u"%d", rank);
+    return name;
+}
 
 }  // namespace
 
@@ -265,16 +278,13 @@ int KPlayerBase::C2SNPCTradeReq(const SNPCTRADEREQ& request) {
     if (!CheckIsLegalCommand(16)) return -1;
     if (CSysFunctionManager::IsSwitchOn(FO_ENABLENPCLIMITTRADE)) {
         const int32_t rank = NpcTradeRankNeeded(request.unItemID);
+        if (rank == SNpcShopHooks::kNoShopPage) return -1;
         if (rank >= 0) {
             const CGuildManager* guild = CGuildManager::Exists() ? CGuildManager::Instance() : nullptr;
             const bool inGuild = guild && guild->m_bHasGuild != 0;
             if (!inGuild || guild->GetMainPlayerRank() > rank) {
-                // The rank's name: the guild's default rank texts 3031-3036.
-                KBasicString name;
-                if (rank <= 5 && CStringInfoManager::Exists())
-                    CStringInfoManager::Instance()->GetStringInfoData(uint32_t(3031 + rank), name);
-                if (name.IsEmpty()) name.sprintf(u"%d", rank);
-                if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(84702, name);
+                if (CStringInfoManager::Exists())
+                    CStringInfoManager::Instance()->ShowGameMessage(84702, NpcTradeRankName(guild, rank));
                 return -1;
             }
         }

@@ -38,7 +38,7 @@ int32_t CommandTip(KOrvanTipReferenceData& tip, uint32_t stringId) {
 
 class SelectOneFromTwo1Shortcut : public MobControlShortcut {
 public:
-    uint32_t GetType() const override { return eType_MoveFollow; }
+    uint32_t GetShortcutType() const override { return eType_MoveFollow; }
     void OnCommand() override {
         if (KPlayerBase* main = Main()) main->C2SMobControlSetMoveType(0);
     }
@@ -50,7 +50,7 @@ public:
 
 class SelectOneFromTwo2Shortcut : public MobControlShortcut {
 public:
-    uint32_t GetType() const override { return eType_MoveStay; }
+    uint32_t GetShortcutType() const override { return eType_MoveStay; }
     void OnCommand() override {
         if (KPlayerBase* main = Main()) main->C2SMobControlSetMoveType(1);
     }
@@ -64,7 +64,7 @@ public:
 template <uint32_t Type, uint8_t AtkType, int32_t Index, int32_t Tip>
 class SelectOneFromThreeShortcut : public MobControlShortcut {
 public:
-    uint32_t GetType() const override { return Type; }
+    uint32_t GetShortcutType() const override { return Type; }
     void OnCommand() override {
         // The first mode is not offered in region 2.
         if (Index == 0 && KSystemConfig::LoadedRegionNo() == 2) return;
@@ -81,7 +81,7 @@ using SelectOneFromThree3Shortcut = SelectOneFromThreeShortcut<MobControlShortcu
 
 class AttackShortcut : public MobControlShortcut {
 public:
-    uint32_t GetType() const override { return eType_Attack; }
+    uint32_t GetShortcutType() const override { return eType_Attack; }
     void OnCommand() override {
         if (KPlayerBase* main = Main()) main->C2SMobControlAtkTarget();
     }
@@ -90,7 +90,7 @@ public:
 
 class RetrieveShortcut : public MobControlShortcut {
 public:
-    uint32_t GetType() const override { return eType_Retrieve; }
+    uint32_t GetShortcutType() const override { return eType_Retrieve; }
     void OnCommand() override {
         if (KPlayerBase* main = Main()) main->C2SMobControlSummonMob(1, 0);
     }
@@ -99,7 +99,7 @@ public:
 
 class SkillShortcut : public MobControlShortcut {
 public:
-    uint32_t GetType() const override { return eType_Skill; }
+    uint32_t GetShortcutType() const override { return eType_Skill; }
     void OnCommand() override {
         if (KPlayerBase* main = Main()) main->C2SMobControlUseSkill(SkillID(), 1, 0, 0.0f, 0.0f, 0);
     }
@@ -388,7 +388,7 @@ void KOrvanMobControlDlg::DeleteMobControlShortcutByIndex(int32_t slot) {
 void KOrvanMobControlDlg::DeleteMobControlSkillShortcut() {
     K_GUARD_BEGIN
     for (int32_t k = 0; k < kSlots; ++k)
-        if (m_apShortcut[k] && (m_apShortcut[k]->GetType() & 0x30) == 0x30) DeleteMobControlShortcutByIndex(k);
+        if (m_apShortcut[k] && (m_apShortcut[k]->GetShortcutType() & 0x30) == 0x30) DeleteMobControlShortcutByIndex(k);
     K_GUARD_END(u"KOrvanMobControlDlg::DeleteMobControlSkillShortcut")
 }
 

@@ -154,8 +154,11 @@ int KPlayerBase::C2SMobControlSetAtkType(EPetFightType fightType) {
     K_GUARD_END(u"KPlayerBase::C2SMobControlSetAtkType")
 }
 
-int C2SMobControlPetAtkTarget() {
+// The commanded pet's attack order (65/11).
+int KPlayerBase::C2SMobControlAtkTarget(EPetAttackOrder) {
+    K_GUARD_BEGIN
     return SendRecord(eDestServerType_Game, kMobControlMain, 11, SMobControlAtkTarget{});
+    K_GUARD_END(u"KPlayerBase::C2SMobControlAtkTarget")
 }
 
 int KPlayerBase::C2SMobControlPetUseSkill(uint16_t skillId, uint8_t level, uint64_t objectId, uint64_t targetId,

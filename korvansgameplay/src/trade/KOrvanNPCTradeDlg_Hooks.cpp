@@ -63,7 +63,7 @@ const bool g_bNpcShopHooksSet = (SNpcShopHooks::s_pfnOpenWindow = []() -> KDialo
                                      [](uint32_t itemId) -> int32_t {
                                          KOrvanNPCTradeDlg* shop = OpenNpcShopWindow();
                                          const SNPCTRADEPAGE* page = shop ? shop->GetCurrentPage() : nullptr;
-                                         if (!page) return -1;
+                                         if (!page) return SNpcShopHooks::kNoShopPage;
                                          for (const SNPCTRADEITEM& entry : page->vecItems)
                                              if (entry.unTradeItemID == itemId)
                                                  return entry.bLimit && entry.nLimitParam >= 0 ? entry.nLimitParam : -1;

@@ -284,7 +284,7 @@ int KOrvanStallSellSetupDlg::OnDrop(SDragData* data) {
     const int32_t free = main->GetStallFirstEmptyIndex();
     if (free < 0) return 1;
     m_nSelectedSlot = free;
-    if (main->SetStallListItem(free, TradeWindows::NewEntry(slot, itemId, held)) != 0) return 1;
+    if (main->S2CStallUpdateOne(free, TradeWindows::NewEntry(slot, itemId, held)) != 0) return 1;
     m_bNewEntry = 1;
     UpdateIcon();
     UpdateRenderString();
@@ -326,7 +326,7 @@ void KOrvanStallSellSetupDlg::ApplyCount(bool confirmed, int32_t value) {
     } else {
         if (m_bNewEntry) {
             m_bNewEntry = 0;
-            if (main->MinusStallListItem(m_nSelectedSlot, entry->GetCount()) != 0) return;
+            if (main->S2CStallUpdateOne(m_nSelectedSlot, entry->GetCount()) != 0) return;
             m_nSelectedSlot = -1;
             RefreshPopupEdit();
             RefreshButtonState();
@@ -364,7 +364,7 @@ void KOrvanStallSellSetupDlg::ApplyPrice(bool confirmed, int32_t value) {
         if (m_bNewEntry) {
             m_bNewEntry = 0;
             TradeWindows::GiveBack(*entry);
-            if (main->MinusStallListItem(m_nSelectedSlot, entry->GetCount()) != 0) return;
+            if (main->S2CStallUpdateOne(m_nSelectedSlot, entry->GetCount()) != 0) return;
             m_nSelectedSlot = -1;
             RefreshPopupEdit();
             RefreshButtonState();
@@ -434,7 +434,7 @@ void KOrvanStallSellSetupDlg::OnDropped(SDragData* data, const KPoint& point, in
     SStallItem* entry = SellEntry(data->m_wSlotIndex);
     if (!entry || !main) return;
     TradeWindows::GiveBack(*entry);
-    if (main->MinusStallListItem(data->m_wSlotIndex, entry->GetCount()) != 0) return;
+    if (main->S2CStallUpdateOne(data->m_wSlotIndex, entry->GetCount()) != 0) return;
     main->TrimStallItem();
     m_nSelectedSlot = -1;
     UpdateIcon();

@@ -214,20 +214,20 @@ int32_t KPlayerBase::GetStallItemCount() const {
 }
 
 // Copies an entry over a place (-1 outside the list).
-int KPlayerBase::SetStallListItem(int32_t index, const SStallItem& entry) {
+int KPlayerBase::S2CStallUpdateOne(int32_t index, const SStallItem& entry) {
     K_GUARD_BEGIN
     if (index < 0 || index >= TradeState().m_vecStallItem.Count() || !TradeState().m_vecStallItem[index]) return -1;
     CopyEntry(*TradeState().m_vecStallItem[index], entry);
     return 0;
-    K_GUARD_END(u"KPlayerBase::SetStallListItem")
+    K_GUARD_END(u"KPlayerBase::S2CStallUpdateOne")
 }
 
-int KPlayerBase::MinusStallListItem(int32_t index, int32_t count) {
+int KPlayerBase::S2CStallUpdateOne(int32_t index, int32_t count) {
     K_GUARD_BEGIN
     SStallItem* entry = nullptr;
     if (GetStallListItem(index, &entry) != 0) return -1;
     return TakeFromEntry(entry, count);
-    K_GUARD_END(u"KPlayerBase::MinusStallListItem")
+    K_GUARD_END(u"KPlayerBase::S2CStallUpdateOne")
 }
 
 void KPlayerBase::TrimStallItem() { K_GUARD_BEGIN TrimEntries(TradeState().m_vecStallItem, GetStallUsableCount(*this));  K_GUARD_END(u"KPlayerBase::TrimStallItem") }

@@ -282,7 +282,7 @@ TEST_F(GuardKeyDlgTest, TheSlotHandlersKeepThePlayersRecordAndThePanel) {
     KOrvanGuardKeyDlg* dlg = Make(true);
     const uint8_t in[] = {0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, 0, 7, 0, 0, 0, 2, 1};
     ASSERT_EQ(m_pPlayer->S2CSetupExpKeySlot(MessageOver(in, sizeof in)), 0);
-    EXPECT_TRUE(m_pPlayer->IsExpKeySlotSetup());
+    EXPECT_TRUE(m_pPlayer->HasExpKeySlot());
     EXPECT_EQ(*m_pPlayer->GetExpKeySlot(), (SExpKeySlotData{1, 2, 0, 200, 7}));
     EXPECT_EQ(dlg->m_bKeyBody, 1);
     EXPECT_TRUE(dlg->m_pPlainBody->IsHidden());
@@ -293,14 +293,14 @@ TEST_F(GuardKeyDlgTest, TheSlotHandlersKeepThePlayersRecordAndThePanel) {
     EXPECT_EQ(dlg->m_nMaxExp, 200);
     const uint8_t out[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3};
     ASSERT_EQ(m_pPlayer->S2CSetupExpKeySlot(MessageOver(out, sizeof out)), 0);
-    EXPECT_FALSE(m_pPlayer->IsExpKeySlotSetup());
+    EXPECT_FALSE(m_pPlayer->HasExpKeySlot());
     EXPECT_EQ(dlg->m_nMaxExp, 0);
     EXPECT_EQ(dlg->m_bKeyBody, 0);
     EXPECT_FALSE(dlg->m_pPlainBody->IsHidden());
     // The state at login: in use only with a value.
     const uint8_t login[] = {0, 0, 0, 0, 0, 0, 0, 0, 90, 0, 0, 0, 0, 0, 0, 0, 1, 5};
     ASSERT_EQ(m_pPlayer->S2CSetupExpKeySlot(MessageOver(login, sizeof login)), 0);
-    EXPECT_FALSE(m_pPlayer->IsExpKeySlotSetup());
+    EXPECT_FALSE(m_pPlayer->HasExpKeySlot());
     // Short payloads are dropped.
     const uint8_t shortOne[] = {0, 0, 0, 0, 0, 0, 0, 0, 1};
     EXPECT_EQ(m_pPlayer->S2CSetupExpKeySlot(MessageOver(shortOne, sizeof shortOne)), -1);
@@ -350,7 +350,7 @@ TEST_F(GuardKeyDlgTest, TheBridgesKeyMessagesDriveThePanel) {
     }
     // 32/12 through the dispatcher: the slot holds a key.
     EXPECT_EQ(send(eMainFuncType_DeityKey, 12, {100, 0, 0, 0, 1, 0, 0, 0, 2, 1}), 0);
-    EXPECT_TRUE(m_pPlayer->IsExpKeySlotSetup());
+    EXPECT_TRUE(m_pPlayer->HasExpKeySlot());
     EXPECT_EQ(dlg->m_nMaxExp, 100);
     EXPECT_EQ(send(eMainFuncType_DeityKey, 13, {1, 0}), -1);  // short: dropped
     EXPECT_EQ(dlg->m_nExp, 0);

@@ -191,7 +191,7 @@ TEST_F(BackpackActionsTest, ADoubleClickGoesToTheFirstShownItemWindowElseTheItem
     m_Main.TradeState().m_byStallSize = 5;
     SStallItem stalled;
     stalled.sItem.SetItemID(kActStallPotion);
-    m_Main.SetStallListItem(0, stalled);
+    m_Main.S2CStallUpdateOne(0, stalled);
     struct Row {
         std::vector<uint16_t> shown;
         int32_t state;

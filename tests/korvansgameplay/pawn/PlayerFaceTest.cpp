@@ -1354,7 +1354,7 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     EXPECT_EQ(face.IsMonsterZoneOpened(1), 1);
     EXPECT_EQ(face.GetDNAKeyValue(), 5);
     EXPECT_EQ(face.GetExpKeySlot(), &player.DeityState().m_ExpKeySlot);
-    EXPECT_TRUE(face.IsExpKeySlotSetup());
+    EXPECT_TRUE(face.HasExpKeySlot());
     ASSERT_TRUE(face.GetActivePetSoulPactTalents().has_value());
     EXPECT_EQ(*face.GetActivePetSoulPactTalents(), (std::vector<uint32_t>{71, 72}));
     EXPECT_EQ(face.ActivityState(), &player.ActivityState());
@@ -1409,7 +1409,7 @@ TEST(PlayerFace, ThePetDeityMailChatAndActivityWindowsReadingsAnswerThePlayers) 
     EXPECT_EQ(empty.IsMonsterZoneOpened(0), 0);
     EXPECT_EQ(empty.GetDNAKeyValue(), 0);
     EXPECT_EQ(empty.GetExpKeySlot(), nullptr);
-    EXPECT_FALSE(empty.IsExpKeySlotSetup());
+    EXPECT_FALSE(empty.HasExpKeySlot());
     EXPECT_FALSE(empty.GetActivePetSoulPactTalents().has_value());
     EXPECT_EQ(empty.ActivityState(), nullptr);
     EXPECT_FALSE(empty.GetSignFlagUnfixDataByFlagID(0));

@@ -89,7 +89,7 @@ protected:
         std::vector<uint32_t> out;
         for (int32_t k = 0; k < KOrvanMobControlDlg::kSlots; ++k) {
             MobControlShortcut* s = m_pBar->Shortcut(k);
-            out.push_back(s ? s->GetType() : 0xFFu);
+            out.push_back(s ? s->GetShortcutType() : 0xFFu);
         }
         return out;
     }
@@ -286,7 +286,7 @@ TEST_F(MobControlTest, TheStructorMakesTheClassOfATypeAndSourceKind) {
             continue;
         }
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->GetType(), c.want);
+        EXPECT_EQ(made->GetShortcutType(), c.want);
         EXPECT_EQ(made->m_wSourceKind, 24);
         EXPECT_EQ(made->m_pIcon, nullptr);
     }
@@ -761,7 +761,7 @@ TEST_F(MobControlTest, ThePetFormsKeepTheirMapKindRulesAndCarryThePetsId) {
     m_pMain->PetState().m_qwSummonPetID = 0;
     Sent().Clear();
     m_pMain->C2SMobControlSetAtkType(KPlayerBase::EPetFightType(3));
-    C2SMobControlPetAtkTarget();
+    m_pMain->C2SMobControlAtkTarget(KPlayerBase::EPetAttackOrder{});
     EXPECT_EQ(Sent().Sent(),
               (std::vector<SSentGameMessage>{{3, kMob, 10, head(3, 0)}, {3, kMob, 11, {1, 0, 0, 0}}}));
     m_pMain->m_pNowMapData = nullptr;

@@ -366,17 +366,26 @@ TEST_F(NPCTradeDlgTest, GoodsLimitedToAGuildRankAreBoughtOnlyFromThatRankUp) {
     free.wRemainCount = 5;
     Page(1, {limited, free});
     m_pShop->UpdateSaleList();
+    // A guild that names its ranks: rank 2 is its "Captain".
+    static const char16_t kNamed[6][9] = {u"Chief", u"Second", u"Captain", u"", u"", u""};
     struct Case {
         const char* name;
         uint32_t guildWord;
         int32_t rank;
         uint32_t item;
         bool sent;
+        bool namedRanks;         // the guild's rank names have arrived
+        const char16_t* shown;   // the refusal's text
     } const cases[] = {
-        {"no guild", 0, 6, 100, false},   {"rank 3", 1, 3, 100, false}, {"rank 2", 1, 2, 100, true},
-        {"the leader", 1, 0, 100, true},  {"no rank asked", 0, 6, 101, true},
+        {"no guild", 0, 6, 100, false, false, u"only for Elder"},
+        {"rank 3", 1, 3, 100, false, false, u"only for Elder"},
+        {"rank 2", 1, 2, 100, true, false, nullptr},
+        {"the leader", 1, 0, 100, true, false, nullptr},
+        {"no rank asked", 0, 6, 101, true, false, nullptr},
+        {"rank 3 of a guild that names its ranks", 1, 3, 100, false, true, u"only for Captain"},
     };
     for (const Case& c : cases) {
+        if (c.namedRanks) guild->InitGuildRankName(kNamed);
         guild->m_bHasGuild = c.guildWord;
         guild->m_nRank = c.rank;
         Sent().Clear();
@@ -385,9 +394,21 @@ TEST_F(NPCTradeDlgTest, GoodsLimitedToAGuildRankAreBoughtOnlyFromThatRankUp) {
         EXPECT_EQ(Sent().Sent().size(), c.sent ? 1u : 0u) << c.name;
         if (!c.sent) {
             ASSERT_EQ(Lines().size(), lines + 1) << c.name;
-            EXPECT_EQ(Lines().back(), u"only for Elder") << c.name;
+            EXPECT_EQ(Lines().back(), c.shown) << c.name;
         }
     }
+    // A shop without the page it shows cannot tell the goods' rank: the
+    // request is refused without a word and nothing goes out.
+    const auto shownPage = m_pShop->m_byCurrentPage;
+    m_pShop->m_byCurrentPage = 9;
+    guild->m_bHasGuild = 1;
+    guild->m_nRank = 0;
+    Sent().Clear();
+    const size_t before = Lines().size();
+    EXPECT_EQ(m_Player.C2SNPCTradeReq(SNPCTRADEREQ{1, 0, 0, 1, 101, kNpcObject}), -1);
+    EXPECT_TRUE(Sent().Sent().empty());
+    EXPECT_EQ(Lines().size(), before);
+    m_pShop->m_byCurrentPage = shownPage;
     // With the switch off the rank is not asked.
     Switches().Set(FO_ENABLENPCLIMITTRADE, 0);
     guild->m_bHasGuild = 0;

@@ -65,8 +65,8 @@ protected:
 TEST_F(StallListTest, TheTrimMovesEachEmptyPlaceToTheEndInOnePass) {
     KVector<SStallItem*>& list = m_pMain->TradeState().m_vecStallItem;
     ASSERT_EQ(list.Count(), 20);
-    m_pMain->SetStallListItem(0, Entry(100, 1, 5, 0));
-    m_pMain->SetStallListItem(3, Entry(103, 1, 5, 3));
+    m_pMain->S2CStallUpdateOne(0, Entry(100, 1, 5, 0));
+    m_pMain->S2CStallUpdateOne(3, Entry(103, 1, 5, 3));
     std::vector<SStallItem*> before(list.begin(), list.end());
     m_pMain->TrimStallItem();
     // An empty usable place goes to the end of the whole list; the entry
@@ -83,8 +83,8 @@ TEST_F(StallListTest, TheTrimMovesEachEmptyPlaceToTheEndInOnePass) {
     for (int32_t i = 5; i < 20; ++i) delete list[i];
     list.Resize(5);
     m_pMain->ClearStallItemList();
-    m_pMain->SetStallListItem(0, Entry(100, 1, 5, 0));
-    m_pMain->SetStallListItem(3, Entry(103, 1, 5, 3));
+    m_pMain->S2CStallUpdateOne(0, Entry(100, 1, 5, 0));
+    m_pMain->S2CStallUpdateOne(3, Entry(103, 1, 5, 3));
     before.assign(list.begin(), list.end());
     m_pMain->TrimStallItem();
     EXPECT_EQ(std::vector<SStallItem*>(list.begin(), list.end()),
@@ -92,10 +92,10 @@ TEST_F(StallListTest, TheTrimMovesEachEmptyPlaceToTheEndInOnePass) {
 }
 
 TEST_F(StallListTest, OpeningTheStallSendsPlacesZeroToNMinusOne) {
-    m_pMain->SetStallListItem(0, Entry(100, 3, 50, 7));
-    m_pMain->SetStallListItem(1, Entry(101, 1, 60, 8));
-    m_pMain->SetStallListItem(3, Entry(103, 2, 70, 9));
-    m_pMain->SetStallListItem(6, Entry(106, 2, 70, 9));  // past the stall size: never sent
+    m_pMain->S2CStallUpdateOne(0, Entry(100, 3, 50, 7));
+    m_pMain->S2CStallUpdateOne(1, Entry(101, 1, 60, 8));
+    m_pMain->S2CStallUpdateOne(3, Entry(103, 2, 70, 9));
+    m_pMain->S2CStallUpdateOne(6, Entry(106, 2, 70, 9));  // past the stall size: never sent
     ASSERT_EQ(m_pMain->C2SStallItem(KBasicString(u"Shop"), KBasicString(u"Cheap")), 0);
     ASSERT_EQ(Sent().Sent().size(), 1u);
     const SSentGameMessage& sent = Sent().Sent()[0];
@@ -118,8 +118,8 @@ TEST_F(StallListTest, OpeningTheStallSendsPlacesZeroToNMinusOne) {
 
 TEST_F(StallListTest, APurchaseIsCheckedForTheEntryAndTheMoneyIn64Bits) {
     m_pMain->m_nGold = 5000000000LL;
-    m_pOwner->SetStallListItem(2, Entry(300, 200, 30000000, 11));
-    m_pOwner->SetStallListItem(4, Entry(301, 10, 100, 12));
+    m_pOwner->S2CStallUpdateOne(2, Entry(300, 200, 30000000, 11));
+    m_pOwner->S2CStallUpdateOne(4, Entry(301, 10, 100, 12));
     struct Case {
         const char* name;
         SStallPurchase purchase;
@@ -219,7 +219,7 @@ TEST_F(StallListTest, TheWholeStallFilesEntriesByTheirOwnPlaceAndDropsBadOnes) {
 }
 
 TEST_F(StallListTest, OnePlaceChangesOnlyWithinTheListAndTheBackpack) {
-    m_pOwner->SetStallListItem(2, Entry(300, 5, 10, 11));
+    m_pOwner->S2CStallUpdateOne(2, Entry(300, 5, 10, 11));
     struct Case {
         const char* name;
         SStallUpdateOneRecord record;
@@ -268,7 +268,7 @@ TEST_F(StallListTest, TheStallStatesFollowTheAnswers) {
         EXPECT_EQ(Main()->GetCurrentStateID(), s.state) << int(s.sub);
     }
     // A stall with items: the viewer browses it; 47/8 ends that.
-    m_pOwner->SetStallListItem(0, Entry(300, 5, 10, 11));
+    m_pOwner->S2CStallUpdateOne(0, Entry(300, 5, 10, 11));
     Apply(6, Bytes(SStallViewAnswer{kMainId, 0, kOwnerId}));
     EXPECT_EQ(Main()->GetCurrentStateID(), EPS_StallBuy);
     KLogCapture log;

@@ -210,7 +210,7 @@ TEST_F(TradeWindowsTest, TheBuyWindowShowsItemHoldingPlacesThreeAtATimeAndBuysTh
         for (int i = 0; i < 4; ++i) line->AttachClientWindow(static_cast<KWindowBase*>(KObject::CreateObject(u"KItemPicture")));
         line->InitWindow();
     }
-    for (int32_t place : {0, 2, 5, 7, 9}) m_pHolder->SetStallListItem(place, Entry(kStack, 4, 4000000000u, uint8_t(place)));
+    for (int32_t place : {0, 2, 5, 7, 9}) m_pHolder->S2CStallUpdateOne(place, Entry(kStack, 4, 4000000000u, uint8_t(place)));
     buy->UpdateStallBuyDlg(m_pHolder);
     // One item-extension request (50/14) per entry.
     EXPECT_EQ(Sent().Sent().size(), 5u);
@@ -247,7 +247,7 @@ TEST_F(TradeWindowsTest, TheBuyWindowShowsItemHoldingPlacesThreeAtATimeAndBuysTh
     EXPECT_EQ(buy->m_nSelectedSlot, 2);
 
     // Twenty entries: range 17; a refresh drops the selection.
-    for (int32_t place = 0; place < 20; ++place) m_pHolder->SetStallListItem(place, Entry(kStack, 1, 5, uint8_t(place)));
+    for (int32_t place = 0; place < 20; ++place) m_pHolder->S2CStallUpdateOne(place, Entry(kStack, 1, 5, uint8_t(place)));
     buy->UpdateStallBuyDlg(m_pHolder);
     EXPECT_EQ(buy->m_pScrollBar->m_nRange, 17);
     EXPECT_EQ(buy->m_nSelectedSlot, -1);
@@ -271,7 +271,7 @@ TEST_F(TradeWindowsTest, ABuyWindowRefreshScrollsTheListUpOneRowWithItsBar) {
     ASSERT_NE(buy->m_pScrollBar, nullptr);
     buy->m_pScrollBar->m_nWidth = 16;
     buy->m_pScrollBar->m_nHeight = 200;
-    for (int32_t place = 0; place < 20; ++place) m_pHolder->SetStallListItem(place, Entry(kStack, 1, 5, uint8_t(place)));
+    for (int32_t place = 0; place < 20; ++place) m_pHolder->S2CStallUpdateOne(place, Entry(kStack, 1, 5, uint8_t(place)));
     buy->UpdateStallBuyDlg(m_pHolder);
     ASSERT_EQ(buy->m_pScrollBar->m_nRange, 17);
     for (int i = 0; i < 5; ++i) buy->OnMouseWheel(-120);
@@ -1100,7 +1100,7 @@ TEST_F(TradeWindowsTest, TheSetUpDrawsRowsTotalChildrenAndLastTheSelectionFrame)
     sell->m_pSelectionFrame->m_nHeight = 50;
     if (m_pMain->TradeState().m_vecStallItem.Count() == 0) m_pMain->CreateStallItemList();
     m_pMain->TradeState().m_byStallSize = 10;
-    m_pMain->SetStallListItem(2, Entry(kStack, 4, 30, 0));
+    m_pMain->S2CStallUpdateOne(2, Entry(kStack, 4, 30, 0));
     sell->UpdateStallSellSetupDlg(0);
     sell->ShowWindow(eShow_Show, 0);
     KWindowBase* icon = sell->m_apSlotIcons[2];
@@ -1163,8 +1163,8 @@ TEST_F(TradeWindowsTest, ASlotIconsClickSelectsItsSlotAndItsTipDescribesTheBackp
         entry.sItem.SetMergeID(merge);
         return entry;
     };
-    m_pMain->SetStallListItem(2, withMerge(Entry(kStack, 4, 30, 0), 7));
-    m_pMain->SetStallListItem(3, Entry(kSingle, 1, 50, 1));
+    m_pMain->S2CStallUpdateOne(2, withMerge(Entry(kStack, 4, 30, 0), 7));
+    m_pMain->S2CStallUpdateOne(3, Entry(kSingle, 1, 50, 1));
     m_pMain->ModifyPortableTradeItem(2, withMerge(Entry(kStack, 4, 1, 0), 7));
     m_pMain->ModifyPortableTradeItem(3, Entry(kSingle, 1, 1, 1));
     sell->UpdateStallSellSetupDlg(0);
@@ -1205,7 +1205,7 @@ TEST_F(TradeWindowsTest, ASlotIconsClickSelectsItsSlotAndItsTipDescribesTheBackp
     // The set-up's fields follow the selected entry.
     EXPECT_EQ(sell->m_pPriceField->GetWindowText().View(), u"30");
     // A slot past the stall size (5) gives no tip, whatever it holds.
-    m_pMain->SetStallListItem(6, Entry(kSingle, 1, 50, 1));
+    m_pMain->S2CStallUpdateOne(6, Entry(kSingle, 1, 50, 1));
     KFormattedTextData* tip = nullptr;
     EXPECT_EQ(sell->QueryTipData(sell->m_apSlotIcons[6], &tip, nullptr, nullptr, 6), 1);
 }
@@ -1632,7 +1632,7 @@ TEST_F(TradeWindowsTest, TheBuyWindowDrawsItsTextsUnderItsLinesAndALinesFramesOv
     ASSERT_TRUE(GiveBackPicture(first->m_pHover, u"STALL.HOVER", 24.0f, 24.0f));
     ASSERT_TRUE(GiveBackPicture(first->m_pSelection, u"STALL.SELECT", 24.0f, 24.0f));
     first->SetRelativePos(20, 130);
-    m_pHolder->SetStallListItem(0, Entry(kStack, 4, 30, 0));
+    m_pHolder->S2CStallUpdateOne(0, Entry(kStack, 4, 30, 0));
     buy->UpdateStallBuyDlg(m_pHolder);
     buy->ShowWindow(eShow_Show, 0);
     buy->m_nX = 30;
@@ -1735,7 +1735,7 @@ TEST_F(TradeWindowsTest, TheBuyWindowsDebugOverlayListsTheHoldersEntries) {
     auto* buy = Dialog<KOrvanStallBuyDlg>(u"KOrvanStallBuyDlg",
                                           {u"KWindowBase", u"KButtonBase", u"KButtonBase", u"KSubSellLine", u"KSubSellLine",
                                            u"KSubSellLine", u"KOrvanPopupEdit", u"KScrollBarBase"});
-    for (int32_t place : {2, 9, 11}) m_pHolder->SetStallListItem(place, Entry(kStack, 4, 30, uint8_t(place)));
+    for (int32_t place : {2, 9, 11}) m_pHolder->S2CStallUpdateOne(place, Entry(kStack, 4, 30, uint8_t(place)));
     buy->UpdateStallBuyDlg(m_pHolder);
     buy->ShowWindow(eShow_Show, 0);
     EngineTestRenderer renderer;
