@@ -43,7 +43,12 @@ struct STeamInfoHooks {
     // a battle ground.
     static bool BattleGroundState(int32_t& state) { return s_pfnBattleGroundState && s_pfnBattleGroundState(state); }
 
+    // The type of the battleground entered last
+    // (CBattleGroundManager::m_byBattleGroundType; 0 without the manager).
+    static int32_t BattleGroundType() { return s_pfnBattleGroundType ? s_pfnBattleGroundType() : 0; }
+
     static inline bool (*s_pfnIsTeamMember)(uint64_t id) = nullptr;
+    static inline int32_t (*s_pfnBattleGroundType)() = nullptr;
     static inline int32_t (*s_pfnTeamSignShown)(KPawnBase* pawn, int32_t sign) = nullptr;
     static inline void (*s_pfnClearTeamSignMapMarks)() = nullptr;
     static inline void (*s_pfnUpdateTeamSignMapMarks)() = nullptr;

@@ -126,7 +126,7 @@ int MapMarkRefreshSymbol(SPAWNICON2& icon);
 // unknown kinds).
 const char16_t* MapMarkSymbolPicture(int32_t kind, int32_t region, int32_t chinaMissionMark);
 // The pawn mark kinds in drawing order, the first lowest
-// (CMapManager::GetIconRenderOrder); kinds 32 and 64 are drawn apart.
+// (CMapManager::GetMarkDrawOrder); kinds 32 and 64 are drawn apart.
 constexpr int32_t kMapMarkRenderOrder[] = {1, 8, 512, 1024, 2048, 4096, 8192, 16384, 32768, 2, 4, 65536, 16, 128, 256};
 int MapMarkFlashSize(int32_t iconType, int32_t& width, int32_t& height);
 // One line of a map window's hover tip: a mark's label (white, 290 wide),

@@ -58,7 +58,7 @@ public:
     // Loads the seven tables in order: 0, or -1 at the first that fails.
     int Init() override;
     // The icon types in the order the minimap and the large map draw them.
-    const KVector<int32_t>& GetIconRenderOrder() const { return m_vecMarkOrder; }
+    const KVector<int32_t>& GetMarkDrawOrder() const { return m_vecMarkOrder; }
     // Every 4 s: the map marks' tick, then the team signs' map positions.
     void Tick(double dt, int32_t) override;
 

@@ -134,6 +134,9 @@ bool BeginFunctionWindow(int32_t function) {
     case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20:
         HideAll();
         Show(KOrvanItemManufactDlg::kKind);
+        // The keys go to the workshop even where its layout keeps it from
+        // taking them as it is shown.
+        if (KDialogBase* shown = Dialog(KOrvanItemManufactDlg::kKind); shown && !shown->IsHidden()) shown->ObtainFocus();
         if (auto* manufact = dynamic_cast<KOrvanItemManufactDlg*>(Dialog(KOrvanItemManufactDlg::kKind))) {
             // 13-15: the smithing skills (flags 8-10); 16-20: the life skills (17-21).
             const bool smith = function <= 15;
@@ -538,7 +541,7 @@ int KPlayerBase::S2CNpcTalk_BeginFunc(CMessageReader& message) {
         if (GetGameFunctionFlag(6, 0)) {
             HideAll();
             if (function == 27) {
-                ShowIfHidden(265);
+                Show(265);
             } else {
                 SDeityKeyWindowHooks::SetCompose(function == 25 ? 1 : 0);
                 if (Dialog(264)) KWindowManager::Instance()->ShowDialog(18, 264, 0);

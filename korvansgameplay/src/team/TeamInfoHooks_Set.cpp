@@ -13,6 +13,10 @@ namespace {
 const bool g_bTeamInfoHooksSet =
     (STeamInfoHooks::s_pfnIsTeamMember =
          [](uint64_t id) { return CTeamManager::Exists() && CTeamManager::Instance()->IsTeamMember(id); },
+     STeamInfoHooks::s_pfnBattleGroundType =
+         []() -> int32_t {
+             return CBattleGroundManager::Exists() ? int32_t(CBattleGroundManager::Instance()->m_byBattleGroundType) : 0;
+         },
      STeamInfoHooks::s_pfnTeamSignShown =
          [](KPawnBase* pawn, int32_t sign) -> int32_t {
              if (CTeamSignManager::Exists()) return CTeamSignManager::Instance()->CheckRegisteredTeamSign(SPawnHooks::ActorOf(pawn)) ? 1 : 0;

@@ -113,6 +113,14 @@ void CMapManager::UpdateMap_AddPawn(KActor* actor) {
     if (kind == kMarkNpcKind) {
         SPawnMarkHooks::SNpcMark npc;
         if (!SPawnMarkHooks::NpcOf(actor, npc) || !npc.pNPCData) return;
+        // In a camp battleground the NPCs of the player's own camp are not
+        // marked.
+        if (npc.bOwnCamp) {
+            const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData();
+            const int32_t instance = map ? map->m_eInstanceType : -1;
+            const int32_t battle = STeamInfoHooks::BattleGroundType();
+            if ((instance == 1 || instance == 12) && (battle == 3 || battle == 8 || battle == 13)) return;
+        }
         if (npc.pNPCData->m_strName68 == u"NONE") return;
         mark.nIconType = npc.bMonster ? 1 : CNPCManager::Instance()->GetNPCPawnIconType(*npc.pNPCData);
         mark.nIndex = npc.nNPCID;
@@ -211,6 +219,8 @@ void CMapManager::UpdateMap_Reload() {
         SMarkHooks::ReloadMapData(which, windows.apWindow[which]);
     // The signs' map positions belong to the old map.
     STeamInfoHooks::ClearTeamSignMapMarks();
+    // The backpack's items ask for their extension data again on the new map.
+    SPawnMarkHooks::NeedBackpackExtension();
     K_GUARD_END(u"CMapManager::UpdateMap_Reload")
 }
 
@@ -251,7 +261,8 @@ void CMapManager::PlaceMark(const SPendingPawnMark& mark, KActor* actor, const S
         } else {
             MarkDebugText(u"Debug：CMapManager::Tick() 1 eKPawnBase_Role");
         }
-        if (KPlayerFace::IsMainPlayer(actor)) SMarkHooks::UpdatePawnIcon(minimap, mark.dwIDLow, mark.dwIDHigh, x, y);
+        if (KPlayerFace::IsMainPlayer(actor) || STeamInfoHooks::IsTeamMember(id))
+            SMarkHooks::UpdatePawnIcon(minimap, mark.dwIDLow, mark.dwIDHigh, x, y);
     }
     if (interactive || crystal) return;
     auto toWindow = [&](KDialogBase* window, const char16_t* debugText, bool follow) {

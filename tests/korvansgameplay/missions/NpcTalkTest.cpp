@@ -1609,16 +1609,35 @@ TEST_F(NpcTalkTest, APlayerUnderTheTalkIdIsNoTalkingNpc) {
 // The siege workshop (function 53) opens the siege manufacture window with
 // the input focus, also when its layout keeps it from taking the keys as it
 // is shown, as the emotion window's macro does.
-TEST_F(NpcTalkTest, TheSiegeWorkshopOpensTheSiegeWindowWithTheInputFocus) {
-    KDialogBase* siege = UI().Dialog(808, 0, 0, 100, 100, 2, 1);
-    ASSERT_NE(siege, nullptr);
-    ASSERT_EQ(UI().Manager()->GetDialog(808), siege);
-    ASSERT_TRUE(siege->IsHidden());
-    siege->m_bNeedKeyFocus = 0;
-    m_pMenu->ObtainFocus();
-    const uint8_t payload[] = {53, 0};
-    CMessageReader message(payload, sizeof payload);
-    m_pPlayer->S2CNpcTalk_BeginFunc(message);
-    EXPECT_FALSE(siege->IsHidden());
-    EXPECT_EQ(KWindowManager::GetFocus(), siege);
+// The workshops' windows take the keys as they open, even where their
+// layout keeps them from taking them as they are shown; the deity-key
+// repair window (27, with the deity-key flag) is shown and focused even
+// when it is already up.
+TEST_F(NpcTalkTest, TheWorkshopsOpenTheirWindowsWithTheInputFocus) {
+    const struct {
+        uint8_t function;
+        uint16_t dialog;
+        bool alreadyShown;  // shown (and then left) before the talk's function
+    } cases[] = {{53, 808, false}, {13, 773, false}, {16, 773, false}, {27, 265, true}};
+    m_pPlayer->SetGameFunctionFlag(6, 0, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.function));
+        KDialogBase* window = UI().Manager()->GetDialog(c.dialog);
+        if (!window) window = UI().Dialog(c.dialog, 0, 0, 100, 100, 2, 1);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(UI().Manager()->GetDialog(c.dialog), window);
+        window->ShowWindow(eShow_Hide, 0);
+        if (c.alreadyShown) {
+            window->ShowWindow(eShow_Show, 0);
+        } else {
+            window->m_bNeedKeyFocus = 0;
+        }
+        m_pMenu->ObtainFocus();
+        ASSERT_NE(KWindowManager::GetFocus(), window);
+        const uint8_t payload[] = {c.function, 0};
+        CMessageReader message(payload, sizeof payload);
+        m_pPlayer->S2CNpcTalk_BeginFunc(message);
+        EXPECT_FALSE(window->IsHidden());
+        EXPECT_EQ(KWindowManager::GetFocus(), window);
+    }
 }

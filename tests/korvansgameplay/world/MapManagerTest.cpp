@@ -165,9 +165,9 @@ TEST_F(MapManagerTest, TheWholeSetLoadsAndAnswersItsLookUps) {
     EXPECT_FLOAT_EQ(x, 4.0f);
     EXPECT_FLOAT_EQ(y, 2.0f);
 
-    ASSERT_EQ(Map()->GetIconRenderOrder().Count(), 15);
-    EXPECT_EQ(Map()->GetIconRenderOrder()[0], 1);
-    EXPECT_EQ(Map()->GetIconRenderOrder()[14], 256);
+    ASSERT_EQ(Map()->GetMarkDrawOrder().Count(), 15);
+    EXPECT_EQ(Map()->GetMarkDrawOrder()[0], 1);
+    EXPECT_EQ(Map()->GetMarkDrawOrder()[14], 256);
 
     Map()->Destroy();
     EXPECT_FALSE(CMapManager::Exists());

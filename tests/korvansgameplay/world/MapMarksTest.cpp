@@ -7,8 +7,14 @@
 
 #include "ChatWindowLines.h"
 #include "GameTestFixture.h"
+#include "base/MapRecords.h"
 #include "base/StringInfoManager.h"
+#include "items/CompItemData.h"
+#include "items/ItemAreaMain.h"
+#include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "team/BattleGroundManager.h"
+#include "world/NPCManager.h"
 #include "world/MapManager.h"
 #include "maps/MapMarkIcons.h"
 
@@ -146,6 +152,72 @@ TEST_F(MapMarksTest, PlayersAreQueuedByKindAndTheirMarksGoWithThem) {
     // A map change clears the marks of the old map.
     m_pMaps->UpdateMap_Reload();
     EXPECT_EQ(m_pMaps->m_vecPlacedMark.size(), 0u);
+}
+
+// In a camp battleground (a map of instance type 1 or 12, battleground
+// type 3, 8 or 13) the NPCs of the player's own camp get no mark: same camp
+// mask, neither in fight-id mode, no owner. Any other case marks them.
+TEST_F(MapMarksTest, ACampBattlegroundLeavesTheOwnCampsNpcsUnmarked) {
+    const struct {
+        int32_t instance;
+        uint8_t battle;
+        int32_t npcCamp;  // 0: the NPC is in fight-id mode
+        uint64_t owner;
+        bool marked;
+    } cases[] = {{1, 3, 2, 0, false},  {12, 13, 2, 0, false}, {1, 8, 2, 0, false}, {1, 8, 4, 0, true},
+                 {16, 3, 2, 0, true},  {1, 5, 2, 0, true},    {1, 3, 0, 0, true},  {1, 3, 2, 0x99, true}};
+    auto* battle = Singletons().Fresh<CBattleGroundManager>();
+    LiveMarkPlayer main;
+    main.m_bMainPlayer = 1;
+    MainPlayerScope scope(&main);
+    main.SetCampMask(2);
+    SMapData map;
+    main.m_pNowMapData = &map;
+    SNPCData data;
+    data.m_strName68 = u"NMINIMAP.NPC001";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.instance << "/" << int(c.battle) << "/" << c.npcCamp << "/" << c.owner);
+        map.m_eInstanceType = c.instance;
+        battle->m_byBattleGroundType = c.battle;
+        KNPCBase npc;
+        npc.m_bDestroyed = 0;
+        npc.m_pNPCData = &data;
+        npc.m_byNPCKind = 12;  // a monster: mark type 1
+        npc.m_nObjectID = 0x500;
+        if (c.npcCamp) npc.SetCampMask(c.npcCamp);
+        npc.m_qwOwnerID = c.owner;
+        m_pMaps->m_vecPendingMark.clear();
+        m_pMaps->UpdateMap_AddPawn(&npc);
+        EXPECT_EQ(m_pMaps->m_vecPendingMark.size(), c.marked ? 1u : 0u);
+        npc.m_pNPCData = nullptr;
+    }
+    main.m_pNowMapData = nullptr;
+}
+
+// A map change asks for the extension data of every backpack item again.
+TEST_F(MapMarksTest, AMapChangeMarksTheBackpacksItemsForTheirExtensionData) {
+    LiveMarkPlayer main;
+    main.m_bMainPlayer = 1;
+    MainPlayerScope scope(&main);
+    CItemAreaMain* backpack = main.GetItemAreaMain();
+    ASSERT_NE(backpack, nullptr);
+    backpack->SetMaxArea(40);
+    ASSERT_GE(backpack->GetPageCount(), 1);
+    auto forEachItem = [&](auto&& visit) {
+        int32_t items = 0;
+        for (int32_t page = 0; page < backpack->GetPageCount(); ++page)
+            for (int32_t slot = 0; slot < backpack->GetPage(page)->GetCapacity(); ++slot)
+                if (SITEMSTATUS* status = backpack->GetPage(page)->Slot(slot); status && status->pItem) {
+                    visit(*status->pItem);
+                    ++items;
+                }
+        return items;
+    };
+    ASSERT_GT(forEachItem([](CCompItemData& item) { item.SetNeedExtension(0); }), 0);
+    for (int32_t page = 0; page < backpack->GetPageCount(); ++page) ASSERT_EQ(backpack->IsNeedReceiveDirty(page), 0);
+    m_pMaps->UpdateMap_Reload();
+    forEachItem([](CCompItemData& item) { EXPECT_EQ(item.IsNeedReceiveDirty(), 1u); });
+    EXPECT_EQ(backpack->IsNeedReceiveDirty(0), 1);
 }
 
 }  // namespace
