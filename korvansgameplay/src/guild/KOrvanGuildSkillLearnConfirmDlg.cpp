@@ -65,8 +65,8 @@ void KOrvanGuildSkillLearnConfirmDlg::RenderWindow(const KPoint& origin, int32_t
     const KPoint abs{origin.x + m_nX, origin.y + m_nY};
     if (!m_bCacheValid) {
         StartCache();
-        const KColor back{GetAlphaLevel(0), 255, 255, 255};
-        DrawOwnBackground(back);
+        KColor back{GetAlphaLevel(0), 255, 255, 255};
+        DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &back, 1, -1, 1);
         const KColor white{GetAlphaLevel(0), 255, 255, 255};
         const KBasicString question = GuildConfirmText(3111);
         if (m_pRequire && !m_pRequire->IsEmpty()) {
