@@ -266,8 +266,9 @@ int CMapManager::ProduceWorldMap(const KBasicString* cols, int32_t& lastId) {
     K_GUARD_BEGIN
     const int32_t id = cols[0].ToInt();
     if (id <= lastId) {
-        // A repeated or falling id is a damaged table: the load fails.
-        TableLog(LOG_ERROR, u"CMapManager::LoadWorldMapData() error nID=%d\n", id);
+        // A repeated or falling id is a damaged table: the load fails (the
+        // id line is a DEBUG line; Init's ERROR line names the step).
+        TableLog(LOG_DEBUG, u"CMapManager::LoadWorldMapData() error nID=%d\n", id);
         return -1;
     }
     lastId = id;

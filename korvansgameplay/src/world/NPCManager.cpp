@@ -520,6 +520,7 @@ int CNPCManager::InitNPCDescribe(int32_t npcId) {
 
 int CNPCManager::GetNPCDescribe(int32_t npcId, KNPCDescribe*& out) {
     K_GUARD_BEGIN
+    out = nullptr;
     KNPCDescribe** found = m_DescribeMap.FindValue(uint32_t(npcId));
     if (!found || !*found) return -1;
     out = *found;

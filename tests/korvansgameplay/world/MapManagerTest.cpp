@@ -281,6 +281,26 @@ TEST_F(MapManagerTest, ABadTableFailsInitWithItsLines) {
     }
 }
 
+// A world-map id that repeats or falls is said at DEBUG level; the ERROR
+// line of the failed load is Init's, which names the step.
+TEST_F(MapManagerTest, AWorldMapIdOutOfOrderIsADebugLine) {
+    for (const std::string& rows : {Lines({AreaRow(1), AreaRow(1)}), Lines({AreaRow(2), AreaRow(1)})}) {
+        WriteValidSet();
+        Write("RiriData/ClientSide1/WorldMap.KDat", rows);
+        KLogCapture log;
+        EXPECT_EQ(Map()->Init(), -1);
+        int idLines = 0;
+        for (const KLogCaptureEntry& entry : log.Entries()) {
+            if (entry.message.find(u"CMapManager::LoadWorldMapData() error nID=") == std::u16string::npos) continue;
+            ++idLines;
+            EXPECT_EQ(entry.level, LOG_DEBUG) << "the id-order line is a DEBUG line";
+        }
+        EXPECT_EQ(idLines, 1);
+        EXPECT_TRUE(log.Contains(u"CMapManager::Init() LoadWorldMapData"));
+        Map()->Destroy();
+    }
+}
+
 // A warp attribute of a known carrier point reads its layer from column 4
 // and its hidden mark from column 5; one without a point keeps layer 0 and
 // takes the mark from column 4, and is logged. Columns past 6 are ignored.

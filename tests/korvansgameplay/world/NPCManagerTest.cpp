@@ -85,6 +85,7 @@ TEST_F(NPCManagerTest, TheTablesLoadAndAnswer) {
     EXPECT_EQ(describe->String2MenuItem(KBasicString(u"TRADE")), 1);
     EXPECT_EQ(describe->String2MenuItem(KBasicString(u"WARP")), ENPCFUNC_NONE);
     EXPECT_EQ(NPC()->GetNPCDescribe(10, describe), -1);  // monsters have none
+    EXPECT_EQ(describe, nullptr) << "a missing describe answers null, not the last one found";
 
     SNPCData* none = reinterpret_cast<SNPCData*>(1);
     EXPECT_EQ(NPC()->GetNPCData(-1, none), -1);
