@@ -548,6 +548,12 @@ protected:
         KPropertyPageBase* page = m_pDlg->GetPage(KOrvanCharStateDlg::ePage_LifeSkill);
         return page && page->IsKindOf(KRUNTIME_CLASS(KLivingSkillPage)) ? static_cast<KLivingSkillPage*>(page) : nullptr;
     }
+    // The page, switched to (its boxes filled), or null.
+    KLivingSkillPage* ShownPage() {
+        KLivingSkillPage* page = Page();
+        if (page) m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
+        return page;
+    }
     void Flags(std::initializer_list<int> bits) {
         for (int b : bits) Player().SetGameFunctionFlag(4, b, 1);
     }
@@ -639,9 +645,8 @@ TEST_F(LifeSkillPageTest, ManufacturingRowsDrawTheirBarTintedAtTheirWidthAndGath
     Flags({0, 8, 9});
     Record(0, 3, 10);
     Record(1, 2, 0);
-    KLivingSkillPage* page = Page();
+    KLivingSkillPage* page = ShownPage();
     ASSERT_NE(page, nullptr);
-    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     HudTestRenderer renderer;
     KLivingSkillDataBox* gather = page->m_vecBoxes[0];
     ASSERT_FALSE(gather->m_vecRows.empty());
@@ -708,9 +713,8 @@ TEST_F(LifeSkillPageTest, TheRowsTextsAreDrawnInFourteenPoint) {
     ASSERT_EQ(strings.InitResult(), 0);
     Flags({0, 8});
     Record(0, 3, 10);
-    KLivingSkillPage* page = Page();
+    KLivingSkillPage* page = ShownPage();
     ASSERT_NE(page, nullptr);
-    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     for (size_t b : {size_t(0), size_t(1)}) {
         SCOPED_TRACE(b);
         KLivingSkillDataBox* box = page->m_vecBoxes[b];
@@ -729,9 +733,8 @@ TEST_F(LifeSkillPageTest, BarTipsShowTheExperienceAgainstItsMaximumAndIconTipsNo
     Record(0, 3, 10);
     Record(1, 2, 0);
     Record(2, 1, 7);
-    KLivingSkillPage* page = Page();
+    KLivingSkillPage* page = ShownPage();
     ASSERT_NE(page, nullptr);
-    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     KLivingSkillDataBox* gather = page->m_vecBoxes[0];
     KLivingSkillDataBox* manufact = page->m_vecBoxes[1];
     KLivingSkillDataBox* produce = page->m_vecBoxes[2];
@@ -808,9 +811,8 @@ TEST_F(LifeSkillPageTest, TheRowsAreRowsOfTheBoxsListControlAndAClearEmptiesIt) 
     Flags({0, 8, 9});
     Record(0, 3, 10);
     Record(1, 2, 0);
-    KLivingSkillPage* page = Page();
+    KLivingSkillPage* page = ShownPage();
     ASSERT_NE(page, nullptr);
-    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     KLivingSkillDataBox* gather = page->m_vecBoxes[0];
     KLivingSkillDataBox* manufact = page->m_vecBoxes[1];
     ASSERT_NE(gather->m_pListCtrl, nullptr);
@@ -1190,9 +1192,8 @@ TEST_F(MiscPageTest, NamesWithoutTextGiveTheMissingTextLine) {
 // dialog's cache over their parent's area (the window's, from the cache
 // origin); the key windows over their own rectangle.
 TEST_F(LifeSkillPageTest, ThePagePaintsItsOwnPictureOverTheDialogIntoTheCache) {
-    KLivingSkillPage* page = Page();
+    KLivingSkillPage* page = ShownPage();
     ASSERT_NE(page, nullptr);
-    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     ASSERT_FALSE(page->IsHidden());
     ASSERT_TRUE(GiveBackPicture(page, u"PAGE.LIFE"));
     page->MoveTo(7, 9, 0);
@@ -1216,9 +1217,8 @@ TEST_F(LifeSkillPageTest, TheRowsGoIntoTheCachedPictureOnceAndAreNotDrawnAgainLi
     ASSERT_EQ(strings.InitResult(), 0);
     Flags({0, 8});
     Record(0, 3, 10);
-    KLivingSkillPage* page = Page();
+    KLivingSkillPage* page = ShownPage();
     ASSERT_NE(page, nullptr);
-    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     ASSERT_FALSE(page->m_vecBoxes[1]->m_vecRows.empty());
     ASSERT_GT(page->m_vecBoxes[1]->m_vecRows[0].nBarWidth, 0);
     HudTestRenderer renderer;
@@ -1250,9 +1250,8 @@ TEST_F(LifeSkillPageTest, AManufacturingRowWithoutARecordIsNotShown) {
     Flags({8, 9});
     Record(0, 3, 10);
     HudTestRenderer renderer;  // the texts are measured as the rows are made
-    KLivingSkillPage* page = Page();
+    KLivingSkillPage* page = ShownPage();
     ASSERT_NE(page, nullptr);
-    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     KLivingSkillDataBox* box = page->m_vecBoxes[1];
     ASSERT_EQ(box->m_vecRows.size(), 2u) << "the second kind's icon and caption are made before its record is sought";
     EXPECT_EQ(box->m_pListCtrl->GetItemCount(), 2);
@@ -1284,9 +1283,8 @@ TEST_F(LifeSkillPageTest, AProducingTitleJoinsTheLevelsNameAndTheJobsByLevel) {
     Flags({16, 17, 21});
     Record(0, 2, 0);
     Record(4, 6, 0);
-    KLivingSkillPage* page = Page();
+    KLivingSkillPage* page = ShownPage();
     ASSERT_NE(page, nullptr);
-    m_pDlg->RefreshSwitchPage(KOrvanCharStateDlg::ePage_LifeSkill);
     auto* produce = static_cast<KProduceSkillDataBox*>(page->m_vecBoxes[2]);
     ASSERT_EQ(produce->m_vecRows.size(), 2u);
     EXPECT_EQ(produce->m_vecRows[0].strTitle.View(), u"T2381T2324") << "level 2: the level first";

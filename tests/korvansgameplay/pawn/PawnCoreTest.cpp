@@ -172,6 +172,20 @@ protected:
         m_vecNPC.push_back(npc);
         return npc;
     }
+    // A live pet of the fixture's one record, bound to the bridge; the
+    // caller unbinds and deletes it.
+    KPet* MakePet(int64_t id, uint16_t atkRange = 0) {
+        auto* pet = new KPet;
+        pet->m_pLevel = m_pLevel;
+        pet->m_nObjectID = id;
+        pet->m_bDestroyed = 0;
+        pet->m_pMotionAttr = m_pTable;
+        pet->m_nNPCID = 0;
+        if (atkRange) pet->m_wAtkRange = atkRange;
+        pet->InitProperties();
+        Bridge().BindKActor(static_cast<uint32_t>(id), 0, pet);
+        return pet;
+    }
     KAIController& AI(PawnCoreNPC* npc = nullptr) {
         return *static_cast<KAIController*>((npc ? npc : m_pNPC)->GetController());
     }
@@ -852,14 +866,7 @@ TEST_F(PawnCoreTest, APetsSkillRefillsItsOnDutyCoolDownsAndTheSummonedPetsWindow
     main.m_bDestroyed = 0;
     main.m_bMainPlayer = 1;
     ValueScope<KPlayerBase*> mainScope(KPlayerBase::s_pMainPlayer, &main);
-    auto* pet = new KPet;
-    pet->m_pLevel = m_pLevel;
-    pet->m_nObjectID = 2001;
-    pet->m_bDestroyed = 0;
-    pet->m_pMotionAttr = m_pTable;
-    pet->m_nNPCID = 0;  // the fixture's one record
-    pet->InitProperties();
-    Bridge().BindKActor(2001, 0, pet);
+    KPet* pet = MakePet(2001);
     auto* controller = dynamic_cast<KPetAIController*>(pet->GetController());
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->GetPawn(), pet);
@@ -902,15 +909,7 @@ TEST_F(PawnCoreTest, APetsSkillRefillsItsOnDutyCoolDownsAndTheSummonedPetsWindow
 TEST_F(PawnCoreTest, APetKeepsTheEnemyIDOfTheServersAttackAndStopAttackRecords) {
     PawnCoreNPC* target = MakeNPC(2002, KVector3{10.0f, 0.0f, 0.0f});
     (void)target;
-    auto* pet = new KPet;
-    pet->m_pLevel = m_pLevel;
-    pet->m_nObjectID = 2001;
-    pet->m_bDestroyed = 0;
-    pet->m_pMotionAttr = m_pTable;
-    pet->m_nNPCID = 0;  // the fixture's one record
-    pet->m_wAtkRange = 30;
-    pet->InitProperties();
-    Bridge().BindKActor(2001, 0, pet);
+    KPet* pet = MakePet(2001, 30);
     auto* controller = dynamic_cast<KPetAIController*>(pet->GetController());
     ASSERT_NE(controller, nullptr);
     auto attack = [&](uint64_t id) {

@@ -706,6 +706,17 @@ TEST_F(AuctionHouseTest, TheMinimumRaiseGrowsByTensAndStays64Bit) {
     EXPECT_EQ(m_pBid->CurPrice(), 4294967295u);
 }
 
+// Auction 7 of a herb with a bid at 5000, bought out at 9000.
+SAHMarkedItem HerbAuctionWithABid() {
+    SAHMarkedItem record;
+    record.bHasBid = 1;
+    record.unCurPrice = 5000;
+    record.unSatisfiedPrice = 9000;
+    record.unItemID = kHerb;
+    record.n64AuctionID = 7;
+    return record;
+}
+
 TEST_F(AuctionHouseTest, BidChecksRefuseWithTheirMessagesAndOkSendsTheDifference) {
     Open(0, 0);
     struct Case {
@@ -752,12 +763,7 @@ TEST_F(AuctionHouseTest, BidChecksRefuseWithTheirMessagesAndOkSendsTheDifference
         }
     }
     // 58/14 -> 58/15 shows the window; OK sends the added amount and the earlier bid.
-    SAHMarkedItem record;
-    record.bHasBid = 1;
-    record.unCurPrice = 5000;
-    record.unSatisfiedPrice = 9000;
-    record.unItemID = kHerb;
-    record.n64AuctionID = 7;
+    const SAHMarkedItem record = HerbAuctionWithABid();
     m_pBid->SetAuction(record);
     ASSERT_EQ(Dispatch58(eAuctionCmd_PreBidPrice, SAuctionPreBidRecord{3000}), 0);
     EXPECT_FALSE(m_pBid->IsHidden());
@@ -800,12 +806,7 @@ TEST_F(AuctionHouseTest, BidChecksRefuseWithTheirMessagesAndOkSendsTheDifference
 // calculator) is the one the checks read and the bid sends.
 TEST_F(AuctionHouseTest, AnAmountTypedIntoTheBidFieldIsCheckedAndSent) {
     Open(0, 0);
-    SAHMarkedItem record;
-    record.bHasBid = 1;
-    record.unCurPrice = 5000;
-    record.unSatisfiedPrice = 9000;
-    record.unItemID = kHerb;
-    record.n64AuctionID = 7;
+    const SAHMarkedItem record = HerbAuctionWithABid();
     m_pBid->SetAuction(record);
     ASSERT_EQ(Dispatch58(eAuctionCmd_PreBidPrice, SAuctionPreBidRecord{3000}), 0);
     ASSERT_NE(m_pBid->m_pBidPrice, nullptr);
