@@ -27,6 +27,7 @@
 #include "login/LoginManager.h"
 #include "character/HeadInfo.h"
 #include "deity/PlayerDeityState.h"
+#include "items/CompItemData.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerEquipState.h"
 #include "render/KBoardTransition.h"
