@@ -33,6 +33,7 @@
 #include "ui/KTreeCtrl.h"
 
 class KButtonBase;
+class KLabel;
 class KSimpleLabel;
 class KIBItemKindTreeCtrl;
 struct SIBStuffData;
@@ -162,7 +163,7 @@ public:
     KButtonBase* m_pCartTempTab = nullptr;
     KButtonBase* m_pStuffTab = nullptr;
     KButtonBase* m_pResumeBtn = nullptr;
-    KSimpleLabel* m_pMustBuyName = nullptr;
+    KLabel* m_pMustBuyName = nullptr;  // a label whose text lines it draws
     KWindowBase* m_pMustBuyPic = nullptr;
     KWindowBase* m_pStuffListPage = nullptr;
     KWindowBase* m_pLuckyBarPage = nullptr;

@@ -25,6 +25,7 @@
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
 #include "ui/KOrvansWindowManager.h"
+#include "ui/KLabel.h"
 #include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
@@ -209,7 +210,7 @@ void KOrvanIBShopDlg::InitWindow() {
     m_pCartTempTab = children.Take<KButtonBase>();
     m_pStuffTab = children.Take<KButtonBase>();
     m_pResumeBtn = children.Take<KButtonBase>();
-    m_pMustBuyName = children.Take<KSimpleLabel>();
+    m_pMustBuyName = children.Take<KLabel>();
     m_pMustBuyPic = children.Next();
     m_pStuffListPage = children.Next();
     m_pLuckyBarPage = children.Next();

@@ -26,6 +26,7 @@
 #include "mall/KOrvanIBShopDlg.h"
 #include "render/KRenderInterface.h"
 #include "ui/KButtonBase.h"
+#include "ui/KLabel.h"
 #include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
@@ -194,7 +195,7 @@ void KOrvanIBShopDlg_CN::InitWindow() {
     m_pWalletTab = children.Take<KButtonBase>();
     m_pStuffTab = children.Take<KButtonBase>();
     m_pResumeBtn = children.Take<KButtonBase>();
-    m_pMustBuyName = children.Take<KSimpleLabel>();
+    m_pMustBuyName = children.Take<KLabel>();
     m_pMustBuyPic = children.Next();
     m_pStuffListPage = children.Next();
     m_pLuckyBarPage = children.Next();

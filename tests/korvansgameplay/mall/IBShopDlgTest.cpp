@@ -40,7 +40,7 @@ protected:
         EXPECT_NE(shop, nullptr);
         if (!shop) return nullptr;
         const char16_t* kinds[] = {u"KWindowBase", u"KWindowBase", u"KButton",     u"KButton", u"KButton",
-                                   u"KButton",     u"KSimpleLabel", u"KWindowBase", u"KWindowBase", u"KWindowBase",
+                                   u"KButton",     u"KLabel", u"KWindowBase", u"KWindowBase", u"KWindowBase",
                                    u"KWindowBase", u"KWindowBase", u"KWindowBase", u"KButton", u"KIBItemKindTreeCtrl",
                                    u"KWindowBase", u"KWindowBase", u"KWindowBase"};
         for (const char16_t* kind : kinds) shop->AddClientWindow(kind, 0, 0, 100, 40, 0, 1);
@@ -258,6 +258,9 @@ TEST_F(IBShopDlgTest, TheFirstPageOpensTheWindowWithItsMusic) {
     EXPECT_EQ(shop->m_strBRXMoney, KBasicString(u"1200"));
     EXPECT_EQ(shop->m_strCredit, KBasicString(u"-5"));
     EXPECT_EQ(shop->m_strMustBuyName, KBasicString(u"Wanderer's Cape"));
+    ASSERT_NE(shop->m_pMustBuyName, nullptr);
+    EXPECT_EQ(shop->m_pMustBuyName->GetLines(), (std::vector<KBasicString>{KBasicString(u"Wanderer's Cape")}))
+        << "the name label draws the name";
     EXPECT_EQ(shop->m_strMustBuyPrice, KBasicString(u"300"));
     EXPECT_EQ(shop->m_bPurchasesBlocked, 1) << "byte 0 is not 1";
     EXPECT_EQ(State(shop->m_pStuffTab), 1);
@@ -270,6 +273,7 @@ TEST_F(IBShopDlgTest, TheFirstPageOpensTheWindowWithItsMusic) {
     // An unknown must-buy item empties the must-buy area.
     shop->SetMustBuyItemData(1, kUnknown, 5, 1);
     EXPECT_EQ(shop->m_strMustBuyName, KBasicString());
+    EXPECT_TRUE(shop->m_pMustBuyName->GetLines().empty());
     EXPECT_EQ(shop->m_unMustBuyItemID, kCape) << "the stored id stays";
     const size_t stops = sound.Count("StopMusic");
     EXPECT_EQ(Dispatch(28, 4, CMessageWriter()), 0);
