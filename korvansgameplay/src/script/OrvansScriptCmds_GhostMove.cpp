@@ -60,10 +60,18 @@ void PlaceGhost(KPawnBase* pawn, const KVector3& point) {
 
 KScenePath* FindGhostScenePath(const KBasicString& name) {
     if (name.IsEmpty() || !g_pActiveLevel) return nullptr;
+    auto livePath = [](KActor* actor) -> KScenePath* {
+        if (!actor || actor->IsDestroyed() || !actor->IsKindOf(KRUNTIME_CLASS(KScenePath))) return nullptr;
+        return static_cast<KScenePath*>(actor);
+    };
+    if (KScenePath* path = livePath(g_pActiveLevel->FindKActorByName(name))) return path;
+    // The level answers the first actor of the name; when that one is
+    // destroyed (still listed) or not a path, a live path of the name
+    // further on is the one the script means.
     const KVector<KActor*>& list = g_pActiveLevel->m_vecpKActor[g_pActiveLevel->m_nActiveActorList];
     for (KActor* actor : list)
-        if (actor && !actor->IsDestroyed() && actor->m_ActorName == name && actor->IsKindOf(KRUNTIME_CLASS(KScenePath)))
-            return static_cast<KScenePath*>(actor);
+        if (actor && actor->m_ActorName == name)
+            if (KScenePath* path = livePath(actor)) return path;
     return nullptr;
 }
 

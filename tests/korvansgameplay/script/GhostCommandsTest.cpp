@@ -191,6 +191,15 @@ TEST_F(GhostCommandsTest, WaitingForEventsAndScenePaths) {
     EXPECT_EQ(again->m_bRunning, 1);
     EXPECT_EQ(again->m_eControllType, KScenePath::CONTROLL_ACTOR);
     EXPECT_EQ(RunLine(u"G_SetScenePathCrtlActor Nowhere 1 0", ghost), eScriptRun_Next);
+    // The level answers another kind of actor first for a name: the live
+    // path of that name further on is the one the script means.
+    KActor* other = m_pLevel->SpawnKActor(KRUNTIME_CLASS(KActor), KVector3{}, KRotation{}, 0, 1, 0);
+    ASSERT_NE(other, nullptr);
+    other->SetActorName(KBasicString(u"Path2"));
+    KScenePath* second = Path(u"Path2", 2, 1.0f);
+    EXPECT_EQ(RunLine(u"G_SetScenePathCrtlActor Path2 1 0", ghost), eScriptRun_Next);
+    EXPECT_EQ(second->m_pControllActor, ghost);
+    EXPECT_EQ(second->m_bRunning, 1);
 }
 
 TEST_F(GhostCommandsTest, TheStacksPairUp) {
