@@ -94,7 +94,7 @@ int KScriptMMSpawnActor::Run(double, KPawnBase* owner) {
     if (!actor || actor->IsDestroyed()) return eScriptRun_Next;  // the spawn registered it with the scene
     actor->m_ActorName = m_strActorRealName;
     if (!m_strActorNickName.IsEmpty()) {
-        actor->m_strNickName = m_strActorNickName;
+        actor->SetNickName(m_strActorNickName);
         // The name plate shows the movie's name for the actor.
         if (auto* plate = dynamic_cast<CNPCHeadInfo*>(actor->GetHeadInfo())) plate->UpdateNPCName(m_strActorNickName);
     }

@@ -142,7 +142,7 @@ void CTutorialManager::Tick(double dt, int32_t n) {
         if (rest > 0.0f) {
             m_fMsgBoxSeconds = rest;
         } else {
-            m_fMsgBoxSeconds = rest + kMessageBoxDelay;
+            m_fMsgBoxSeconds = rest;
             OnMessageBoxTimerCmd();
             m_nMsgBoxCmd = 0;
             m_nMsgBoxArg = 1;

@@ -260,6 +260,7 @@ TEST_F(TutorialManagerTest, MessageBoxCommandsRunOnceAboutATenthLaterByTheirAnsw
         Frames({0.02});
         EXPECT_EQ(m_pManager->m_nMsgBoxCmd, 0);
         EXPECT_EQ(m_pManager->m_nMsgBoxArg, 1);
+        EXPECT_NEAR(m_pManager->m_fMsgBoxSeconds, -0.01f, 1e-4f);  // the count-down as it ran out, not re-armed
         EXPECT_EQ(m_pManager->GetCurrentState(), c.expected ? c.expected : lesson);
         EXPECT_EQ(m_pManager->IsTutorialPaused(), 0);
         // Exactly once: later frames run nothing more.
