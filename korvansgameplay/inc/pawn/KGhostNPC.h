@@ -129,7 +129,7 @@ public:
     virtual void CheckDangerPosition(const KVector3& point);
     // The talk request of a player who reached the ghost: starts its click
     // script unless it is approached or clicked already, or has none.
-    virtual void RequestTalk();
+    virtual void OnPlayerClick();
     // The ghost-file block (docs/ghost-npcs.md): 0, or -1 when a line it
     // needs is missing; what was read stays.
     virtual int LoadActorProperties2(CGhostFileReader& reader);

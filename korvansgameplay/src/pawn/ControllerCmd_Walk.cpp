@@ -377,7 +377,7 @@ int TalkGhostCmd::Execute() {
     if (gap <= kTalkGap) {
         m_pController->SetCurrentState(2, 1, 0.0f);
         m_pController->StopChase(this);
-        ghost->RequestTalk();
+        ghost->OnPlayerClick();
         return 0;
     }
     if (m_pController->GetCurrentState() != 0) m_pController->SetCurrentState(0, 0, 0.0f);

@@ -303,7 +303,7 @@ int KGhostManager::ShowGhostTransitionBoard(const KBasicString& picture, float f
     int32_t screenW = 0, screenH = 0;
     GhostScreenSize(screenW, screenH);
     board->SetRect((screenW - w) / 2, screenH / 5, w, h);
-    if (picture == u"TITLE.BTLST00" || picture == u"TITLE.BTLST00TK") {
+    if (picture == u"TITLE.BTLST00") {
         KBasicString text;
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(14293, text);
         const float width = g_KRenderInterface ? g_KRenderInterface->CalcTextWidth(text.c_str(), 26, 0) : 0.0f;

@@ -195,12 +195,12 @@ void KGhostNPC::CheckDangerPosition(const KVector3&) {
     K_GUARD_END(u"KGhostNPC::CheckDangerPosition")
 }
 
-void KGhostNPC::RequestTalk() {
+void KGhostNPC::OnPlayerClick() {
     K_GUARD_BEGIN
     if (m_bApproached || m_bClicked || m_strScriptName_C.IsEmpty()) return;
     m_bClicked = 1;
     m_eScriptState = eGhostScript_StartClick;
-    K_GUARD_END(u"KGhostNPC::RequestTalk")
+    K_GUARD_END(u"KGhostNPC::OnPlayerClick")
 }
 
 int KGhostNPC::IsMarkBit(int32_t type) const {
@@ -263,7 +263,7 @@ void KGhostNPC::InitProperties() {
         }
     }
     SetNPCBody();
-    m_strNickName = m_pNPCData->m_strName;
+    SetNickName(m_pNPCData->m_strName);
     // The record's size record, read as every NPC's (height, y and x in
     // twentieths of a unit, the lift in tenths); a record without one keeps
     // the pawn's default box.
@@ -280,9 +280,9 @@ void KGhostNPC::InitProperties() {
     m_fAtkInterval = static_cast<float>(m_pNPCData->m_wJ) / 100.0f;
     m_fBaseSpeed = static_cast<float>(m_pNPCData->m_wSpeed1);
     SetHP(100);
-    m_nMaxHP = 1;
+    SetMaxHP(1);
     SetMP(100);
-    m_nMaxMP = 1;
+    SetMaxMP(1);
     // The ghost's name plate: its name (and, when a script makes it speak,
     // its bubble) floats over it as over any NPC; ghosts carry no marks.
     SetHeadInfo(new CNPCHeadInfo(this));

@@ -333,7 +333,7 @@ int KMainPlayerController::ClientEvent_ClickNPC(KPawnBase* pawn) {
     self->SetTargetPawn(pawn);
     const float gap = GapTo(pawn);
     if (gap <= kClickReach) {
-        if (ghost) ghost->RequestTalk();
+        if (ghost) ghost->OnPlayerClick();
         return 1;
     }
     // Walk first (to the gap's far side), then the talk command.

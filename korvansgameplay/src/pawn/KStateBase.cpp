@@ -437,7 +437,9 @@ void KStateBase::EndState(int32_t silent, int32_t expired) {
     if (!m_pStateData || !m_bStarted) return;
     SStateData& record = *m_pStateData;
     if (record.wStateKind == 25) {
-        SMiniGameHooks::RefreshMonsterTurnButtons(0);
+        // The book's panel refreshes its turn buttons for the state that
+        // ends (a non-zero key shows the turn-into button again).
+        SMiniGameHooks::RefreshMonsterTurnButtons(record.wStateID);
         SMiniGameHooks::ClearSummonMonster();
     }
     if (!silent && record.wTickPeriod == kStateActAtEnd && expired && OwnerMayAct()) Effect();

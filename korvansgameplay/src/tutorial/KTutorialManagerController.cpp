@@ -557,7 +557,7 @@ int KTutorialManagerController::ClientEvent_ClickNPC(KPawnBase* pawn) {
     self->SetTargetPawn(pawn);
     const float gap = GapTo(pawn);
     if (gap <= kTutorialClickReach) {
-        if (ghost) ghost->RequestTalk();
+        if (ghost) ghost->OnPlayerClick();
         return 1;
     }
     KVector3 dir{pawn->m_Pos.x - self->m_Pos.x, pawn->m_Pos.y - self->m_Pos.y, 0.0f};

@@ -8,6 +8,7 @@
 
 #include "GhostTestSupport.h"
 #include "KLogCapture.h"
+#include "NumberedStringTable.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "resources/KMaterial.h"
@@ -271,6 +272,28 @@ TEST_F(GhostBoardTest, TwelveShowsNineFourTimesAndAnEmptyPrefixNothing) {
     m_pGhosts->ShowCounterTitleTransitionBoard(KBasicString(u"NUM.D"), 0, KBasicString(u"TITLE.WIN"));
     ASSERT_EQ(Boards().size(), 1u);
     EXPECT_EQ(Boards()[0].first, u"TITLE.WIN");
+}
+
+TEST_F(GhostBoardTest, OnlyTheBattleStartTitleCarriesItsLine) {
+    NumberedStringTable strings(Singletons(), {14293});
+    ASSERT_EQ(strings.InitResult(), 0);
+    const struct {
+        int region;
+        std::u16string title;
+        int32_t lines;
+    } cases[] = {{2, u"TITLE.BTLST00", 1}, {6, u"TITLE.BTLST00TK", 0}, {2, u"TITLE.WIN", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        m_pTransitions->m_vecTopLevel.Resize(0);
+        const KBasicString final(c.title == u"TITLE.WIN" ? u"TITLE.WIN" : u"TITLE.BTLST00");
+        m_pGhosts->ShowCounterTitleTransitionBoard(KBasicString(u"NUM.D"), 1, final);
+        EndBoards();
+        ASSERT_EQ(Boards().size(), 2u);
+        EXPECT_EQ(Boards()[1].first, c.title);
+        auto* title = static_cast<KBoardTransition*>(m_pTransitions->m_vecTopLevel[1]);
+        EXPECT_EQ(title->m_vecText.Count(), c.lines);
+    }
 }
 
 }  // namespace

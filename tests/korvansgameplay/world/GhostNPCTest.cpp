@@ -171,10 +171,10 @@ TEST_F(GhostNPCTest, ClicksAreIgnoredDuringApproachAndClick) {
     ASSERT_EQ(ghost->m_eScriptState, eGhostScript_Main);
     // While approached: ignored.
     ghost->m_bApproached = 1;
-    ghost->RequestTalk();
+    ghost->OnPlayerClick();
     EXPECT_EQ(ghost->m_bClicked, 0);
     ghost->m_bApproached = 0;
-    ghost->RequestTalk();
+    ghost->OnPlayerClick();
     EXPECT_EQ(ghost->m_eScriptState, eGhostScript_StartClick);
     ghost->AITick(0.1);
     EXPECT_EQ(ghost->m_eScriptState, eGhostScript_Click);
@@ -183,7 +183,7 @@ TEST_F(GhostNPCTest, ClicksAreIgnoredDuringApproachAndClick) {
     ghost->AITick(0.1);
     EXPECT_EQ(ghost->IsMarkBit(9), 0);
     // A second click while the click script runs: ignored.
-    ghost->RequestTalk();
+    ghost->OnPlayerClick();
     EXPECT_EQ(ghost->m_eScriptState, eGhostScript_Click);
     for (int i = 0; i < 20 && ghost->m_eScriptState == eGhostScript_Click; ++i) ghost->AITick(0.1);
     EXPECT_EQ(ghost->m_eScriptState, eGhostScript_Main);
@@ -192,7 +192,7 @@ TEST_F(GhostNPCTest, ClicksAreIgnoredDuringApproachAndClick) {
     EXPECT_EQ(main->m_nCurIndex, mainIndex);
     // No click script: nothing.
     ghost->m_strScriptName_C.Empty();
-    ghost->RequestTalk();
+    ghost->OnPlayerClick();
     EXPECT_EQ(ghost->m_bClicked, 0);
 }
 

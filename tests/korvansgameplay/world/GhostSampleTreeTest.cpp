@@ -81,7 +81,7 @@ TEST_F(GhostSampleTree, TheSampleMapShowsNamedGhostsThatAnswerThePlayer) {
     guard->Tick(0.1);
     EXPECT_EQ(guard->m_strScriptName, u"GHOST_GUARD_NEAR");
     // A click on the band, once the player has reached it, its click script.
-    band->RequestTalk();
+    band->OnPlayerClick();
     band->Tick(0.1);
     EXPECT_EQ(band->m_eScriptState, eGhostScript_Click);
     m_Main.Set(nullptr);

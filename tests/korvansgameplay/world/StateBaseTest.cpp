@@ -23,6 +23,7 @@
 #include "skills/StateManager.h"
 #include "team/TeamManager.h"
 #include "pawn/KStateBase.h"
+#include "base/MiniGameHooks.h"
 
 namespace {
 
@@ -481,6 +482,24 @@ TEST_F(StateBaseTest, PacksPlayAtStartOnEachActionAndAtTheEnd) {
         std::vector<std::u16string> names;
         for (const auto& spawn : spawns.Spawns()) names.push_back(spawn.name);
         EXPECT_EQ(names, c.spawned) << c.silentStart;
+    }
+}
+
+TEST_F(StateBaseTest, ATransformationCategoryStateRefreshesTheBookPanelForItsId) {
+    static std::vector<uint16_t> refreshed;
+    refreshed.clear();
+    ValueScope<void (*)(uint16_t)> hook(SMiniGameHooks::s_pfnRefreshMonsterTurnButtons,
+                                        [](uint16_t key) { refreshed.push_back(key); });
+    const struct {
+        uint16_t category;
+        std::vector<uint16_t> expected;
+    } cases[] = {{25, {4711}}, {24, {}}};
+    for (const auto& c : cases) {
+        refreshed.clear();
+        SStateData& r = Record(4711);
+        r.wStateKind = c.category;
+        End(m_pMain, Start(m_pMain, r), 1);
+        EXPECT_EQ(refreshed, c.expected) << c.category;
     }
 }
 
