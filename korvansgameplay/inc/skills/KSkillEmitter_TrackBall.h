@@ -71,6 +71,9 @@ protected:
     virtual float BallSpeed(float distance) const;
     // Whether balls hand over result shares.
     virtual bool HandsOverResults() const { return true; }
+    // Whether the balls arrive on a flight time rather than by their speed
+    // (a record of speed 0 is then no fault).
+    virtual bool FliesOnTime() const { return false; }
     // The last ball is gone (or the flight cannot go on).
     virtual void FinishFlight();
     void CloseQueue();
@@ -101,5 +104,6 @@ protected:
     // every ball arrives.
     float BallSpeed(float distance) const override;
     bool HandsOverResults() const override { return false; }
+    bool FliesOnTime() const override { return true; }
     void FinishFlight() override;
 };

@@ -106,6 +106,9 @@ int CSkillManager::CastFlyingSkill(SFlyingSkillCast& cast, KPawnBase* caster, KP
         cast.Reset();
         return -1;
     }
+    // The ball's speed is the caster-target distance (its moving sound
+    // takes it at the launch); the balls arrive on the flight time.
+    ball->m_wSpeed = distance;
     cast.pFlying = ball;
     cast.wDistance = distance;
     cast.fFactor = factor;

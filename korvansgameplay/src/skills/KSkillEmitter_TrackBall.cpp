@@ -55,8 +55,8 @@ int KSkillEmitter_TrackBall::SetDefaultValue(const SSkillEmitterSpawn* spawn) {
         return -1;
     }
     // A ball of speed 0 would never arrive and hold the use (and its
-    // results) for ever.
-    if (uint16_t(param[1]) == 0) {
+    // results) for ever; balls flown on a flight time arrive whatever it is.
+    if (uint16_t(param[1]) == 0 && !FliesOnTime()) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kTrackBallLogCategory,
                                             u"Skill[%d] type SKILLTYPE_TRACKBALL speed 0! skill.dat error!\n",
                                             int32_t(spawn->pSkillData->wSkillID));

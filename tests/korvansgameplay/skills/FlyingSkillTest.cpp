@@ -19,6 +19,7 @@ protected:
         Put(700, 1, {0, 1, 2, 0, 0}, u"FX.BALL,128");
         Put(701, 1, {0, 1}, u"FX.BALL,128");  // too few parameters for a ball
         Put(702, 2, {0, 1, 2, 0, 0}, u"FX.BALL,128");  // no level 1
+        Put(703, 1, {0, 0, 2, 0, 0}, u"FX.BALL,128");  // no speed of its own
         const uint16_t box[4] = {120, 20, 20, 0};  // 12 units high
         target->SetupCollectionDataBox(box);
     }
@@ -62,6 +63,10 @@ TEST_F(FlyingSkillTest, ACastSetsItsStateAndFliesToTheTargetOnItsFlightTime) {
     EXPECT_FLOAT_EQ(cast.pFlying->m_vTargetPos.y, 400.0f);
     EXPECT_FLOAT_EQ(cast.pFlying->m_vTargetPos.z, 17.0f) << "raised by the target's height";
     EXPECT_EQ(cast.pFlying->m_bLaunched, 1);
+    EXPECT_EQ(cast.pFlying->m_wSpeed, 500) << "the ball's speed is the distance, not the row's";
+    ASSERT_GT(cast.pFlying->m_vecEmitter.Count(), 0);
+    if (KEmitterActor* ball = cast.pFlying->m_vecEmitter[0].GetEmitterActor())
+        EXPECT_NEAR(ball->m_vSoundVelocity.Length(), 5000.0f, 0.5f) << "the moving sound goes at distance x 10";
     EXPECT_EQ(SFlyingSkillCast::LiveObjects(), m_nLiveBefore + 1);
     EXPECT_FALSE(cast.IsIdle());
 
@@ -77,6 +82,21 @@ TEST_F(FlyingSkillTest, ACastSetsItsStateAndFliesToTheTargetOnItsFlightTime) {
     EXPECT_EQ(cast.bCasting, 0);
     EXPECT_EQ(SFlyingSkillCast::LiveObjects(), m_nLiveBefore);
     EXPECT_EQ(caster->m_nSkillResultsApplied, 0) << "the strike hands over no results";
+}
+
+TEST_F(FlyingSkillTest, ARowWithoutASpeedStillFliesOnItsFlightTime) {
+    SFlyingSkillCast cast;
+    KLogCapture log;
+    ASSERT_EQ(m_pSkills->CastFlyingSkill(cast, caster, target, 703, 500, 1.0f), 0) << log.Dump();
+    ASSERT_NE(cast.pFlying, nullptr);
+    EXPECT_EQ(cast.pFlying->m_wSpeed, 500);
+    int32_t ticks = 0;
+    while (cast.pFlying && ticks < 40) {
+        cast.Tick(0.05);
+        ++ticks;
+    }
+    EXPECT_NEAR(ticks, 20, 1);
+    EXPECT_EQ(cast.nDirectFinish, 1);
 }
 
 TEST_F(FlyingSkillTest, APawnHoldsOneFlyingObjectWhateverComesNext) {
