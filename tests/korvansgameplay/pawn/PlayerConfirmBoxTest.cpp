@@ -138,6 +138,24 @@ TEST_F(PlayerConfirmBoxTest, TheReviveAnswerAcceptsOnlyAYesToAPendingOffer) {
     }
 }
 
+// The pet choice window's item box (57) ends the box's modal state on any
+// answer, as the select modes' boxes do (48).
+TEST_F(PlayerConfirmBoxTest, ThePetChoiceAndRepairBoxesEndTheModalState) {
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->GetMessageBox(), nullptr);
+    const KBasicString text(u"?");
+    for (uint16_t code : {uint16_t(48), uint16_t(57)}) {
+        for (int32_t answer : {kYes, kNo}) {
+            SCOPED_TRACE(::testing::Message() << "code " << code << " answer " << answer);
+            UI().Manager()->MessageBox(&text, 24, &m_Player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, code, 0,
+                                       nullptr, 0, 0.0f, 0, 0, 0);
+            ASSERT_EQ(UI().Manager()->m_bModal, 1);
+            KPlayerBase::MessageDlgCallBack(&m_Player, answer, code, nullptr, 0);
+            EXPECT_EQ(UI().Manager()->m_bModal, 0);
+        }
+    }
+}
+
 TEST_F(PlayerConfirmBoxTest, TheCrystallizeAskSendsNothingForAnEmptySlotOrShortData) {
     std::vector<uint8_t> slot4 = Le32(4);
     KPlayerBase::MessageDlgCallBack(&m_Player, kYes, 27, slot4.data(), 4);
