@@ -455,8 +455,8 @@ public:
     int SetNowTurnAttr(uint32_t turnKey);
     // A state's turn, by the state's turn key (as above).
     void SetNowTurnAttr(SStateData* state) override;
-    // The fitting room's try-on by turn key (the item's skill state names it).
-    int DressUpTurnEquipment(uint32_t turnKey);
+    // The fitting room's try-on of a transformation item (class 209, 210).
+    int DressUpTurnEquipment(uint32_t itemId);
     void UnDressUpTurnEquipment();
     int TargetDollTurnEquipment(SStateData* state, int32_t apply);
     void ClearTurnState();

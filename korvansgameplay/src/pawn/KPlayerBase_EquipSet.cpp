@@ -17,15 +17,15 @@ int32_t KPlayerBase::GetPackageEquipMatchCount(uint32_t itemId) {
     if (setId <= 0 || setId > 0xFFFF) return 0;
     const SEQUIPMENTSETATTR* set = nullptr;
     if (items->GetEquipmentSetData(uint16_t(setId), set) != 0 || !set) return 0;
+    // Each piece of the set counts once, worn at its own position.
     int32_t count = 0;
-    for (int32_t position = 0; position < kDollPositions; ++position) {
+    for (int32_t piece : set->arrnItemID) {
+        const SITEMATTR* attr = nullptr;
+        if (piece <= 0 || items->GetItemData(uint32_t(piece), attr) != 0 || !attr) continue;
+        const int32_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
         CCompItemData* worn = nullptr;
-        if (GetDollEquip(position, worn) != 100 || !worn) continue;
-        for (int32_t piece : set->arrnItemID)
-            if (piece != 0 && uint32_t(piece) == worn->GetItemID()) {
-                ++count;
-                break;
-            }
+        if (position < 0 || position >= kDollPositions || GetDollEquip(position, worn) != 100 || !worn) continue;
+        if (worn->GetItemID() == uint32_t(piece)) ++count;
     }
     return count;
     K_GUARD_END(u"KPlayerBase::GetPackageEquipMatchCount")

@@ -318,7 +318,13 @@ bool BoxCodeAction(KPlayerBase* player, int32_t answer, uint16_t code, const voi
             CGuildManager::Instance()->GuildTerriorInviteAnswer(yes, static_cast<const uint8_t*>(data), size);
         return true;
     case 57:
-    case 58: SPlayerPetHooks::ItemUseAnswer(code, yes); return true;
+    case 58:
+        SPlayerPetHooks::ItemUseAnswer(code, yes);
+        // The pet choice window's first item box ends the box's modal state
+        // on any answer (the window hides with it).
+        if (code == 57 && KWindowManager::Exists())
+            if (KMessageBox* box = KWindowManager::Instance()->GetMessageBox()) box->DoModel(0);
+        return true;
     case 62:
         SPlayerPetHooks::ReleaseAnswer(yes);
         return true;

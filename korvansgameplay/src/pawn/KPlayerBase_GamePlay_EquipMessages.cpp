@@ -625,11 +625,9 @@ int KPlayerBase::S2CModifyAllEquip(CMessageReader& message) {
     for (SModifyEquipEntry& entry : entries)
         if (!ReadRecord(message, entry)) return -1;
     const uint8_t type = head.byModifyType;
-    if (type != 0 && type != 1 && type != 2 && type != 5 && type != 6 && type != 8) {
-        EquipMsgDebug(u"Debug: S2CModifyAllEquip() Undefine byItemModifyType");
-        return -1;
-    }
-    // Every entry is checked before any changes.
+    const bool knownType = type == 0 || type == 1 || type == 2 || type == 5 || type == 6 || type == 8;
+    // Every entry is checked before any changes, in turn: its position, the
+    // piece worn there, the item, then the type's rule (or the type itself).
     for (const SModifyEquipEntry& entry : entries) {
         if (entry.byPosition > kLastDollPosition) {
             EquipMsgDebug(u"Debug: S2CModifyAllEquip() RgIndex OutOfRange");
@@ -639,6 +637,10 @@ int KPlayerBase::S2CModifyAllEquip(CMessageReader& message) {
         if (GetDollEquip(entry.byPosition, worn) != 100) return -1;
         if (worn->GetItemID() != entry.dwItemID) {
             EquipMsgDebug(u"Debug: S2CModifyAllEquip() NotMatch ItemID");
+            return -1;
+        }
+        if (!knownType) {
+            EquipMsgDebug(u"Debug: S2CModifyAllEquip() Undefine byItemModifyType");
             return -1;
         }
         if (type == 0) {

@@ -27,6 +27,7 @@
 #include "pawn/PlayerPawnState.h"
 #include "scene/KLevel.h"
 #include "skills/PlayerSkillState.h"
+#include "skills/SkillManager.h"
 #include "skills/StateManager.h"
 #include "skills/TurnManager.h"
 #include "team/PlayerTeamState.h"
@@ -620,8 +621,26 @@ void KPlayerBase::SetNowTurnAttr(SStateData* state) {
     K_GUARD_END(u"KPlayerBase::SetNowTurnAttr")
 }
 
-int KPlayerBase::DressUpTurnEquipment(uint32_t turnKey) {
+// The fitting room's try-on of a transformation item on its doll pawn: an
+// item of class 209 or 210 and function kind 1 names a skill (argument 0
+// its id, argument 1 its level) whose first state gives the turn key. An
+// item, skill, state or turn record that is missing changes nothing (0).
+int KPlayerBase::DressUpTurnEquipment(uint32_t itemId) {
     K_GUARD_BEGIN
+    constexpr uint8_t kTurnItemFunction = 1;
+    const SITEMATTR* item = nullptr;
+    if (!LookupItem(itemId, item) || (item->wClassify != 209 && item->wClassify != 210) ||
+        item->byFunction != kTurnItemFunction)
+        return 0;
+    const SSkillAttr* skill =
+        CSkillManager::Exists()
+            ? CSkillManager::Instance()->GetSkillData(uint16_t(item->GetArgument(0)), uint8_t(item->GetArgument(1)))
+            : nullptr;
+    if (!skill || skill->vecGiveState.IsEmpty()) return 0;
+    const SStateData* state =
+        CStateManager::Exists() ? CStateManager::Instance()->GetStateData(skill->vecGiveState[0]) : nullptr;
+    if (!state) return 0;
+    const uint32_t turnKey = state->wTurnID;
     STurnData* turn = nullptr;
     if (!CTurnManager::Exists() || CTurnManager::Instance()->GetTurnData(turnKey, turn, GetRace(), GetGender()) != 0 ||
         !turn || turn == m_pNowTurnAttr)

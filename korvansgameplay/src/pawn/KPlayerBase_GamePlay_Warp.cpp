@@ -508,8 +508,9 @@ int KPlayerBase::OnOtherMapWarp() {
         engine->DelKLevel(oldLevel);
     }
     m_pLevel = nullptr;
+    // The new level with its map data and its music program.
     KBasicString scene = target->m_strSceneName;
-    K_FATAL_CHECK(engine->LoadLevel(scene, nullptr, 0, 1) == 0, u"src\\KPlayerBase_GamePlay_Warp", __LINE__,
+    K_FATAL_CHECK(engine->LoadLevel(scene, nullptr, 1, 1) == 0, u"src\\KPlayerBase_GamePlay_Warp", __LINE__,
                   u"Fatal error!!");
     KLevel* level = engine->GetActiveKLevel();
     K_FATAL_CHECK(level != nullptr, u"src\\KPlayerBase_GamePlay_Warp", __LINE__, u"Fatal error!!");

@@ -75,9 +75,13 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
         return;
     }
     if (BoxCodeAction(player, answer, functionCode, data, size)) return;
-    // A revive offer that is not confirmed is declined, once.
-    if (functionCode == kReviveOfferBox && answer != kPlayerMenuAnswerConfirmed) {
-        if (player && player->PawnState().m_bReviveAsked) C2SReviveAnswer(*player, 0);
+    // The revive offer's box (and the dead state's end, answer 0): every
+    // answer goes back (42/9), accepting only with a Yes to an offer that
+    // is still pending; the offer is no longer pending after it.
+    if (functionCode == kReviveOfferBox) {
+        if (player)
+            C2SReviveAnswer(*player,
+                            answer == kPlayerMenuAnswerConfirmed && player->PawnState().m_bReviveAsked ? 1 : 0);
         return;
     }
     // The logout count-down boxes (19 quitting, 22 returning): their one
@@ -147,9 +151,11 @@ void KPlayerBase::MessageDlgCallBack(void* owner, int32_t answer, uint16_t funct
             break;
         }
         case kPlayerMenuGiveUpMission: {
+            // Mission id 0 names no mission: nothing is given up.
             if (!data || size < 2) break;
             const uint8_t* bytes = static_cast<const uint8_t*>(data);
-            C2SSetMission(uint16_t(bytes[0] | bytes[1] << 8));
+            const uint16_t missionId = uint16_t(bytes[0] | bytes[1] << 8);
+            if (missionId != 0) C2SSetMission(missionId);
             break;
         }
         case kPlayerMenuDelGuildMember: {

@@ -407,6 +407,41 @@ TEST_F(EquipMessagesTest, ModifyChangesNothingWhenOneEntryIsBad) {
     EXPECT_EQ(merge->m_nRefreshCount, 2) << "a merge id change refreshes nothing here";
 }
 
+// 46/7 checks each entry in turn (position, worn piece, item, the type's
+// rule, then the type itself): the first fault met decides the debug line,
+// an empty position refuses silently, and a list without entries has
+// nothing to refuse.
+TEST_F(EquipMessagesTest, ModifyChecksEachEntryInTurnBeforeTheType) {
+    DebugLevel().Show(true);
+    Wear(6, kSword);
+    auto message = [](uint8_t type, std::vector<SModifyEquipEntry> entries) {
+        CMessageWriter w;
+        SModifyEquipHead{type, 0, uint8_t(entries.size())}.Write(w);
+        for (const SModifyEquipEntry& e : entries) e.Write(w);
+        return std::vector<uint8_t>(w.Bytes().begin(), w.Bytes().begin() + w.Length());
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> payload;
+        int result;
+        const char16_t* line;  // null: no debug line of the handler
+    } cases[] = {
+        {"unknown type on a worn piece", message(3, {{6, 0, 1, kSword}}), -1, u"Undefine byItemModifyType"},
+        {"unknown type on an empty position", message(3, {{5, 0, 1, kSword}}), -1, nullptr},
+        {"unknown type past 16", message(3, {{17, 0, 1, kSword}}), -1, u"RgIndex OutOfRange"},
+        {"unknown type on another item", message(3, {{6, 0, 1, kRing}}), -1, u"NotMatch ItemID"},
+        {"unknown type without entries", message(3, {}), 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        KLogCapture log;
+        EXPECT_EQ(Send(eMainFuncType_Backpack, 7, c.payload), c.result) << c.name;
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << c.name << log.Dump();
+        else EXPECT_FALSE(log.Contains(u"S2CModifyAllEquip()")) << c.name << log.Dump();
+        if (c.line && std::u16string_view(c.line) != u"Undefine byItemModifyType")
+            EXPECT_FALSE(log.Contains(u"Undefine byItemModifyType")) << c.name;
+    }
+}
+
 TEST_F(EquipMessagesTest, HidingACloakOfTheGuildShowsTheDebugLineNotTheRefusal) {
     DebugLevel().Show(true);
     m_pItems->m_arrpItemAttr[kCloak]->dwSystemFunctionFlag = 0x400000;

@@ -475,7 +475,7 @@ TEST_F(FightStatesTest, AFreezeBeforeAnyStoredMotionSetsNone) {
     EXPECT_EQ(Motion(m_pMain), 24);  // the current motion plays on
 }
 
-TEST_F(FightStatesTest, LeavingTheDeadStateDeclinesAPendingReviveOfferOnce) {
+TEST_F(FightStatesTest, LeavingTheDeadStateDeclinesTheReviveOffer) {
     m_pMain->MiniGameState().m_bLittleGameBusy = 1;
     Main()->SetCurrentType(KPlayerController::kActionForceDead, KPlayerController::kStateForce, 0.0f);
     ASSERT_EQ(Main()->GetCurrentState(), 3);
@@ -495,10 +495,13 @@ TEST_F(FightStatesTest, LeavingTheDeadStateDeclinesAPendingReviveOfferOnce) {
     EXPECT_EQ(Sent().Sent()[0].byCmdType, 9);
     EXPECT_EQ(Sent().Sent()[0].payload, (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(m_pMain->PawnState().m_bReviveAsked, 0);
-    // Without an offer nothing is sent.
+    // Without an offer pending the decline still goes out, answer 0.
     Main()->SetCurrentState(3, 1, 0.0f);
     Main()->SetCurrentState(2, 1, 0.0f);
-    EXPECT_EQ(Sent().Sent().size(), 1u);
+    ASSERT_EQ(Sent().Sent().size(), 2u);
+    EXPECT_EQ(Sent().Sent()[1].mainType, 42);
+    EXPECT_EQ(Sent().Sent()[1].byCmdType, 9);
+    EXPECT_EQ(Sent().Sent()[1].payload, (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
 TEST_F(FightStatesTest, SetTypeShowsTheNewPostureOnlyWhileSeated) {

@@ -1631,8 +1631,47 @@ TEST_F(NpcPawnTest, AServerStatesTurnChangesAPlayersModelAndRestoresIt) {
     EXPECT_EQ(player->m_bOwnSkeleton, 1) << "the player's own skeleton again";
     EXPECT_NE(player->m_OBB.m_vExtent, (KVector3{35.0f, 25.0f, 7.5f}));
 
-    // The fitting room's dress-up and its end use the same record.
-    EXPECT_EQ(player->DressUpTurnEquipment(530), 1);
+    // The fitting room's dress-up of a transformation item (class 209 or
+    // 210, function kind 1) reaches the same record through the item's
+    // skill (arguments id and level) and that skill's first state; an item,
+    // skill or state short of the chain changes nothing.
+    CItemManager* items = Singletons().Fresh<CItemManager>();
+    items->m_arrpItemAttr.resize(3000);
+    auto turnItem = [&](uint32_t id, uint16_t cls, uint8_t function, int32_t skillId) {
+        auto attr = std::make_unique<SITEMATTR>();
+        attr->unItemID = id;
+        attr->wClassify = cls;
+        attr->byFunction = function;
+        attr->pnArgument = {skillId, 1};
+        attr->nArgumentCount = 2;
+        items->m_arrpItemAttr[id] = std::move(attr);
+    };
+    turnItem(2090, 209, 1, 77);
+    turnItem(2091, 210, 1, 77);
+    turnItem(2092, 100, 1, 77);  // not a transformation item
+    turnItem(2093, 209, 2, 77);  // another function kind
+    turnItem(2094, 209, 1, 78);  // a skill the table lacks
+    turnItem(2095, 209, 1, 79);  // a skill that gives no state
+    turnItem(2096, 209, 1, 80);  // a skill whose state the table lacks
+    CSkillManager* skills = Singletons().Fresh<CSkillManager>();
+    auto skill = [&](uint16_t id, std::vector<uint16_t> states) {
+        auto* record = new SSkillAttr;
+        record->wSkillID = id;
+        record->byLev = 1;
+        for (uint16_t s : states) record->vecGiveState.PushBack(s);
+        skills->m_mapSkill.InsertUniqueResize(record->GetKey(), record);
+    };
+    skill(77, {42, 43});
+    skill(79, {});
+    skill(80, {999});
+    for (uint32_t refused : {2092u, 2093u, 2094u, 2095u, 2096u, 530u, 2999u}) {
+        EXPECT_EQ(player->DressUpTurnEquipment(refused), 0) << refused;
+        EXPECT_EQ(player->m_pNowTurnAttr, nullptr) << refused;
+    }
+    EXPECT_EQ(player->DressUpTurnEquipment(2091), 1);
+    EXPECT_EQ(player->m_pNowTurnAttr, wolfOther);
+    player->UnDressUpTurnEquipment();
+    EXPECT_EQ(player->DressUpTurnEquipment(2090), 1);
     EXPECT_EQ(player->m_pNowTurnAttr, wolfOther);
     EXPECT_EQ(player->m_bOwnSkeleton, 0);
     player->UnDressUpTurnEquipment();

@@ -9,10 +9,12 @@
 
 #include "AppearanceWorld.h"
 #include "ItemWorld.h"
+#include "KLogCapture.h"
 #include "MessageWriter.h"
 #include "WalkFixture.h"
 #include "WindowTestSupport.h"
 #include "crafting/KOrvanPaletteDlg.h"
+#include "base/StringInfoManager.h"
 #include "items/ItemManager.h"
 
 namespace {
@@ -124,7 +126,11 @@ TEST_F(PaletteDyeWorldTest, AMountDyeCancelsTheChoiceStillShownFirst) {
     payload.WriteU8(4);
     payload.WriteU8(0);
     payload.WriteU32(testserver::AppearanceWorld::kCloakDyeId);
+    if (!CStringInfoManager::Exists()) Singletons().Fresh<CStringInfoManager>();
+    DebugLevel().Show(true);
+    KLogCapture log;
     EXPECT_EQ(Dispatch(50, 0, payload), -1) << "no mount colour";
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug: Dying is failed!! Cann't read the original color")) << log.Dump();
     EXPECT_EQ(Cloak(), kStart);
     EXPECT_TRUE(m_pPalette->IsHidden());
 }

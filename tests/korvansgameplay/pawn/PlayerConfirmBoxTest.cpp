@@ -16,6 +16,7 @@
 #include "mail/MarriageManager.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/PlayerBoxAnswers.h"
+#include "pawn/PlayerPawnState.h"
 
 namespace {
 
@@ -92,6 +93,14 @@ TEST_F(PlayerConfirmBoxTest, EachCodeActsOnItsAnswers) {
                          }()}},
          {}},
         {69, kNo, {}, {}, {73}},
+        // The quest log's give-up: a mission id, never mission 0.
+        {16, kYes, {5, 0}, {{3, 56, 2, {0, 2, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}, {}},
+        {16, kYes, {0, 0}, {}, {}},
+        {16, kNo, {5, 0}, {}, {}},
+        // The revive offer's box answers whatever the answer, with no offer
+        // pending a decline (the dead state's end calls with answer 0).
+        {46, kYes, {}, {{3, 42, 9, {0, 0, 0, 0}}}, {}},
+        {46, 0, {}, {{3, 42, 9, {0, 0, 0, 0}}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "code " << c.code << " answer " << c.answer);
@@ -107,6 +116,43 @@ TEST_F(PlayerConfirmBoxTest, EachCodeActsOnItsAnswers) {
             closed.push_back(r.nKind);
         }
         EXPECT_EQ(closed, c.closed);
+    }
+}
+
+// A pending revive offer: Yes accepts it, any other answer declines it;
+// either way the offer is no longer pending.
+TEST_F(PlayerConfirmBoxTest, TheReviveAnswerAcceptsOnlyAYesToAPendingOffer) {
+    const struct {
+        int32_t answer;
+        uint8_t accepted;
+    } cases[] = {{kYes, 1}, {kNo, 0}, {kCancel, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        m_Player.PawnState().m_bReviveAsked = 1;
+        m_Player.m_bConfirmBoxOpen = 1;
+        Sent().Clear();
+        KPlayerBase::MessageDlgCallBack(&m_Player, c.answer, KPlayerBase::kReviveOfferBox, nullptr, 0);
+        EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 42, 9, {c.accepted, 0, 0, 0}}}));
+        EXPECT_EQ(m_Player.PawnState().m_bReviveAsked, 0);
+        EXPECT_EQ(m_Player.m_bConfirmBoxOpen, 0);
+    }
+}
+
+// The pet choice window's item box (57) ends the box's modal state on any
+// answer, as the select modes' boxes do (48).
+TEST_F(PlayerConfirmBoxTest, ThePetChoiceAndRepairBoxesEndTheModalState) {
+    UI().Manager()->InitMessageBox(WindowTestLayouts());
+    ASSERT_NE(UI().Manager()->GetMessageBox(), nullptr);
+    const KBasicString text(u"?");
+    for (uint16_t code : {uint16_t(48), uint16_t(57)}) {
+        for (int32_t answer : {kYes, kNo}) {
+            SCOPED_TRACE(::testing::Message() << "code " << code << " answer " << answer);
+            UI().Manager()->MessageBox(&text, 24, &m_Player, &KPlayerBase::MessageDlgCallBack, 4, 4, 1, 0, code, 0,
+                                       nullptr, 0, 0.0f, 0, 0, 0);
+            ASSERT_EQ(UI().Manager()->m_bModal, 1);
+            KPlayerBase::MessageDlgCallBack(&m_Player, answer, code, nullptr, 0);
+            EXPECT_EQ(UI().Manager()->m_bModal, 0);
+        }
     }
 }
 

@@ -56,8 +56,8 @@ public:
         m_pItems->m_arrpEquipmentSetAttr.resize(CItemManager::kEquipmentSetSlots);
         m_pItems->m_arrpMountStoneData.resize(3000);
         for (const auto& [id, cls, set] : std::vector<std::tuple<uint32_t, uint16_t, int32_t>>{
-                 {kSword, 0, 0}, {kDagger, 3, 0}, {kHelm, 100, kSet}, {kMail, 101, kSet}, {kBoots, 104, kSet},
-                 {kRing, 109, kSet}}) {
+                 {kSword, 0, 0}, {kDagger, 3, 0}, {kHelm, 100, kSet}, {kMail, 109, kSet}, {kBoots, 112, kSet},
+                 {kRing, 108, kSet}}) {
             auto attr = std::make_unique<SITEMATTR>();
             attr->unItemID = id;
             attr->pbCareer[0] = 1;  // usable by every career
@@ -334,6 +334,22 @@ TEST_F(PlayerConstSumsTest, EquipmentSumsByWeightsMergesStonesAndSkipRules) {
          },
          {{3, 2}, {11, 0}},
          {{3, 2}}},
+        {"a set ring in ring slot 15 is not at its own position (11) and is not counted",
+         [](PlayerConstSumsTest& t) {
+             Info(t.Wear(0, kHelm), 0, 0, 1, 0);
+             Info(t.Wear(4, kMail), 0, 0, 1, 0);
+             Info(t.Wear(15, kRing), 0, 0, 1, 0);
+         },
+         {{3, 3}, {11, 0}},
+         {{3, 3}}},
+        {"a set piece worn twice counts once",
+         [](PlayerConstSumsTest& t) {
+             Info(t.Wear(0, kHelm), 0, 0, 1, 0);
+             Info(t.Wear(4, kMail), 0, 0, 1, 0);
+             Info(t.Wear(1, kMail), 0, 0, 1, 0);
+         },
+         {{3, 3}, {11, 0}},
+         {{3, 3}}},
         {"a disabled position, a count of 0 and an item without records are left out",
          [](PlayerConstSumsTest& t) {
              Info(t.Wear(4, kMail), 0, 0, 50, 0);

@@ -11,6 +11,8 @@
 // then S002R000 under its title picture, read back from the frame.
 #include <gtest/gtest.h>
 
+#include "audio/KAudioManager.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -304,6 +306,9 @@ TEST_F(WarpEndToEndTest, WalkingIntoCarrierPoint101WarpsIntoS002R000UnderItsTitl
     order.fX = -150.0f;
     order.fY = -120.0f;
     server->ClearReceived();
+    KAudioManager* audio = KAudioManager::Exists() ? KAudioManager::Instance() : m_Singletons.Fresh<KAudioManager>();
+    audio->m_bDeviceReady = 1;
+    audio->m_strCurrentProgram = KBasicString();
     Deliver(engine, *server, {testserver::RecordMessage(34, 33, order)});
     // Until the map change has run, a request is held back.
     if (m_pMain->PawnState().m_bWarping) {
@@ -318,6 +323,11 @@ TEST_F(WarpEndToEndTest, WalkingIntoCarrierPoint101WarpsIntoS002R000UnderItsTitl
     EXPECT_EQ(m_pMain->m_pNowMapData->m_dwMapID, 20000u);
     EXPECT_EQ(CMapManager::Instance()->GetCurrentMapID(), 20000u);
     EXPECT_EQ(g_pActiveLevel, m_pMain->m_pLevel);
+    // The new level's music program (named after the level the map record
+    // names) is the one asked for.
+    EXPECT_FALSE(m_pMain->m_pNowMapData->m_strSceneName.IsEmpty());
+    EXPECT_EQ(std::u16string(audio->m_strCurrentProgram.View()),
+              std::u16string(m_pMain->m_pNowMapData->m_strSceneName.View()));
     EXPECT_NEAR(m_pMain->m_Pos.x, -150.0f, 0.5f);
     EXPECT_NEAR(m_pMain->m_Pos.y, -120.0f, 0.5f);
     EXPECT_EQ(CInputManager::Instance()->IsLock(), 0);
