@@ -224,7 +224,7 @@ public:
     // controller's tick answers 1.
     void SetJumpScript(const KBasicString& name, int32_t startIndex, int32_t runByManager);
     // How many jumped scripts the next return leaves (low byte).
-    void SetScriptReturnLevel(int32_t count) { m_byScriptReturnLevel = static_cast<uint8_t>(count); }
+    void SetReturnTimes(int32_t count) { m_byScriptReturnLevel = static_cast<uint8_t>(count); }
     // Ticks the controller with the pawn as owner and carries out its
     // jump (1) and return (2); a finished script is ended and switched off.
     void ScriptTick(double dt);
@@ -737,8 +737,11 @@ public:
     }
     // The instance type of the pawn's map record, -1 without one.
     int32_t GetMapType();
-    // Nonzero while the pawn is hidden from view.
-    int IsReallyHide() override { return m_bHide || s_bHideAllPawns ? 1 : 0; }
+    // Nonzero while the pawn is hidden from view. The engine's hide-all
+    // switch hides the players only (KPlayerBase::IsReallyHide): an NPC or
+    // a movie actor a script shows while the players are hidden stays a
+    // shown pawn.
+    int IsReallyHide() override { return m_bHide ? 1 : 0; }
     // NPC kinds turn only when their record allows it.
     virtual int CanTurnByRecord() { return 1; }
     // The damage emitter of a kind (0-8) by region and hostility; null above 8.

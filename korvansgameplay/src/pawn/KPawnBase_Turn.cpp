@@ -425,11 +425,7 @@ namespace {
 // half a turn of it, so that the turn goes the short way.
 int32_t FacingYaw(const KVector3& from, const KVector3& point, int32_t& yaw) {
     float dx = point.x - from.x, dy = point.y - from.y;
-    const float len = std::sqrt(dx * dx + dy * dy);
-    if (len > 0.0f) {
-        dx /= len;
-        dy /= len;
-    }
+    KPawnBase::Normalize2D(dx, dy);
     if (yaw < 0) yaw += 65535;
     // The arc cosine of the last direction is kept: pawns that walk along a
     // line (and every pawn that faces the same way as the one before) ask

@@ -110,7 +110,7 @@ int KScriptReturn::Run(double, KPawnBase* owner) {
     K_GUARD_BEGIN
     KPawnBase* pawn = AsPawn(owner);
     if (!pawn) return eScriptRun_Skip;
-    pawn->SetScriptReturnLevel(m_nReturnTimes > 0 ? m_nReturnTimes : 1);
+    pawn->SetReturnTimes(m_nReturnTimes > 0 ? m_nReturnTimes : 1);
     return eScriptRun_Return;
     K_GUARD_END(u"KScriptReturn::Run")
 }

@@ -530,6 +530,12 @@ TEST_F(ScriptPawnCommandsTest, HideAllPlayerSetsTheEnginesFlag) {
     ValueScope<int32_t> hidden(KPawnBase::s_bHideAllPawns, 0);
     EXPECT_EQ(RunLine(u"HideAllPlayer True", nullptr), eScriptRun_Next);
     EXPECT_EQ(KPawnBase::s_bHideAllPawns, 1);
+    // The players count as hidden; another pawn (an NPC, a movie actor)
+    // stays shown.
+    auto* player = static_cast<KPlayerBase*>(KObject::CreateObject(KRUNTIME_CLASS(KPlayerBase)));
+    EXPECT_EQ(player->IsReallyHide(), 1);
+    EXPECT_EQ(NewPawn()->IsReallyHide(), 0);
+    player->Destroy();
     EXPECT_EQ(RunLine(u"HideAllPlayer yes", nullptr), eScriptRun_Next);
     EXPECT_EQ(KPawnBase::s_bHideAllPawns, 0);
 }
