@@ -17,6 +17,8 @@ public:
     static constexpr float kReportSeconds = 120.0f;
 
     int Init() override { return 0; }
+    // The registry's shutdown deletes the instance.
+    void Destroy() override { DeleteSelf(); }
     // Adds the elapsed seconds; at two minutes or more sends the report and
     // starts again from 0.
     void Tick(double elapsed, int32_t) override;

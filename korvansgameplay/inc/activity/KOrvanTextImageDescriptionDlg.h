@@ -31,7 +31,7 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
-    void RenderWindow(const KPoint& origin, int32_t mode) override;
+    void RenderCachedContent() override;
     int OnShowWindow(int32_t shown) override;
     void OnCancel() override;
     int OnLButtonDown(const KPoint& origin, const KPoint& cursor) override;

@@ -131,21 +131,20 @@ int KOrvanTextImageDescriptionDlg::OnLButtonDown(const KPoint& origin, const KPo
     K_GUARD_END(u"KOrvanTextImageDescriptionDlg::OnLButtonDown")
 }
 
-// The subject and the page text lie over the cached picture, centred on
-// x 322 of the layout's frame (y 52 and 544).
-void KOrvanTextImageDescriptionDlg::RenderWindow(const KPoint& origin, int32_t mode) {
+// The subject and the page text belong to the cached picture, centred on
+// x 322 of the window (y 52 and 544): over the back picture, under the
+// static texts and the children. A new tip or page marks the window dirty
+// (UpdateContent), so they are drawn again only then.
+void KOrvanTextImageDescriptionDlg::RenderCachedContent() {
     K_GUARD_BEGIN
-    if (m_bHidden) return;
-    KDialogBase::RenderWindow(origin, mode);
     KRenderInterface* renderer = g_KRenderInterface;
     if (!renderer) return;
     const KColor white{255, 255, 255, 255};
     auto centred = [&](const KBasicString& text, int32_t y, int32_t size) {
         const int32_t width = int32_t(renderer->CalcTextWidth(text.c_str(), size, 0));
-        renderer->DrawText(origin.x + m_nX + kTextCentreX - (width >> 1), origin.y + m_nY + y, text.c_str(), &white, 0, 1,
-                           size);
+        renderer->DrawText(kTextCentreX - (width >> 1), y, text.c_str(), &white, 0, 1, size);
     };
     if (m_pEventTip) centred(m_pEventTip->m_strSubject, kSubjectY, 18);
     if (!m_strPage.IsEmpty()) centred(m_strPage, kPageY, 14);
-    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::RenderWindow")
+    K_GUARD_END(u"KOrvanTextImageDescriptionDlg::RenderCachedContent")
 }

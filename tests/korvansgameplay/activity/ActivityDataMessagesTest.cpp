@@ -279,6 +279,10 @@ TEST_F(ActivityDataMessagesTest, ThePlayTimeReportGoesOutEveryTwoMinutes) {
     }
     report->Tick(20.0, 0);
     EXPECT_EQ(reports(), 1);
+    // The registry's shutdown deletes it: the next session's count starts
+    // from 0.
+    report->Destroy();
+    EXPECT_FALSE(CCheckPassTimeManager::Exists());
 }
 
 }  // namespace

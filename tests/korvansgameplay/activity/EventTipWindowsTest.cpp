@@ -48,7 +48,7 @@ const char* const kTipWindowLayout =
 
 const char* const kDescriptionLayout =
     R"(<Layout><Dialog Class="KOrvanTextImageDescriptionDlg" Width="644" Height="580">)"
-    R"(<Child Kind="KButton" X="600" Y="10" Width="24" Height="24"/>)"
+    R"(<Child Kind="KButton" X="600" Y="10" Width="24" Height="24" Title="Close"/>)"
     R"(<Child Kind="KOrvanTextImageViewer" X="20" Y="80" Width="600" Height="440"/>)"
     R"(<Child Kind="KButton" X="200" Y="540" Width="60" Height="24"/>)"
     R"(<Child Kind="KButton" X="380" Y="540" Width="60" Height="24"/>)"
@@ -363,6 +363,42 @@ TEST_F(EventTipWindowsTest, TheTipAndTheMouseBelongToTheShownButtons) {
         int x, y, in;
     } points[] = {{428 + 10, 568 + 10, 1}, {428 + 60, 568 + 10, 0}, {428 + 1, 568 + 1, 0}, {10, 10, 0}};
     for (const auto& p : points) EXPECT_EQ(bar->MouseCursorInWindow(0, 0, p.x, p.y), p.in) << p.x;
+}
+
+// The description's subject and page text are drawn into its cached
+// picture, in the window's own coordinates, before its children; a frame
+// with the cache kept draws them no more.
+TEST_F(EventTipWindowsTest, TheDescriptionsSubjectAndPageLieInItsCacheUnderItsChildren) {
+    auto* window = Load<KOrvanTextImageDescriptionDlg>(kDescriptionLayout);
+    ASSERT_NE(window, nullptr);
+    SetUIStrings({{KOrvanTextImageDescriptionDlg::kPageCaptionUIString, u"Page "}});
+    window->InitWindow();
+    EngineTestRenderer renderer;
+    renderer.m_fCharWidth = 7.0f;  // "Notice A": 8 x 7 x 18 / 14 = 72 pixels
+    SEventTipData tip = m_Tips[0];
+    tip.m_byType = 4;
+    tip.m_vecContents = {16613};
+    window->ShowWindow(eShow_Show, 0);
+    window->SetEventTipData(&tip);
+    renderer.ClearCalls();
+    window->RenderWindow(KPoint{0, 0}, 0);
+    const auto texts = renderer.Calls("DrawText");
+    std::vector<std::u16string> order;
+    for (const auto& call : texts) order.push_back(call.text);
+    const auto subject = std::find(order.begin(), order.end(), u"Notice A");
+    const auto page = std::find(order.begin(), order.end(), u"Page 1 / 1");
+    const auto close = std::find(order.begin(), order.end(), u"Close");
+    ASSERT_NE(subject, order.end());
+    ASSERT_NE(page, order.end());
+    ASSERT_NE(close, order.end());
+    EXPECT_LT(subject - order.begin(), close - order.begin()) << "the subject lies under the children";
+    EXPECT_LT(page - order.begin(), close - order.begin()) << "the page text lies under the children";
+    EXPECT_EQ(texts[size_t(subject - order.begin())].args[0], 322 - 36) << "in the window's cache";
+    EXPECT_EQ(texts[size_t(subject - order.begin())].args[1], 52);
+    EXPECT_EQ(texts[size_t(page - order.begin())].args[1], 544);
+    renderer.ClearCalls();
+    window->RenderWindow(KPoint{0, 0}, 0);
+    for (const auto& call : renderer.Calls("DrawText")) EXPECT_NE(call.text, u"Notice A") << "kept in the cache";
 }
 
 TEST_F(EventTipWindowsTest, TheDescriptionPagesThroughItsContents) {
