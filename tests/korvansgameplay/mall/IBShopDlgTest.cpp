@@ -18,6 +18,7 @@
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "ui/KButtonBase.h"
+#include "ui/KLabel.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
