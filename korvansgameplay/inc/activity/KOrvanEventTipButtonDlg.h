@@ -57,6 +57,8 @@ public:
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // The window's defaults: four empty places, no notices.
+    void Init() override;
     void InitWindow() override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int MouseCursorInWindow(int32_t ox, int32_t oy, int32_t px, int32_t py) override;

@@ -113,6 +113,8 @@ public:
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
     void InitWindow() override;
+    // Lets go of the entries, then the dialog base's Destroy.
+    void Destroy() override;
     // The cache: over the back picture the title and the two money lines,
     // then the children.
     void RenderCachedContent() override;

@@ -106,6 +106,15 @@ KOrvanEventTipButtonDlg* KOrvanEventTipButtonDlg::Find() {
     K_GUARD_END(u"KOrvanEventTipButtonDlg::Find")
 }
 
+void KOrvanEventTipButtonDlg::Init() {
+    K_GUARD_BEGIN
+    KDialogBase::Init();
+    for (KSubButtonEventTip*& place : m_pPlaces) place = nullptr;
+    m_nShowCount = 0;
+    m_vecItems.clear();
+    K_GUARD_END(u"KOrvanEventTipButtonDlg::Init")
+}
+
 void KOrvanEventTipButtonDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();

@@ -255,6 +255,13 @@ double KOrvanPetEvolutionDlg::SuccessRate(float rate, bool secondStone) {
     K_GUARD_END(u"KOrvanPetEvolutionDlg::SuccessRate")
 }
 
+void KOrvanPetEvolutionDlg::Destroy() {
+    K_GUARD_BEGIN
+    m_vecEntry.clear();
+    KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanPetEvolutionDlg::Destroy")
+}
+
 void KOrvanPetEvolutionDlg::InitWindow() {
     K_GUARD_BEGIN
     KDialogBase::InitWindow();

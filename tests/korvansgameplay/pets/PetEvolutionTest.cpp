@@ -409,6 +409,10 @@ TEST_F(PetEvolutionTest, EntriesKeepTheirPetsAndTheButtonFollowsEveryRequirement
     window->ShowWindow(eShow_Show, 0);
     EXPECT_EQ(window->m_nSelected, -1);
     EXPECT_EQ(std::u16string(window->m_strNeedMoney.View()), u"0");
+    // Destroying the window lets go of its entries first.
+    ASSERT_FALSE(window->m_vecEntry.empty());
+    window->Destroy();
+    EXPECT_TRUE(window->m_vecEntry.empty());
 }
 
 TEST_F(PetEvolutionTest, TheStoneLinesAndSlotsFollowTheStonesAndTheRecord) {
