@@ -26,7 +26,7 @@ struct FittingRoomBenchWorld {
         player.m_bDestroyed = 0;
         player.CreateUnfixDBData_NonLogin();
         const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
-        player.SetupCollectionDataBox(box);
+        player.SetupCollectionData(box);
         player.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
         KPlayerBase::s_pMainPlayer = &player;
         room = static_cast<KOrvanDressUpDlg*>(windows->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));

@@ -100,7 +100,7 @@ struct HeadInfoBenchWorld {
             npc->m_pNPCData = &npcData[size_t(i)];
             npc->m_Pos = KVector3{float(i % 10) * 20.0f - 100.0f, float(i / 10) * 20.0f, 0.0f};
             const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
-            npc->SetupCollectionDataBox(box);
+            npc->SetupCollectionData(box);
             npc->SetFightID(i % 2 ? 9 : 0);
             npc->SetHeadInfo(new CNPCHeadInfo(npc));
             npcs.push_back(npc);
@@ -120,7 +120,7 @@ struct HeadInfoBenchWorld {
             if (i % 2) player->GuildState().m_strGuildName = u"Knights";
             player->m_Pos = KVector3{float(i % 10) * 20.0f - 90.0f, 10.0f + float(i / 10) * 20.0f, 0.0f};
             const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
-            player->SetupCollectionDataBox(box);
+            player->SetupCollectionData(box);
             CPlayerHeadInfo* plate = GetPlayerHeadInfo(*player);
             if (i % 5 == 0) plate->SetBubbleMsg(KBasicString(u"Anyone for the dungeon?"), 0, KColor{255, 255, 255, 255});
             players.push_back(player);

@@ -35,7 +35,7 @@ struct TutorialCharBenchWorld : BenchNullScreen {
         player.CreateUnfixDBData_NonLogin();
         player.m_bPossessResource = 1;
         const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
-        player.SetupCollectionDataBox(box);
+        player.SetupCollectionData(box);
         tutorial = CTutorialManager::Instance();
         tutorial->SetPlayer(&player);
 

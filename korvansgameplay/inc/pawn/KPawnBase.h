@@ -690,7 +690,6 @@ public:
     // the actor's forms by sizes stay callable beside it.
     using KActor::SetupCollectionData;
     void SetupCollectionData(const uint16_t box[4]);
-    void SetupCollectionDataBox(const uint16_t box[4]) { SetupCollectionData(box); }
     // Turning toward a point within 0.1 s: 201 while turning, else 0.
     int TurnPawn(const KVector3& point, double dt);
     KVector3 m_vLastTurnTarget{-1.0e30f, -1.0e30f, -1.0e30f};

@@ -268,7 +268,7 @@ void KGhostNPC::InitProperties() {
     // twentieths of a unit, the lift in tenths); a record without one keeps
     // the pawn's default box.
     const uint16_t* size = m_pNPCData->m_wCollision;
-    if (size[0] || size[1] || size[2]) SetupCollectionDataBox(size);
+    if (size[0] || size[1] || size[2]) SetupCollectionData(size);
     if (m_pNPCData->m_fScale != 1.0f && m_pNPCData->m_fScale > 0.0f) {
         const float s = m_pNPCData->m_fScale;
         m_fSizeRate = s;

@@ -71,7 +71,7 @@ void KNPCBase::InitProperties() {
     }
     SetNPCBody();
     if (!data->m_strName.IsEmpty()) m_strNickName = data->m_strName;
-    SetupCollectionDataBox(data->m_wCollision);
+    SetupCollectionData(data->m_wCollision);
     if (data->m_fScale != 1.0f && data->m_fScale > 0.0f) SetScale(KVector3{data->m_fScale, data->m_fScale, data->m_fScale});
     SetDestPosition(m_Pos);
     KPawnBase::InitProperties();
@@ -126,7 +126,7 @@ void KNPCBase::ReSetNPCID() {
     SetNPCBody();
     DirectQueryResource();
     m_strNickName = data->m_strName;
-    SetupCollectionDataBox(data->m_wCollision);
+    SetupCollectionData(data->m_wCollision);
     SetScale(KVector3{1.0f, 1.0f, 1.0f});
     if (data->m_fScale != 1.0f && data->m_fScale > 0.0f) SetScale(KVector3{data->m_fScale, data->m_fScale, data->m_fScale});
     K_GUARD_END(u"KNPCBase::ReSetNPCID")

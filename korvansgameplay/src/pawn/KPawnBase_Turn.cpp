@@ -323,7 +323,7 @@ namespace {
 void ReplaceCollision(KPawnBase& pawn, const uint16_t box[4]) {
     KLevel* level = dynamic_cast<KLevel*>(pawn.m_pLevel);
     if (level) level->UnRegKActor(&pawn);
-    pawn.SetupCollectionDataBox(box);
+    pawn.SetupCollectionData(box);
     if (level) level->RegKActor(&pawn, 1);
     // The main player's camera looks at three tenths of the new height.
     if (pawn.m_bMainPlayer && &pawn == KPlayerBase::s_pMainPlayer && level) {

@@ -410,7 +410,7 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     // the pawn's own reading, not the actor's radius and half height.
     const uint16_t box[4] = {look.m_oBoxData.wHeight, look.m_oBoxData.wWidth, look.m_oBoxData.wValue3,
                               look.m_oBoxData.wValue4};
-    SetupCollectionDataBox(box);
+    SetupCollectionData(box);
     PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     // 14. The tail.
     ApplyLoginTail(*this, in);

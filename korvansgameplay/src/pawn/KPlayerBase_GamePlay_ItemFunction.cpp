@@ -531,7 +531,7 @@ int KPlayerBase::S2CSetSexTransform(CMessageReader& message) {
     }
     KLevel* level = dynamic_cast<KLevel*>(m_pLevel);
     if (level) level->UnRegKActor(this);
-    SetupCollectionDataBox(box);
+    SetupCollectionData(box);
     if (level) level->RegKActor(this, 1);
     // The main player's camera follows the new height: the box's first size
     // value, in tenths of a unit, three tenths of it above the feet.

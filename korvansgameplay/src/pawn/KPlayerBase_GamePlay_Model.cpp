@@ -37,7 +37,7 @@ int KPlayerBase::BuildDefaultSkelMesh() {
     // is filed again with the new box.
     KLevelBase* scene = m_bInOctree ? m_pLevel : nullptr;
     if (scene) scene->UnRegKActor(this);
-    SetupCollectionDataBox(box);
+    SetupCollectionData(box);
     PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
     ComputeCurrentWorldMatrix();
     if (scene) scene->RegKActor(this, 1);

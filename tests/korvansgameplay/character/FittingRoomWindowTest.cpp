@@ -129,7 +129,7 @@ protected:
         add(kRoomBare, 0, nullptr, nullptr);
         m_Main.m_byCharType = 1;
         const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
-        m_Main.SetupCollectionDataBox(box);
+        m_Main.SetupCollectionData(box);
         m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
         m_MainScope.Set(&m_Main);
         m_pRoom = static_cast<K*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
@@ -479,7 +479,7 @@ protected:
         Singletons().Fresh<CItemManager>()->m_arrpItemAttr.resize(1000);
         m_Main.m_byCharType = 1;
         const uint16_t box[4] = {200, 20, 20, 0};
-        m_Main.SetupCollectionDataBox(box);
+        m_Main.SetupCollectionData(box);
         m_Main.m_pResourceState = CSkelMeshActorStateRoutineWork::Instance();
         m_MainScope.Set(&m_Main);
     }

@@ -2512,7 +2512,7 @@ TEST_F(EquipBarsTest, SwitchingWhileRidingKeepsTheCollisionSize) {
         Player().AssignTurnModel(nullptr);
         Player().m_nRideItemID = c.rideItem;
         const uint16_t before[4] = {40, 30, 30, 0};
-        Player().SetupCollectionDataBox(before);
+        Player().SetupCollectionData(before);
         m_pBar->OnSwitchTurnEquip4Show(3);
         EXPECT_EQ(Player().m_pNowTurnAttr, turn) << "the turn is taken locally";
         EXPECT_FLOAT_EQ(Player().m_OBB.m_vExtent.z, c.halfHeight);
@@ -3169,7 +3169,7 @@ TEST_F(EquipWindowsTest, TheDollsRidingCameraFollowsTheMountAndTheSwitch) {
     KRolePage* page = Page();
     ASSERT_NE(page, nullptr);
     const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
-    Player().SetupCollectionDataBox(box);
+    Player().SetupCollectionData(box);
     Player().m_byCharType = 0;
     const float aspect = 1024.0f / 768.0f;
     page->UpdatePlayerDoll(0);
@@ -3250,7 +3250,7 @@ TEST_F(EquipWindowsTest, TheDollsRidingCameraTakesTheLooksRidingCameraForArgumen
     KRolePage* page = Page();
     ASSERT_NE(page, nullptr);
     const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
-    Player().SetupCollectionDataBox(box);
+    Player().SetupCollectionData(box);
     Player().m_byCharType = 0;
     ValueScope<int32_t> ride(Player().m_nRideItemID, int32_t(kMount));
     const float aspect = 1024.0f / 768.0f;

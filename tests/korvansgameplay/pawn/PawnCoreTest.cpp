@@ -1227,7 +1227,7 @@ TEST_F(PawnCoreTest, TheCollisionRadiusIsTheXHalfExtentOfTheCollisionBox) {
     };
     for (const auto& c : cases) {
         m_pNPC->m_vScaleSize = KVector3{c.scale, c.scale, c.scale};
-        m_pNPC->SetupCollectionDataBox(c.box);
+        m_pNPC->SetupCollectionData(c.box);
         EXPECT_FLOAT_EQ(m_pNPC->GetCollisionRadius(), c.radius) << c.box[2] << " x " << c.scale;
     }
     m_pNPC->m_vScaleSize = KVector3{1.0f, 1.0f, 1.0f};

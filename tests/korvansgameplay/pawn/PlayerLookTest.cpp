@@ -1301,7 +1301,7 @@ TEST_F(PlayerLookTest, TheDefaultModelRefilesAPawnInItsScene) {
         m_pAttr->SetSkelMeshData(build, look);
     }
     const uint16_t small[4] = {10, 2, 10, 0};
-    m_pPlayer->SetupCollectionDataBox(small);
+    m_pPlayer->SetupCollectionData(small);
     m_pPlayer->ComputeCurrentWorldMatrix();
     level->m_vecpKActor[level->m_nActiveActorList].PushBack(m_pPlayer);
     level->RegKActor(m_pPlayer, 1);
@@ -1335,7 +1335,7 @@ TEST_F(PlayerLookTest, ASpawnRecordRefilesTheNewPawnInItsScene) {
     m_pAttr->SetSkelMeshData(3, look);
     const uint16_t small[4] = {10, 2, 10, 0};
     m_pPlayer->SetPosition(KVector3{37.0f, 21.0f, 0.0f});
-    m_pPlayer->SetupCollectionDataBox(small);
+    m_pPlayer->SetupCollectionData(small);
     m_pPlayer->ComputeCurrentWorldMatrix();
     level->m_vecpKActor[level->m_nActiveActorList].PushBack(m_pPlayer);
     level->RegKActor(m_pPlayer, 1);

@@ -796,7 +796,7 @@ TEST_F(PlayerProgressTest, ThePawnsCollisionBoxIsTheLookRecordsOnFootAndRiding) 
     // Getting off a mount gives the pawn the box of its look record.
     m_Player.SetCharacterType(2);
     KPlayerBase reference;
-    reference.SetupCollectionDataBox(cases[0].box);
+    reference.SetupCollectionData(cases[0].box);
     m_Player.Dismount();
     EXPECT_EQ(m_Player.m_OBB.m_vExtent.x, reference.m_OBB.m_vExtent.x);
     EXPECT_EQ(m_Player.m_OBB.m_vExtent.z, reference.m_OBB.m_vExtent.z);

@@ -135,7 +135,7 @@ TEST_F(EffectPackTest, LinkBoneSpawnsMarkScaleAndKeepHandles) {
     ASSERT_NE(pawn, nullptr);
     pawn->m_Pos = KVector3{1.0f, 0.0f, 2.0f};
     const uint16_t box[4] = {100, 20, 20, 0};  // 10 units high
-    pawn->SetupCollectionDataBox(box);
+    pawn->SetupCollectionData(box);
     pawn->m_fHeadOffset = 2.0f;
     SEffectPack pack;
     ASSERT_EQ(pack.ParseColumn(KBasicString(u"FX.TOP,128;FX.MISSING,128")), 1);
@@ -210,7 +210,7 @@ TEST_F(EffectPackTest, SkillEmitterSpawnsStandAtThePawnOrAtThePosition) {
     ASSERT_NE(pawn, nullptr);
     pawn->m_Pos = KVector3{1.0f, 3.0f, 2.0f};
     const uint16_t box[4] = {100, 20, 20, 0};
-    pawn->SetupCollectionDataBox(box);
+    pawn->SetupCollectionData(box);
     pawn->m_fHeadOffset = 2.0f;
     const float height = pawn->GetPawnHeight();
     ASSERT_GT(height, 0.0f);

@@ -21,7 +21,7 @@ protected:
         Put(702, 2, {0, 1, 2, 0, 0}, u"FX.BALL,128");  // no level 1
         Put(703, 1, {0, 0, 2, 0, 0}, u"FX.BALL,128");  // no speed of its own
         const uint16_t box[4] = {120, 20, 20, 0};  // 12 units high
-        target->SetupCollectionDataBox(box);
+        target->SetupCollectionData(box);
     }
     void Put(uint16_t id, uint8_t level, std::initializer_list<int32_t> params, const char16_t* pack) {
         auto* skill = new SSkillAttr;  // the manager owns its records

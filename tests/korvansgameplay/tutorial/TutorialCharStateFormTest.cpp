@@ -331,7 +331,7 @@ TEST_F(TutorialCharStateFormTest, TheDollCameraFollowsTheTutorialPlayersHeightOv
         // set after the box, so the box keeps it.
         m_Player.m_vScaleSize.z = 1.0f;
         const uint16_t box[4] = {uint16_t(c.height * 10.0f), 20, 20, 0};
-        m_Player.SetupCollectionDataBox(box);
+        m_Player.SetupCollectionData(box);
         m_Player.m_vScaleSize.z = c.zScale;
         m_pRole->m_bDollNeedsLoading = 0;
         m_pRole->UpdatePlayerDoll(0);

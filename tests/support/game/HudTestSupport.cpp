@@ -17,7 +17,7 @@ KPlayerBase* HudPawns::Player(const char16_t* name, uint8_t level, uint64_t id) 
     player->SetPlayerLev(level);
     player->m_nObjectID = int64_t(id);
     const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
-    player->SetupCollectionDataBox(box);
+    player->SetupCollectionData(box);
     // As the login and spawn records do once the name is known.
     GetPlayerHeadInfo(*player)->UpdateHeadInfoData();
     m_vecPawns.push_back(player);

@@ -114,7 +114,7 @@ public:
         npc->m_pNPCData = data;
         npc->m_nObjectID = int64_t(id);
         const uint16_t box[4] = {200, 20, 20, 0};  // 20 units high
-        npc->SetupCollectionDataBox(box);
+        npc->SetupCollectionData(box);
         m_vecPawns.push_back(npc);
         return npc;
     }
