@@ -266,13 +266,10 @@ void KDialogBase::RenderWindow(const KPoint& origin, int32_t mode) {
 
     if (!m_bCacheValid) {
         StartCache();
-        if (hasBackPic) {
-            KColor color{CacheBackPicAlpha(), 255, 255, 255};
-            if (m_bCached && m_pBackPicTexture)
-                DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &color, 1, -1, 1);  // rendered once ("BeCached")
-            else
-                DrawBackPicInCache(color);
-        }
+        // The painter's picture itself, with the dialog's alpha, also for a
+        // "BeCached" dialog: its once-rendered texture is opaque, and serves
+        // the callers of DrawCacheBackPic.
+        if (hasBackPic) DrawBackPicInCache(KColor{CacheBackPicAlpha(), 255, 255, 255});
         RenderCachedContent();
         KWindowBase::RenderWindow(KPoint{origin.x - m_nX, origin.y - m_nY}, 1);
         EndCache();

@@ -71,7 +71,7 @@ void RenderCachedParts(KDialogBase& dlg, const KPoint& origin, int32_t mode, boo
 
 // Refills a stale cache of a shown top-level dialog as KDialogBase does
 // (its back picture at (0, 0) over its whole size in white of
-// CacheBackPicAlpha, the rendered "BeCached" picture when it keeps one),
+// CacheBackPicAlpha, also for a "BeCached" dialog),
 // with what 'under' draws over the back picture and what 'over' draws over
 // the children, all window-relative (given the renderer). The caller then
 // draws through KDialogBase::RenderWindow, which finds the cache valid and
@@ -82,11 +82,7 @@ void FillCache(KDialogBase& dlg, const KPoint& origin, Under under, Over over) {
     if (dlg.m_bHidden || dlg.m_pParent || dlg.m_bCacheValid) return;
     KRenderInterface* renderer = g_KRenderInterface;
     dlg.StartCache();
-    KColor back{dlg.CacheBackPicAlpha(), 255, 255, 255};
-    if (dlg.m_bCached && dlg.m_pBackPicTexture)
-        dlg.DrawCacheBackPic(0, 0.0f, 0.0f, 1.0f, 1.0f, 0, &back, 1, -1, 1);
-    else
-        dlg.DrawBackPicInCache(back);
+    dlg.DrawBackPicInCache(KColor{dlg.CacheBackPicAlpha(), 255, 255, 255});
     if (renderer) under(renderer);
     dlg.KWindowBase::RenderWindow(KPoint{origin.x - dlg.m_nX, origin.y - dlg.m_nY}, 1);
     if (renderer) over(renderer);

@@ -159,22 +159,37 @@ TEST_F(DialogCacheTest, TheCacheIsBuiltOnceAndRebuiltOnlyAfterADirtyNoticeFromIn
 }
 
 // A dialog's back picture goes into its cache with the dialog's alpha,
-// which follows the interface's transparency.
+// which follows the interface's transparency: also a "BeCached" one, whose
+// picture rendered once into its own texture is opaque.
 TEST_F(DialogCacheTest, TheBackPictureGoesIntoTheCacheWithTheDialogsAlpha) {
-    KTestDialog* d = Dialog(0x0201, "<D Width=\"100\" Height=\"50\" CutPicSet=\"NWINDOW.UIBACK\" "
-                                    "CutPicWidth=\"64\" CutPicHeight=\"64\"/>");
-    ASSERT_NE(d, nullptr);
-    for (uint8_t uiAlpha : {uint8_t(255), uint8_t(128)}) {
-        SCOPED_TRACE(int(uiAlpha));
-        KWindowManager::Instance()->m_byUIAlpha = uiAlpha;
-        d->ShowWindow(eShow_Show, 0);
-        d->m_bNeedCalculateAlpha = 1;
-        d->OnDirtyNotify();
-        m_Renderer.ClearCalls();
-        d->RenderWindow(KPoint{0, 0}, 0);
-        const auto back = m_Renderer.Calls("DrawTileName");
-        ASSERT_FALSE(back.empty());
-        for (const auto& draw : back) EXPECT_EQ(uint32_t(draw.args[9]) >> 24, uiAlpha);
+    const struct {
+        uint16_t kind;
+        const char* layout;
+    } cases[] = {
+        {0x0201, "<D Width=\"100\" Height=\"50\" CutPicSet=\"NWINDOW.UIBACK\" "
+                 "CutPicWidth=\"64\" CutPicHeight=\"64\"/>"},
+        {0x0202, "<D Width=\"100\" Height=\"50\" BeCached=\"1\" CutPicSet=\"NWINDOW.UIBACK\" "
+                 "CutPicWidth=\"64\" CutPicHeight=\"64\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        KTestDialog* d = Dialog(c.kind, c.layout);
+        ASSERT_NE(d, nullptr);
+        for (uint8_t uiAlpha : {uint8_t(255), uint8_t(128)}) {
+            SCOPED_TRACE(int(uiAlpha));
+            KWindowManager::Instance()->m_byUIAlpha = uiAlpha;
+            d->ShowWindow(eShow_Show, 0);
+            d->m_bNeedCalculateAlpha = 1;
+            d->OnDirtyNotify();
+            m_Renderer.ClearCalls();
+            d->RenderWindow(KPoint{0, 0}, 0);
+            // The last picture drawn is the one into the cache (a "BeCached"
+            // dialog first renders its own texture, once, in white).
+            const auto back = m_Renderer.Calls("DrawTileName");
+            ASSERT_FALSE(back.empty());
+            EXPECT_EQ(uint32_t(back.back().args[9]) >> 24, uiAlpha);
+        }
+        d->ShowWindow(eShow_Hide, 0);
     }
     KWindowManager::Instance()->m_byUIAlpha = 255;
 }
@@ -192,7 +207,7 @@ TEST_F(DialogCacheTest, BeCachedRendersTheBackPictureOnceIntoItsOwnTexture) {
     KDialogBase::s_CacheClearColor = saved;
     ASSERT_NE(d->m_pBackPicTexture, nullptr);
     EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 2u);  // the back picture, then the cache
-    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 1u);     // the back picture, once
+    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 2u);     // into its own texture, then into the cache
     const auto clears = m_Renderer.Calls("Clear");
     ASSERT_EQ(clears.size(), 2u);
     EXPECT_EQ(uint32_t(clears[0].args[3]), 0u);
@@ -201,8 +216,8 @@ TEST_F(DialogCacheTest, BeCachedRendersTheBackPictureOnceIntoItsOwnTexture) {
     d->OnDirtyNotify();
     m_Renderer.ClearCalls();
     d->RenderWindow(KPoint{0, 0}, 0);
-    EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 1u);
-    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 0u);
+    EXPECT_EQ(m_Renderer.Count("SetRenderTarget"), 1u);  // its own texture is not rendered again
+    EXPECT_EQ(m_Renderer.Count("DrawTileName"), 1u);     // the picture into the cache
 
     // The rendered back picture covers the dialog at (0, 0), unscaled and
     // white, wherever and however a caller asks for it.
