@@ -364,7 +364,8 @@ void LayoutReadBackPictures(KWindowBase* window, TiXmlElement* element, const ch
         KWindowBase* picture = nullptr;
         KBasicString kind;
         if (LayoutReadText(child, "Kind", kind)) {
-            picture = painter->AddBackPic(kind.c_str(), KBasicString(), place, cover);
+            picture = cover ? painter->AddCoverPic(kind.c_str(), KBasicString(), place)
+                            : painter->AddBackPic(kind.c_str(), KBasicString(), place);
             if (!picture) {
                 const std::u16string t = Platform::Utf8ToUtf16(tag);
                 CLogManager::Instance()->LogMessage(LOG_ERROR, kLayoutReaderLogCategory,
@@ -373,7 +374,7 @@ void LayoutReadBackPictures(KWindowBase* window, TiXmlElement* element, const ch
                 continue;
             }
         } else {
-            picture = painter->AddBackPic(KBasicString(), place, cover);
+            picture = cover ? painter->AddCoverPic(KBasicString(), place) : painter->AddBackPic(KBasicString(), place);
             if (!picture) continue;
         }
         picture->XMLSetProperties(child);
