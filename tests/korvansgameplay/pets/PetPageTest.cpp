@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "RecordingSoundInterface.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
@@ -803,6 +805,36 @@ KOrvanPetInfoDlg* PetInfoWindowSpread(WindowTestScope& ui, bool turnButton) {
     }
     info->InitWindow();
     return info;
+}
+
+// The pet windows draw their doll at its yaw (a new pet faces yaw 0, not
+// the monster book's quarter turn on) and dress it in the model's first
+// material only, a second material of the NPC left off.
+TEST_F(PetPageTest, ThePetDollIsDrawnAtItsYawInItsFirstMaterial) {
+    SNPCData* npc = CNPCManager::Instance()->m_vecNPCData[kKind];
+    npc->m_strMaterialName = KBasicString(u"NPCTEX.WOLF");
+    npc->m_strMaterialName2 = KBasicString(u"NPCTEX.WOLF2");
+    KPetInfoPage* page = Page();
+    page->m_bHidden = 0;
+    KOrvanPetInfoDlg* info = PetInfoWindowSpread(UI(), true);
+    ASSERT_NE(info, nullptr);
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    page->OnCommand(KPetInfoPage::kLineCommand, 0);
+    ASSERT_TRUE(page->DollLoaded());
+    info->m_Doll.Wear(KMCBookDoll::ModelOf(*npc), kKind, 1);
+    RecordingRenderInterface renderer;
+    for (KMCBookDoll* doll : {&page->m_Doll, &info->m_Doll}) {
+        ASSERT_NE(doll->m_pDoll, nullptr);
+        ASSERT_EQ(doll->m_pDoll->m_vecpMeshSection.Count(), 1);
+        const KSkeletalMeshSection* section = doll->m_pDoll->m_vecpMeshSection[0];
+        ASSERT_EQ(section->m_vecpSectionMaterialProp.Count(), 1);
+        EXPECT_EQ(section->m_vecpSectionMaterialProp[0]->GetFullName(), KBasicString(u"NPCTEX.WOLF"));
+        for (int32_t yaw : {0, 3 * 1024, 65535}) {
+            doll->m_nYaw = yaw;
+            doll->Render(KPoint{0, 0}, 255);
+            EXPECT_EQ(doll->m_pDoll->m_Rot.yaw, yaw);
+        }
+    }
 }
 
 // The pet page's doll and the information window's turn while a turn
