@@ -139,9 +139,9 @@ public:
     void SetDollCamera(float height, float distance);
     bool DollLoaded() const { return m_bDollLoaded != 0; }
 
-    // The bonuses of a pet that is out: its pawn's states, the pact's group
-    // talents of kinds 2 and 3, type 45 clamped to 0..200 and 44 to
-    // -100..100.
+    // The bonuses of a pet that is out: its pawn's states, the first values
+    // (first value column) of the pact's group talents of kinds 2 and 3,
+    // type 45 clamped to 0..200 and 44 to -100..100.
     static void CollectPetBonus(SConstSet& set, KPawnBase* pawn);
     // The growth factor's star level: 0, 5, ..., 50.
     static int32_t GetPetGrowStarLevel(float growth);

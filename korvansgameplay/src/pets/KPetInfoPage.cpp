@@ -944,9 +944,11 @@ void KPetInfoPage::CollectPetBonus(SConstSet& set, KPawnBase* pawn) {
                 const SPetGroupTalentData* group = nullptr;
                 if (CPetManager::Instance()->GetPetGroupTalentInfo(id, group) != 0 || !group) continue;
                 if (group->nGroupKind != 2 && group->nGroupKind != 3) continue;
+                // The talent's first value (the table's first value
+                // column), the one the fusion tip lists for the pet.
                 for (const SPetTalentData* talent : group->vecTalent)
                     if (talent)
-                        for (const auto& [type, value] : talent->vecBonus2) AddConstValue(set, type, value);
+                        for (const auto& [type, value] : talent->vecBonus1) AddConstValue(set, type, value);
             }
     }
     SetConstValue(set, EAT_ATKRATE, std::clamp(set.GetValue(EAT_ATKRATE), 0, 200));

@@ -44,6 +44,7 @@
 #include "pets/KOrvanPetReviveDlg.h"
 #include "pets/KOrvanPetSkillDlg.h"
 #include "pets/KOrvanPetSkillInfoDlg.h"
+#include "pawn/KPet.h"
 #include "pets/KPetInfoPage.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
@@ -835,6 +836,43 @@ TEST_F(PetPageTest, ThePetDollIsDrawnAtItsYawInItsFirstMaterial) {
             EXPECT_EQ(doll->m_pDoll->m_Rot.yaw, yaw);
         }
     }
+}
+
+// The pact's group talents give the pet that is out the same value of each
+// talent that the fusion tip lists: the talent table's first value column,
+// not its second. Kinds 2 and 3 count for the pet, kind 1 does not.
+TEST_F(PetPageTest, ThePactGivesThePetTheFirstValueOfEachTalent) {
+    Pets({Block(kFirst, kKind, 0, u"Ember")});
+    SPetAttrInfo* pet = m_pMain->GetPetAttrInfo(kFirst);
+    ASSERT_NE(pet, nullptr);
+    auto talent = std::make_unique<SPetTalentData>();
+    talent->byTalentID = 2;
+    talent->vecBonus1 = {{2, 5}};  // flat physical attack: first value 5
+    talent->vecBonus2 = {{2, 7}};  // second value 7
+    const SPetTalentData* attack = talent.get();
+    m_pPets->m_mapPetTalent[2] = std::move(talent);
+    for (int32_t kind : {1, 2, 3}) {
+        auto group = std::make_unique<SPetGroupTalentData>();
+        group->nGroupID = 40 + kind;
+        group->nGroupKind = kind;
+        group->vecTalent = {attack};
+        m_pPets->m_mapPetGroupTalent[uint32_t(40 + kind)] = std::move(group);
+    }
+    pet->oFuse.emplace();
+    pet->oFuse->byPactState = 1;
+    pet->oFuse->vecStone.push_back({1, {41, 42}});  // kinds 1 and 2
+    pet->oFuse->vecStone.push_back({2, {43}});      // kind 3
+    auto owned = std::make_unique<KPet>();
+    KPet& pawn = *owned;
+    pawn.m_nObjectID = 0x7001;
+    m_pMain->PetState().m_qwOnDutyPetActorID = 0x7001;
+    m_pMain->PetState().m_vecSummonedPet.PushBack(SPetPawnLink{kFirst, 0x7001});
+    SConstSet bonus;
+    KPetInfoPage::CollectPetBonus(bonus, &pawn);
+    EXPECT_EQ(bonus.GetValue(2), 10) << "kinds 2 and 3, 5 each";
+    pet->oFuse->byPactState = 0;
+    KPetInfoPage::CollectPetBonus(bonus, &pawn);
+    EXPECT_EQ(bonus.GetValue(2), 0) << "no pact in force";
 }
 
 // The pet page's doll and the information window's turn while a turn
