@@ -922,6 +922,40 @@ TEST_F(MonsterBookTest, TheTreeDrawsItsFrameOnlyWhileTheFlagIsSet) {
     EXPECT_TRUE(framesDrawn().empty());
 }
 
+// The rows and the frame fade with the tree: a state set while the tree is
+// half transparent gives the row that alpha, and each drawing gives every
+// row and the frame the tree's alpha level as it is then.
+TEST_F(MonsterBookTest, TheRowsAndTheFrameTakeTheTreesAlphaLevel) {
+    OpenBook();
+    WriteZones({{1, Row(1, 1, 10) + Row(2, 1, 40)}});
+    ASSERT_EQ(m_Open->LoadMonsterTable(), 0);
+    Page& page = *m_Open->m_aPages[0];
+    KMobCollectTreeCtrl* tree = page.GetTree();
+    ASSERT_NE(tree, nullptr);
+    page.ShowWindow(eShow_Show, 0);
+    tree->m_byAlphaMode = 2;  // the tree's own alpha level
+    tree->m_byAlphaLevel = 128;
+    ASSERT_TRUE(page.UpdateTree(1, 1, 2, 0));
+    const CMobCollectTreeNode* row = page.Row(1);
+    EXPECT_EQ(row->m_NormalColor.ToARGB(), 0x80502800u);
+    EXPECT_EQ(row->m_HoverColor.ToARGB(), 0x80606720u);
+    tree->m_byAlphaLevel = 64;
+    page.OnGameUIEvent(3);
+    BookRowRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    tree->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::pair<std::u16string, uint32_t>> captions;
+    for (const BookRowRenderer::SDrawn& d : renderer.drawn)
+        if (d.what.rfind(u"BOOK.", 0) != 0) captions.emplace_back(d.what, d.argb);  // not a picture
+    const std::vector<std::pair<std::u16string, uint32_t>> expected = {
+        {Text(tree->m_pRootNode->m_pFirstChild->m_strCaption), 0x40000000u},
+        {u"L1\u2014? ? ?", 0x40000000u},
+        {Text(row->m_strCaption), 0x40502800u}};
+    EXPECT_EQ(captions, expected);
+    ASSERT_FALSE(renderer.lines.empty());
+    EXPECT_EQ(renderer.lines.back().argb, 0x40606720u) << "the frame";
+}
+
 TEST_F(MonsterBookTest, TheCalculatorsCountWithdrawsKeys) {
     Sent();
     OpenBook();
