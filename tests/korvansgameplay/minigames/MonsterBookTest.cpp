@@ -311,6 +311,42 @@ TEST_F(MonsterBookTest, AKeyUpdatePlaysEffectsOnlyOnAChange) {
     EXPECT_EQ(Updates().back(), (std::pair{21, 1999999}));
 }
 
+// 33/4 gives the panel the page's current monster and tells the mission
+// side what the book answers: the whole zone collected, else the current
+// monster's group, else the monster itself (types 20 and 21). A zone the
+// book counts as collected for the mission conditions is the whole zone's
+// notice, whatever the tree's rows say.
+TEST_F(MonsterBookTest, AMonstersDetailsTellTheKeysTheBookAnswers) {
+    OpenBook();
+    WriteZones({{1, Row(1, 1, 10) + Row(2, 1, 40) + Row(3, 2, 41)}});
+    ASSERT_EQ(m_Open->LoadMonsterTable(), 0);
+    Page& page = *m_Open->m_aPages[0];
+    ASSERT_EQ(page.m_vecNodes.size(), 3u);
+    struct SCase {
+        const char* name;
+        std::vector<int> states;
+        size_t current;
+        bool zoneCounted;
+        std::vector<std::pair<int, int>> updates;
+    };
+    const SCase cases[] = {
+        {"a monster not collected", {1, 0, 0}, 0, false, {{20, 1001001}, {21, 1001001}}},
+        {"its group collected", {3, 3, 0}, 1, false, {{21, 1001999}}},
+        {"the whole zone collected", {3, 3, 3}, 2, false, {{21, 1999999}}},
+        {"the zone counted collected by the book", {0, 0, 0}, 0, true, {{21, 1999999}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.states.size(); ++i) page.m_vecNodes[i].nState = c.states[i];
+        page.SetCurrentNode(&page.m_vecNodes[c.current]);
+        page.m_bZoneCollected = c.zoneCounted;
+        Updates();
+        ASSERT_EQ(Send(4, {0, 1, 5}), 0);
+        EXPECT_EQ(Updates(), c.updates);
+        EXPECT_EQ(m_Open->m_pPanel->m_nMonster, int32_t(c.current));
+    }
+}
+
 TEST_F(MonsterBookTest, NoticesActivationOpenedZonesAndLevel) {
     OpenBook();
     WriteZones({{1, Row(1, 1, 10)}});
