@@ -50,7 +50,8 @@ public:
     static SModel ModelOf(const SNPCData& npc);
 
     // Makes the render texture, the actor (a quarter turn at the origin, one
-    // section with two materials), the sun light and the viewport, each once.
+    // section with m_nMaterials materials), the sun light and the viewport,
+    // each once.
     void Create();
     // Frees what Create made.
     void Destroy();
@@ -58,8 +59,14 @@ public:
     // camera from the model size and offsets; the NPC's linked static meshes
     // when linkNpc is not 0.
     void Wear(const SModel& model, uint16_t npcId, int32_t linkNpc);
-    // The turning rule and the actor's tick.
+    // The turning rule and the actor's tick: UpdateRotateMode, one step of
+    // the mode (TurnedYaw), TickActor.
     void Tick(double elapsed, KButtonBase* first, KButtonBase* second, const KPoint& cursor);
+    // While the doll is not turning: a held first button sets mode 1, else a
+    // held second button mode 2.
+    void UpdateRotateMode(KButtonBase* first, KButtonBase* second, const KPoint& cursor);
+    // The actor, its attachments, its static meshes and its emitters tick.
+    void TickActor(double elapsed);
     // Draws the doll into its texture and the texture at origin + (36, 78).
     // False when nothing could be drawn (no renderer, doll or texture).
     bool Render(const KPoint& origin, uint8_t alpha);
@@ -88,4 +95,11 @@ public:
     int32_t m_nTargetHeight = kTargetHeight;
     int32_t m_nDrawX = kDrawX;
     int32_t m_nDrawY = kDrawY;
+    // The turn each drawing adds to the yaw: the monster book's dolls face
+    // the camera a quarter turn on; the pet windows draw the yaw alone. Set
+    // before the first drawing.
+    int32_t m_nDrawnTurn = kQuarterTurn;
+    // The materials of the doll's section (the monster book's two; the pet
+    // windows' one, the model's first). Set before Create.
+    int32_t m_nMaterials = 2;
 };

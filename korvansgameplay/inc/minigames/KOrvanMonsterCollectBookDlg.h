@@ -93,9 +93,13 @@ public:
     CMobCollectTreeNode* FindRow(int32_t monster) const;
     // The frame flag the page's UI events set and clear.
     void SetFrame(int32_t on) { m_bShowFrame = on; }
-    // The tree's drawing; then, while the frame flag is set, a one-pixel
-    // outline of the tree's rectangle in the frame colour.
+    // The rows and the frame take the tree's alpha level, then the tree's
+    // drawing; then, while the frame flag is set, a one-pixel outline of the
+    // tree's rectangle in the frame colour.
     void RenderWindow(const KPoint& origin, int32_t mode) override;
+    // Every row's normal and hover colours and the frame colour take this
+    // alpha (their red, green and blue stay).
+    void ApplyRowAlpha(uint8_t alpha);
 
     int32_t m_bTypeComplete = 1;
     int32_t m_bZoneComplete = 1;
@@ -141,6 +145,9 @@ public:
     };
     // Row colours (ARGB, alpha from the tree's alpha level).
     static constexpr uint32_t kHoverRgb = 0x606720u;
+    // The tree window's alpha level (the page's, the book's and the
+    // interface's fade with its own); 255 without a tree.
+    uint8_t TreeAlpha() const;
     static uint32_t StateColour(int32_t state, uint8_t alpha);
     // Builds the nodes from the zone's groups: a group type outside 1-5 ends
     // the zone's tree at that group; a monster whose NPC record is missing
@@ -187,7 +194,6 @@ public:
     int32_t m_nZoneIndex = -1;
     std::vector<int32_t> m_vecGroupTypes;  // the group nodes, in order
     std::vector<KBasicString> m_vecGroupCaptions;
-    uint8_t m_byAlpha = 255;  // the tree's alpha level
     std::vector<SNode> m_vecNodes;
     bool m_bZoneCollected = false;
     std::vector<int32_t> m_vecCollectedTypes;                    // 0-based types

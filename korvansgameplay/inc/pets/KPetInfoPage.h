@@ -123,14 +123,25 @@ public:
     // doll unloaded (and not drawn).
     void LoadNPCDoll(uint16_t npcId);
     void RenderNPCDoll(const KPoint& origin);
+    // One tick's turn of a pet doll: 1024 of the 65536 units of a turn on
+    // (modulo 65536) or back (65536 added below 0), whatever the tick's
+    // length.
+    static void TurnDollPlus(KMCBookDoll& doll);
+    static void TurnDollMinus(KMCBookDoll& doll);
+    // The pet windows' doll tick (the page's and the information window's):
+    // a turn button held inside starts its turn (2 on, 3 back) while the
+    // doll is not turning, the turn of the mode runs (TurnDollPlus or
+    // TurnDollMinus), then the doll and its attachments tick.
+    static void TickDoll(KMCBookDoll& doll, double elapsed, KButtonBase* turnOn, KButtonBase* turnBack,
+                         const KPoint& cursor);
     // The camera by hand ("!PetBotCamAdj"): kept for every later load, and
     // the next load reloads.
     void SetDollCamera(float height, float distance);
     bool DollLoaded() const { return m_bDollLoaded != 0; }
 
-    // The bonuses of a pet that is out: its pawn's states, the pact's group
-    // talents of kinds 2 and 3, type 45 clamped to 0..200 and 44 to
-    // -100..100.
+    // The bonuses of a pet that is out: its pawn's states, the first values
+    // (first value column) of the pact's group talents of kinds 2 and 3,
+    // type 45 clamped to 0..200 and 44 to -100..100.
     static void CollectPetBonus(SConstSet& set, KPawnBase* pawn);
     // The growth factor's star level: 0, 5, ..., 50.
     static int32_t GetPetGrowStarLevel(float growth);

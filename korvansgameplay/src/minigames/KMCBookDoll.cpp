@@ -54,7 +54,7 @@ void KMCBookDoll::Create() {
             m_pDoll->InitProperties();
             if (auto* section =
                     static_cast<KSkeletalMeshSection*>(KObject::CreateObject(KRUNTIME_CLASS(KSkeletalMeshSection)))) {
-                for (int32_t i = 0; i < 2; ++i)
+                for (int32_t i = 0; i < m_nMaterials; ++i)
                     if (auto* material = static_cast<KSkelMaterialProperity*>(
                             KObject::CreateObject(KRUNTIME_CLASS(KSkelMaterialProperity))))
                         section->m_vecpSectionMaterialProp.PushBack(material);
@@ -133,16 +133,27 @@ int32_t KMCBookDoll::TurnedYaw(int32_t yaw, uint8_t mode) {
 
 void KMCBookDoll::Tick(double elapsed, KButtonBase* first, KButtonBase* second, const KPoint& cursor) {
     K_GUARD_BEGIN
-    if (m_byRotateMode == 0) {
-        auto held = [&cursor](KButtonBase* button) {
-            return button && !button->IsHidden() && button->IsHeldDownAt(cursor);
-        };
-        if (held(first))
-            m_byRotateMode = 1;
-        else if (held(second))
-            m_byRotateMode = 2;
-    }
+    UpdateRotateMode(first, second, cursor);
     m_nYaw = TurnedYaw(m_nYaw, m_byRotateMode);
+    TickActor(elapsed);
+    K_GUARD_END(u"KMCBookDoll::Tick")
+}
+
+void KMCBookDoll::UpdateRotateMode(KButtonBase* first, KButtonBase* second, const KPoint& cursor) {
+    K_GUARD_BEGIN
+    if (m_byRotateMode != 0) return;
+    auto held = [&cursor](KButtonBase* button) {
+        return button && !button->IsHidden() && button->IsHeldDownAt(cursor);
+    };
+    if (held(first))
+        m_byRotateMode = 1;
+    else if (held(second))
+        m_byRotateMode = 2;
+    K_GUARD_END(u"KMCBookDoll::UpdateRotateMode")
+}
+
+void KMCBookDoll::TickActor(double elapsed) {
+    K_GUARD_BEGIN
     if (!m_pDoll) return;
     m_pDoll->Tick(elapsed);
     for (KActor* attached : m_pDoll->m_apAttachment)
@@ -150,7 +161,7 @@ void KMCBookDoll::Tick(double elapsed, KButtonBase* first, KButtonBase* second, 
     for (SStaticMeshAttachment* mesh : m_pDoll->m_vecpStaticMeshAttachment)
         if (mesh && mesh->m_pMeshActor) mesh->m_pMeshActor->Tick(elapsed);
     m_pDoll->TickEmitter(elapsed);
-    K_GUARD_END(u"KMCBookDoll::Tick")
+    K_GUARD_END(u"KMCBookDoll::TickActor")
 }
 
 bool KMCBookDoll::Render(const KPoint& origin, uint8_t alpha) {
@@ -163,7 +174,7 @@ bool KMCBookDoll::Render(const KPoint& origin, uint8_t alpha) {
         m_bProjectionBuilt = 1;
     }
     m_pDoll->m_Pos = KVector3{0.0f, 0.0f, 0.0f};
-    m_pDoll->m_Rot = KRotation{0, 0, (kQuarterTurn + m_nYaw) % kFullTurn};
+    m_pDoll->m_Rot = KRotation{0, 0, ((m_nDrawnTurn + m_nYaw) % kFullTurn + kFullTurn) % kFullTurn};
     m_pDoll->RebuildActorCoords();
     // The drawing takes the actor's world matrix: it follows the turn.
     m_pDoll->ComputeCurrentWorldMatrix();

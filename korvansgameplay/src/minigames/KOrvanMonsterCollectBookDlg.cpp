@@ -140,8 +140,22 @@ void CMobCollectTreeNode::RenderSelected(int32_t indent) {
 
 void KMobCollectTreeCtrl::class_PropertiesSetup() {}
 
+void KMobCollectTreeCtrl::ApplyRowAlpha(uint8_t alpha) {
+    K_GUARD_BEGIN
+    m_FrameColor.a = alpha;
+    if (!m_pRootNode) return;
+    for (CTreeNode* group = m_pRootNode->m_pFirstChild; group; group = group->m_pNextSibling) {
+        group->m_NormalColor.a = group->m_HoverColor.a = alpha;
+        for (CTreeNode* n = group->m_pFirstChild; n; n = n->m_pNextSibling) n->m_NormalColor.a = n->m_HoverColor.a = alpha;
+    }
+    K_GUARD_END(u"KMobCollectTreeCtrl::ApplyRowAlpha")
+}
+
 void KMobCollectTreeCtrl::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
+    // The rows fade with the tree: their colours carry its alpha level as
+    // it is now, not as it was when their state arrived.
+    if (mode != 1 && !m_bHidden) ApplyRowAlpha(GetAlphaLevel(1));
     KTreeCtrl::RenderWindow(origin, mode);
     // Live over the dialog's cache like the rows, so the flag shows at once.
     if (mode == 1 || m_bHidden || !m_bShowFrame || !g_KRenderInterface || GetAlphaLevel(0) == 0) return;
@@ -264,7 +278,7 @@ void KOrvanMCollectBookZonePage::BuildTreeRows() {
     if (m_pTree->m_pRootNode) m_pTree->DeleteNodeList(m_pTree->m_pRootNode->m_pFirstChild);
     m_pTree->m_pSelectNode = nullptr;
     const KColor black{255, 0, 0, 0};
-    const uint32_t alpha = uint32_t(m_byAlpha) << 24;
+    const uint32_t alpha = uint32_t(TreeAlpha()) << 24;
     for (size_t g = 0; g < m_vecGroupTypes.size(); ++g) {
         auto* group = new CMobCollectTreeNode();
         if (!m_pTree->AddNode(group, nullptr, m_vecGroupCaptions[g], kRowFontSize, &black, eTreeAdd_LastChild)) {
@@ -341,8 +355,8 @@ int32_t KOrvanMCollectBookZonePage::AddMonsterInfoFromTable(const std::vector<SM
                 node.strCaption0 += u"\u2014? ? ?";
             }
             node.strCaption = node.strCaption0;
-            node.dwNormalColour = uint32_t(m_byAlpha) << 24;
-            node.dwHoverColour = uint32_t(m_byAlpha) << 24 | kHoverRgb;
+            node.dwNormalColour = uint32_t(TreeAlpha()) << 24;
+            node.dwHoverColour = uint32_t(TreeAlpha()) << 24 | kHoverRgb;
             node.nMonster = row.nSerial - 1;
             node.nNpcID = row.wNpcID;
             node.nType = group.nType;
@@ -351,6 +365,12 @@ int32_t KOrvanMCollectBookZonePage::AddMonsterInfoFromTable(const std::vector<SM
             m_vecNodes.push_back(node);
         }
     }
+    // The nodes are the book's state: kept without a tree, only not shown.
+    if (!m_pTree)
+        CLogManager::Instance()->LogMessage(LOG_WARNING, kBookLogCategory,
+                                            u"KOrvanMCollectBookZonePage zone %d: no tree in the layout, %d monsters "
+                                            u"kept but not shown\n",
+                                            m_nZoneIndex, int32_t(m_vecNodes.size()));
     BuildTreeRows();
     return int32_t(m_vecNodes.size());
     K_GUARD_END(u"KOrvanMCollectBookZonePage::AddMonsterInfoFromTable")
@@ -393,6 +413,12 @@ int32_t KOrvanMCollectBookZonePage::BitmapState(const uint8_t* bitmap, size_t si
     K_GUARD_END(u"KOrvanMCollectBookZonePage::BitmapState")
 }
 
+uint8_t KOrvanMCollectBookZonePage::TreeAlpha() const {
+    K_GUARD_BEGIN
+    return m_pTree ? m_pTree->GetAlphaLevel(1) : uint8_t(255);
+    K_GUARD_END(u"KOrvanMCollectBookZonePage::TreeAlpha")
+}
+
 uint32_t KOrvanMCollectBookZonePage::StateColour(int32_t state, uint8_t alpha) {
     K_GUARD_BEGIN
     const uint32_t a = uint32_t(alpha) << 24;
@@ -412,8 +438,9 @@ void KOrvanMCollectBookZonePage::SetState(SNode& node, int32_t state) const {
     node.nState = state;
     const int32_t shown = state >= 1 && state <= 3 ? state : 0;
     node.strCaption = shown == 0 ? node.strCaption0 : shown == 3 ? node.strCaption3 : node.strCaption12;
-    node.dwNormalColour = StateColour(shown, m_byAlpha);
-    node.dwHoverColour = uint32_t(m_byAlpha) << 24 | kHoverRgb;
+    const uint8_t alpha = TreeAlpha();
+    node.dwNormalColour = StateColour(shown, alpha);
+    node.dwHoverColour = uint32_t(alpha) << 24 | kHoverRgb;
     node.bCollectedMark = shown == 3 ? 1 : 0;
     SyncRow(node);
     K_GUARD_END(u"KOrvanMCollectBookZonePage::SetState")

@@ -90,13 +90,14 @@ void BookSend(uint8_t sub, uint8_t b4, uint8_t b5) {
     SendGameMessage(message, false);
 }
 
-// The key notice of a zone's monster: the whole zone, else its group, else
-// the monster itself (types 20 and 21).
-void BookNotifyKeys(KPlayerBase* player, KOrvanMCollectBookZonePage& page, int32_t zone, int32_t type,
-                int32_t monster) {
-    if (page.CheckTreeNodeByZone()) {
+// The key notice of a zone's monster, as the book answers it (the answers
+// the mission conditions read): the whole zone, else its group (the book
+// takes the group type less 1), else the monster itself (types 20 and 21).
+void BookNotifyKeys(KPlayerBase* player, const KOrvanMonsterCollectBookDlg& book, int32_t zone, int32_t type,
+                    int32_t monster) {
+    if (book.CheckMonsterCollectFlagByZone(zone)) {
         BookNotify(player, 21, BookKeyIndex(zone + 1, kBookWholeKey, kBookWholeKey));
-    } else if (page.CheckTreeNodeByType(type)) {
+    } else if (book.CheckMonsterCollectFlagByType(zone, type - 1)) {
         BookNotify(player, 21, BookKeyIndex(zone + 1, type, kBookWholeKey));
     } else if (monster >= 0) {
         BookNotify(player, 20, BookKeyIndex(zone + 1, type, monster + 1));
@@ -146,7 +147,7 @@ int KPlayerBase::S2CViewMonsterData(CMessageReader& message) {
     if (KOrvanMCollectBookMonsterInfo* panel = book->GetMonsterInfo())
         panel->UpdateData(zone, node->nMonster, node->nState, node->nNpcID, p.U8(9) != 0 ? 1 : 0, p.U8(10),
                           node->nItemID, node->wTurnValue);
-    BookNotifyKeys(this, *page, zone, node->nType, node->nMonster);
+    BookNotifyKeys(this, *book, zone, node->nType, node->nMonster);
     return 0;
     K_GUARD_END(u"KPlayerBase::S2CViewMonsterData")
 }

@@ -122,6 +122,9 @@ void KOrvanPetInfoDlg::CreateNPCDoll() {
     m_Doll.m_nTargetHeight = KPetInfoPage::kDollHeight;
     m_Doll.m_nDrawX = kDollX;
     m_Doll.m_nDrawY = kDollY;
+    // The page's doll: drawn at its yaw, with the model's one material.
+    m_Doll.m_nDrawnTurn = 0;
+    m_Doll.m_nMaterials = 1;
     m_Doll.Create();
     K_GUARD_END(u"KOrvanPetInfoDlg::CreateNPCDoll")
 }
@@ -368,7 +371,7 @@ void KOrvanPetInfoDlg::TickWindow(KViewport* viewport, double elapsed) {
     // A hidden window ticks nothing, its children included.
     if (IsHidden()) return;
     const KPoint cursor = KWindowManager::Exists() ? KWindowManager::Instance()->m_ptCursor : KPoint{-1, -1};
-    m_Doll.Tick(elapsed, m_apTurnBtn[0], m_apTurnBtn[1], cursor);
+    KPetInfoPage::TickDoll(m_Doll, elapsed, m_apTurnBtn[0], m_apTurnBtn[1], cursor);
     KDialogBase::TickWindow(viewport, elapsed);
     K_GUARD_END(u"KOrvanPetInfoDlg::TickWindow")
 }

@@ -728,6 +728,10 @@ void KPetInfoPage::CreateNPCDoll() {
     m_Doll.m_nTargetHeight = kDollHeight;
     m_Doll.m_nDrawX = kDollX;
     m_Doll.m_nDrawY = kDollY;
+    // The pet doll is drawn at its yaw (0 when a pet is loaded), with the
+    // model's one material.
+    m_Doll.m_nDrawnTurn = 0;
+    m_Doll.m_nMaterials = 1;
     m_Doll.Create();
     K_GUARD_END(u"KPetInfoPage::CreateNPCDoll")
 }
@@ -776,12 +780,28 @@ void KPetInfoPage::SetDollCamera(float height, float distance) {
 
 void KPetInfoPage::RenderNPCDoll(const KPoint& origin) { K_GUARD_BEGIN m_Doll.Render(origin, GetAlphaLevel(0));  K_GUARD_END(u"KPetInfoPage::RenderNPCDoll") }
 
+void KPetInfoPage::TurnDollPlus(KMCBookDoll& doll) { doll.m_nYaw = KMCBookDoll::TurnedYaw(doll.m_nYaw, 1); }
+
+void KPetInfoPage::TurnDollMinus(KMCBookDoll& doll) { doll.m_nYaw = KMCBookDoll::TurnedYaw(doll.m_nYaw, 2); }
+
+void KPetInfoPage::TickDoll(KMCBookDoll& doll, double elapsed, KButtonBase* turnOn, KButtonBase* turnBack,
+                            const KPoint& cursor) {
+    K_GUARD_BEGIN
+    doll.UpdateRotateMode(turnOn, turnBack, cursor);
+    if (doll.m_byRotateMode == 1)
+        TurnDollPlus(doll);
+    else if (doll.m_byRotateMode == 2)
+        TurnDollMinus(doll);
+    doll.TickActor(elapsed);
+    K_GUARD_END(u"KPetInfoPage::TickDoll")
+}
+
 void KPetInfoPage::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     TickForbidSommonBtn(elapsed);
     if (!IsHidden()) {
         const KPoint cursor = KWindowManager::Exists() ? KWindowManager::Instance()->m_ptCursor : KPoint{-1, -1};
-        m_Doll.Tick(elapsed, m_apTurnBtn[0], m_apTurnBtn[1], cursor);
+        TickDoll(m_Doll, elapsed, m_apTurnBtn[0], m_apTurnBtn[1], cursor);
     }
     KPropertyPageBase::TickWindow(viewport, elapsed);
     K_GUARD_END(u"KPetInfoPage::TickWindow")
@@ -924,9 +944,11 @@ void KPetInfoPage::CollectPetBonus(SConstSet& set, KPawnBase* pawn) {
                 const SPetGroupTalentData* group = nullptr;
                 if (CPetManager::Instance()->GetPetGroupTalentInfo(id, group) != 0 || !group) continue;
                 if (group->nGroupKind != 2 && group->nGroupKind != 3) continue;
+                // The talent's first value (the table's first value
+                // column), the one the fusion tip lists for the pet.
                 for (const SPetTalentData* talent : group->vecTalent)
                     if (talent)
-                        for (const auto& [type, value] : talent->vecBonus2) AddConstValue(set, type, value);
+                        for (const auto& [type, value] : talent->vecBonus1) AddConstValue(set, type, value);
             }
     }
     SetConstValue(set, EAT_ATKRATE, std::clamp(set.GetValue(EAT_ATKRATE), 0, 200));

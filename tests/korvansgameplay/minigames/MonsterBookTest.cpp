@@ -311,6 +311,42 @@ TEST_F(MonsterBookTest, AKeyUpdatePlaysEffectsOnlyOnAChange) {
     EXPECT_EQ(Updates().back(), (std::pair{21, 1999999}));
 }
 
+// 33/4 gives the panel the page's current monster and tells the mission
+// side what the book answers: the whole zone collected, else the current
+// monster's group, else the monster itself (types 20 and 21). A zone the
+// book counts as collected for the mission conditions is the whole zone's
+// notice, whatever the tree's rows say.
+TEST_F(MonsterBookTest, AMonstersDetailsTellTheKeysTheBookAnswers) {
+    OpenBook();
+    WriteZones({{1, Row(1, 1, 10) + Row(2, 1, 40) + Row(3, 2, 41)}});
+    ASSERT_EQ(m_Open->LoadMonsterTable(), 0);
+    Page& page = *m_Open->m_aPages[0];
+    ASSERT_EQ(page.m_vecNodes.size(), 3u);
+    struct SCase {
+        const char* name;
+        std::vector<int> states;
+        size_t current;
+        bool zoneCounted;
+        std::vector<std::pair<int, int>> updates;
+    };
+    const SCase cases[] = {
+        {"a monster not collected", {1, 0, 0}, 0, false, {{20, 1001001}, {21, 1001001}}},
+        {"its group collected", {3, 3, 0}, 1, false, {{21, 1001999}}},
+        {"the whole zone collected", {3, 3, 3}, 2, false, {{21, 1999999}}},
+        {"the zone counted collected by the book", {0, 0, 0}, 0, true, {{21, 1999999}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.states.size(); ++i) page.m_vecNodes[i].nState = c.states[i];
+        page.SetCurrentNode(&page.m_vecNodes[c.current]);
+        page.m_bZoneCollected = c.zoneCounted;
+        Updates();
+        ASSERT_EQ(Send(4, {0, 1, 5}), 0);
+        EXPECT_EQ(Updates(), c.updates);
+        EXPECT_EQ(m_Open->m_pPanel->m_nMonster, int32_t(c.current));
+    }
+}
+
 TEST_F(MonsterBookTest, NoticesActivationOpenedZonesAndLevel) {
     OpenBook();
     WriteZones({{1, Row(1, 1, 10)}});
@@ -920,6 +956,40 @@ TEST_F(MonsterBookTest, TheTreeDrawsItsFrameOnlyWhileTheFlagIsSet) {
     EXPECT_EQ(framesDrawn(), frame);
     page.OnGameUIEvent(2);
     EXPECT_TRUE(framesDrawn().empty());
+}
+
+// The rows and the frame fade with the tree: a state set while the tree is
+// half transparent gives the row that alpha, and each drawing gives every
+// row and the frame the tree's alpha level as it is then.
+TEST_F(MonsterBookTest, TheRowsAndTheFrameTakeTheTreesAlphaLevel) {
+    OpenBook();
+    WriteZones({{1, Row(1, 1, 10) + Row(2, 1, 40)}});
+    ASSERT_EQ(m_Open->LoadMonsterTable(), 0);
+    Page& page = *m_Open->m_aPages[0];
+    KMobCollectTreeCtrl* tree = page.GetTree();
+    ASSERT_NE(tree, nullptr);
+    page.ShowWindow(eShow_Show, 0);
+    tree->m_byAlphaMode = 2;  // the tree's own alpha level
+    tree->m_byAlphaLevel = 128;
+    ASSERT_TRUE(page.UpdateTree(1, 1, 2, 0));
+    const CMobCollectTreeNode* row = page.Row(1);
+    EXPECT_EQ(row->m_NormalColor.ToARGB(), 0x80502800u);
+    EXPECT_EQ(row->m_HoverColor.ToARGB(), 0x80606720u);
+    tree->m_byAlphaLevel = 64;
+    page.OnGameUIEvent(3);
+    BookRowRenderer renderer;
+    ValueScope<KRenderInterface*> scope(g_KRenderInterface, &renderer);
+    tree->RenderWindow(KPoint{0, 0}, 0);
+    std::vector<std::pair<std::u16string, uint32_t>> captions;
+    for (const BookRowRenderer::SDrawn& d : renderer.drawn)
+        if (d.what.rfind(u"BOOK.", 0) != 0) captions.emplace_back(d.what, d.argb);  // not a picture
+    const std::vector<std::pair<std::u16string, uint32_t>> expected = {
+        {Text(tree->m_pRootNode->m_pFirstChild->m_strCaption), 0x40000000u},
+        {u"L1\u2014? ? ?", 0x40000000u},
+        {Text(row->m_strCaption), 0x40502800u}};
+    EXPECT_EQ(captions, expected);
+    ASSERT_FALSE(renderer.lines.empty());
+    EXPECT_EQ(renderer.lines.back().argb, 0x40606720u) << "the frame";
 }
 
 TEST_F(MonsterBookTest, TheCalculatorsCountWithdrawsKeys) {

@@ -1,7 +1,8 @@
 // The pet page's doll on the OpenGL device: the pet kind's NPC model drawn
-// into the page's 218 x 110 texture, read back: transparent at the corners,
-// the figure between them, and a smaller figure once the doll has turned
-// an eighth of a turn, tick by tick.
+// into the page's 218 x 110 texture at its yaw, read back: an upright quad
+// edge-on at yaw 0; a quarter turn on, transparent at the corners and the
+// figure between them; a smaller figure once the doll has turned a further
+// eighth of a turn, tick by tick.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -85,6 +86,14 @@ TEST(PetDollGLTest, TheDollIsDrawnIntoThePagesTextureAndTurns) {
     };
     tick(10);
     EXPECT_EQ(doll.m_pDoll->m_pResourceState, CSkelMeshActorStateRoutineWork::Instance());
+    // A pet doll has no turn of its own: at yaw 0 the upright quad stands
+    // edge-on to the camera and covers nothing; a quarter turn faces it.
+    const std::vector<uint32_t> edgeOn = pixels();
+    ASSERT_FALSE(edgeOn.empty());
+    EXPECT_EQ(covered(edgeOn), 0u) << "drawn at the yaw alone";
+    doll.m_nYaw = KMCBookDoll::kQuarterTurn;
+    pixels();
+    tick(1);
     const std::vector<uint32_t> facing = pixels();
     ASSERT_FALSE(facing.empty());
     EXPECT_EQ(facing.front(), 0u) << "transparent around the figure";
@@ -104,7 +113,7 @@ TEST(PetDollGLTest, TheDollIsDrawnIntoThePagesTextureAndTurns) {
     }
     tick(1);
     turned = pixels();
-    EXPECT_EQ(doll.m_nYaw, KMCBookDoll::kFullTurn / 8 + KMCBookDoll::kTurnStep);
+    EXPECT_EQ(doll.m_nYaw, KMCBookDoll::kQuarterTurn + KMCBookDoll::kFullTurn / 8 + KMCBookDoll::kTurnStep);
     ASSERT_EQ(turned.size(), facing.size());
     EXPECT_NE(turned, facing);
     EXPECT_GT(covered(turned), 0u);

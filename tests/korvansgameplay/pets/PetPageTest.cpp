@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "RecordingSoundInterface.h"
+#include "actors/KSkeletalMeshActor.h"
+#include "actors/KSkeletalMeshSection.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "GameTestFixture.h"
 #include "GameTextTablesTestSupport.h"
@@ -42,6 +44,7 @@
 #include "pets/KOrvanPetReviveDlg.h"
 #include "pets/KOrvanPetSkillDlg.h"
 #include "pets/KOrvanPetSkillInfoDlg.h"
+#include "pawn/KPet.h"
 #include "pets/KPetInfoPage.h"
 #include "base/PetAttrInfo.h"
 #include "pets/PetManager.h"
@@ -803,6 +806,73 @@ KOrvanPetInfoDlg* PetInfoWindowSpread(WindowTestScope& ui, bool turnButton) {
     }
     info->InitWindow();
     return info;
+}
+
+// The pet windows draw their doll at its yaw (a new pet faces yaw 0, not
+// the monster book's quarter turn on) and dress it in the model's first
+// material only, a second material of the NPC left off.
+TEST_F(PetPageTest, ThePetDollIsDrawnAtItsYawInItsFirstMaterial) {
+    SNPCData* npc = CNPCManager::Instance()->m_vecNPCData[kKind];
+    npc->m_strMaterialName = KBasicString(u"NPCTEX.WOLF");
+    npc->m_strMaterialName2 = KBasicString(u"NPCTEX.WOLF2");
+    KPetInfoPage* page = Page();
+    page->m_bHidden = 0;
+    KOrvanPetInfoDlg* info = PetInfoWindowSpread(UI(), true);
+    ASSERT_NE(info, nullptr);
+    Pets({Block(kFirst, kKind, 1, u"Ember")});
+    page->OnCommand(KPetInfoPage::kLineCommand, 0);
+    ASSERT_TRUE(page->DollLoaded());
+    info->m_Doll.Wear(KMCBookDoll::ModelOf(*npc), kKind, 1);
+    RecordingRenderInterface renderer;
+    for (KMCBookDoll* doll : {&page->m_Doll, &info->m_Doll}) {
+        ASSERT_NE(doll->m_pDoll, nullptr);
+        ASSERT_EQ(doll->m_pDoll->m_vecpMeshSection.Count(), 1);
+        const KSkeletalMeshSection* section = doll->m_pDoll->m_vecpMeshSection[0];
+        ASSERT_EQ(section->m_vecpSectionMaterialProp.Count(), 1);
+        EXPECT_EQ(section->m_vecpSectionMaterialProp[0]->GetFullName(), KBasicString(u"NPCTEX.WOLF"));
+        for (int32_t yaw : {0, 3 * 1024, 65535}) {
+            doll->m_nYaw = yaw;
+            doll->Render(KPoint{0, 0}, 255);
+            EXPECT_EQ(doll->m_pDoll->m_Rot.yaw, yaw);
+        }
+    }
+}
+
+// The pact's group talents give the pet that is out the same value of each
+// talent that the fusion tip lists: the talent table's first value column,
+// not its second. Kinds 2 and 3 count for the pet, kind 1 does not.
+TEST_F(PetPageTest, ThePactGivesThePetTheFirstValueOfEachTalent) {
+    Pets({Block(kFirst, kKind, 0, u"Ember")});
+    SPetAttrInfo* pet = m_pMain->GetPetAttrInfo(kFirst);
+    ASSERT_NE(pet, nullptr);
+    auto talent = std::make_unique<SPetTalentData>();
+    talent->byTalentID = 2;
+    talent->vecBonus1 = {{2, 5}};  // flat physical attack: first value 5
+    talent->vecBonus2 = {{2, 7}};  // second value 7
+    const SPetTalentData* attack = talent.get();
+    m_pPets->m_mapPetTalent[2] = std::move(talent);
+    for (int32_t kind : {1, 2, 3}) {
+        auto group = std::make_unique<SPetGroupTalentData>();
+        group->nGroupID = 40 + kind;
+        group->nGroupKind = kind;
+        group->vecTalent = {attack};
+        m_pPets->m_mapPetGroupTalent[uint32_t(40 + kind)] = std::move(group);
+    }
+    pet->oFuse.emplace();
+    pet->oFuse->byPactState = 1;
+    pet->oFuse->vecStone.push_back({1, {41, 42}});  // kinds 1 and 2
+    pet->oFuse->vecStone.push_back({2, {43}});      // kind 3
+    auto owned = std::make_unique<KPet>();
+    KPet& pawn = *owned;
+    pawn.m_nObjectID = 0x7001;
+    m_pMain->PetState().m_qwOnDutyPetActorID = 0x7001;
+    m_pMain->PetState().m_vecSummonedPet.PushBack(SPetPawnLink{kFirst, 0x7001});
+    SConstSet bonus;
+    KPetInfoPage::CollectPetBonus(bonus, &pawn);
+    EXPECT_EQ(bonus.GetValue(2), 10) << "kinds 2 and 3, 5 each";
+    pet->oFuse->byPactState = 0;
+    KPetInfoPage::CollectPetBonus(bonus, &pawn);
+    EXPECT_EQ(bonus.GetValue(2), 0) << "no pact in force";
 }
 
 // The pet page's doll and the information window's turn while a turn
