@@ -787,11 +787,14 @@ void KPetInfoPage::TurnDollMinus(KMCBookDoll& doll) { doll.m_nYaw = KMCBookDoll:
 void KPetInfoPage::TickDoll(KMCBookDoll& doll, double elapsed, KButtonBase* turnOn, KButtonBase* turnBack,
                             const KPoint& cursor) {
     K_GUARD_BEGIN
-    doll.UpdateRotateMode(turnOn, turnBack, cursor);
+    // The turn a held button started shows from the next tick on: the
+    // state this tick finds turns the doll, then a button held in state 0
+    // sets the state.
     if (doll.m_byRotateMode == 1)
         TurnDollPlus(doll);
     else if (doll.m_byRotateMode == 2)
         TurnDollMinus(doll);
+    doll.UpdateRotateMode(turnOn, turnBack, cursor);
     doll.TickActor(elapsed);
     K_GUARD_END(u"KPetInfoPage::TickDoll")
 }

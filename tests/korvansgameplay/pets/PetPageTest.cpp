@@ -877,7 +877,8 @@ TEST_F(PetPageTest, ThePactGivesThePetTheFirstValueOfEachTalent) {
 
 // The pet page's doll and the information window's turn while a turn
 // button is held down as a player holds it (the cursor on it, the left
-// button pressed there), 1024 a tick; the click that releases the button
+// button pressed there), 1024 a tick from the tick after the one that
+// finds the button held; the click that releases the button
 // stops the turn, also a release with the cursor slid off the button.
 TEST_F(PetPageTest, ATurnButtonsReleaseStopsTheDollInsideOrOutsideTheButton) {
     KPetInfoPage* page = Page();
@@ -901,7 +902,9 @@ TEST_F(PetPageTest, ATurnButtonsReleaseStopsTheDollInsideOrOutsideTheButton) {
             const KPoint at = HoldButton(w.button);
             w.window->TickWindow(nullptr, 0.05);
             EXPECT_EQ(w.doll->m_byRotateMode, 1);
-            EXPECT_EQ(w.doll->m_nYaw, 1024);
+            EXPECT_EQ(w.doll->m_nYaw, 0) << "the tick that sees the button held sets the turn";
+            w.window->TickWindow(nullptr, 0.05);
+            EXPECT_EQ(w.doll->m_nYaw, 1024) << "the next tick turns";
             // Outside: just below the button.
             ReleaseButton(w.button, releaseOutside ? KPoint{at.x, at.y + w.button->m_nHeight} : at);
             EXPECT_EQ(w.doll->m_byRotateMode, 0);
