@@ -169,9 +169,8 @@ SClassVarInfo* CClassPropertiesRiri::PrepareVar(const char16_t* className, const
         LogCantFound(className);
         return nullptr;
     }
-    // The class is found once; GetVarStructByName would look it up again.
-    SClassVarInfo** found = pStruct->m_VarMap.FindValue(KBasicString(varName));
-    SClassVarInfo* pVar = found ? *found : nullptr;
+    // The class is found once; its member's existing record, or a new one.
+    SClassVarInfo* pVar = GetVarStructByName(pStruct, varName);
     const bool isNew = pVar == nullptr;
     if (isNew) {
         pVar = new (std::nothrow) SClassVarInfo();
@@ -283,11 +282,14 @@ SClassStruct* CClassPropertiesRiri::GetClassStructByName(const char16_t* classNa
 
 SClassVarInfo* CClassPropertiesRiri::GetVarStructByName(const char16_t* className, const char16_t* varName) {
     K_GUARD_BEGIN
-    SClassStruct* pStruct = GetClassStructByName(className);
+    return GetVarStructByName(GetClassStructByName(className), varName);
+    K_GUARD_END(u"CClassPropertiesRiri::GetVarStructByName")
+}
+
+SClassVarInfo* CClassPropertiesRiri::GetVarStructByName(SClassStruct* pStruct, const char16_t* varName) {
     if (!pStruct || !varName) return nullptr;
     SClassVarInfo** found = pStruct->m_VarMap.FindValue(KBasicString(varName));
     return found ? *found : nullptr;
-    K_GUARD_END(u"CClassPropertiesRiri::GetVarStructByName")
 }
 
 void CClassPropertiesRiri::RegisterReplictionClassName(const char16_t* className) {

@@ -210,6 +210,9 @@ public:
     // Lookups; null when unknown. The class lookup is remembered in m_ClassPropIter.
     SClassStruct* GetClassStructByName(const char16_t* className);
     SClassVarInfo* GetVarStructByName(const char16_t* className, const char16_t* varName);
+    // The same lookup in a class already found (a registration finds its
+    // class once, then its member through this).
+    static SClassVarInfo* GetVarStructByName(SClassStruct* pStruct, const char16_t* varName);
 
     // Registers the class now and ignores its later registrations.
     void RegisterReplictionClassName(const char16_t* className);
