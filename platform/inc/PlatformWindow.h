@@ -23,6 +23,7 @@ constexpr uint32_t FocusLost = 4;
 constexpr uint32_t Minimized = 5;
 constexpr uint32_t Restored = 6;
 constexpr uint32_t Resized = 7;       // x, y: the new client width and height
+constexpr uint32_t InputLanguageChanged = 8;  // the system's locale or keyboard map changed (window = null)
 constexpr uint32_t MouseMove = 16;    // x, y: client position
 constexpr uint32_t ButtonDown = 17;   // wParam: 1 left, 2 right, 4 middle; x, y
 constexpr uint32_t ButtonUp = 18;

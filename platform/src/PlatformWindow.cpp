@@ -104,6 +104,13 @@ void Translate(const SDL_Event& e) {
             }
             g_pending.push_back(m);
             return;
+        case SDL_LOCALECHANGED:
+        case SDL_KEYMAPCHANGED:
+            // The player switched the input language or the keyboard layout:
+            // the input-method indicator reads it again.
+            m.message = WindowMsg::InputLanguageChanged;
+            g_pending.push_back(m);
+            return;
         case SDL_MOUSEMOTION:
             m.window = FromSdlId(e.motion.windowID);
             m.message = WindowMsg::MouseMove;

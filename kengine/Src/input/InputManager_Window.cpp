@@ -60,6 +60,10 @@ int32_t CInputManager::OnWindowMessage(const Platform::WindowMessage& message) {
             // every focus window gets typed characters.
             Platform::StartTextInput();
             return 1;
+        case Msg::InputLanguageChanged:
+            // The indicator names the language now in use.
+            UpdateIMEName();
+            return 1;
         case Msg::FocusLost:
             ResetReceiver();
             m_bCtrlDown = m_bAltDown = 0;

@@ -410,6 +410,18 @@ TEST_F(InputManagerTest, FocusLossResetsTheReceiversAndTheIndicatorNamesTheLangu
     Platform::SetInputLocaleOverride("");
 }
 
+// A change of the input language reaches the indicator at once, without
+// waiting for an edit box to tick.
+TEST_F(InputManagerTest, AnInputLanguageChangeRenamesTheIndicator) {
+    Platform::SetInputLocaleOverride("zh_TW");
+    m_input->UpdateIMEName();
+    ASSERT_EQ(std::u16string(m_input->m_strIMEName.View()), u"\u7E41");
+    Platform::SetInputLocaleOverride("ja_JP");
+    Message(Msg::InputLanguageChanged, 0);
+    EXPECT_EQ(std::u16string(m_input->m_strIMEName.View()), u"\u3042");
+    Platform::SetInputLocaleOverride("");
+}
+
 // --- typed characters (they need the game's font) ------------------------------------
 
 namespace {
