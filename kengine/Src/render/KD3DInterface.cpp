@@ -208,11 +208,7 @@ KD3DInterface::KD3DInterface() {
 KD3DInterface::~KD3DInterface() {
     // A destructor never throws: a failure is recorded and the rest still goes.
     try {
-    ReleaseFrontObjects();
-    delete m_pVBTable;
-    m_pVBTable = nullptr;
-    delete m_pIBTable;
-    m_pIBTable = nullptr;
+    ReleaseFrontObjects(true);
     // The textures' owners may be gone already: their handles are left alone.
     ReleaseTextureEntries(m_TextureMap, false);
     if (m_pFileTexture) {
@@ -234,9 +230,9 @@ KD3DInterface::~KD3DInterface() {
 }
 
 // The first steps of both a release and the destruction: the buffers of the
-// buffer caches, the occlusion queries, the sprite, the effects and the
-// cache font.
-void KD3DInterface::ReleaseFrontObjects() {
+// buffer caches, the occlusion queries, the sprite, (for the destruction)
+// the two tables themselves, the effects and the cache font.
+void KD3DInterface::ReleaseFrontObjects(bool deleteTables) {
     if (m_pVBTable) m_pVBTable->Destroy();
     if (m_pIBTable) m_pIBTable->Destroy();
     ReleaseRef(m_pOcclusionQuery[0]);
@@ -244,6 +240,12 @@ void KD3DInterface::ReleaseFrontObjects() {
     m_bOcclusionSupport = 0;
     delete g_pKD3DSprite;
     g_pKD3DSprite = nullptr;
+    if (deleteTables) {
+        delete m_pVBTable;
+        m_pVBTable = nullptr;
+        delete m_pIBTable;
+        m_pIBTable = nullptr;
+    }
     if (g_pKD3DEffect) {
         g_pKD3DEffect->Destroy();
         delete g_pKD3DEffect;
@@ -254,7 +256,8 @@ void KD3DInterface::ReleaseFrontObjects() {
 }
 
 // The last steps of both a release and the destruction: the video, the
-// draw buffers and states, the swap chains, then the device and the driver.
+// draw buffers and states, the post-process quad, the swap chains, then the
+// device and the driver.
 void KD3DInterface::ReleaseDeviceAndDriver() {
     if (m_pVideo) {
         m_pVideo->Destroy();
@@ -271,6 +274,7 @@ void KD3DInterface::ReleaseDeviceAndDriver() {
         m_pVertexDeclaration = nullptr;
     }
     DeleteRenderStates();
+    ReleasePostProcessQuad();
     if (m_pSwapChainList) {
         m_pSwapChainList->Destroy();
         delete m_pSwapChainList;

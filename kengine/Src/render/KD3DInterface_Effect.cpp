@@ -231,10 +231,13 @@ const KColor kOpaqueWhite{255, 255, 255, 255};
 }  // namespace
 
 void KD3DInterface::ReleaseEffectBuffers() {
-    ReleaseRef(m_pPostProcessVB);
-    ReleaseRef(m_pPostProcessDecl);
     ReleaseRef(m_pDrawTileVB);
     ReleaseRef(m_pDrawMaskTileVB);
+}
+
+void KD3DInterface::ReleasePostProcessQuad() {
+    ReleaseRef(m_pPostProcessVB);
+    ReleaseRef(m_pPostProcessDecl);
 }
 
 void KD3DInterface::BuildPostProcessQuad(SPostProcessVertex quad[4], float width, float height) {

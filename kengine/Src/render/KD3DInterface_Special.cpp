@@ -148,8 +148,11 @@ void KD3DInterface::DrawMaskTile(KMaterial* material, float uLeft, float vTop, f
     }
     const int32_t W = g_pActiveWindowRecord ? g_pActiveWindowRecord->nWidth : 0;
     const int32_t H = g_pActiveWindowRecord ? g_pActiveWindowRecord->nHeight : 0;
-    const float left = x - float(W / 2), right = left + width;
-    const float top = float(H / 2) - y, bottom = top - height;
+    // The camera maps -W/2..W/2 onto the window, so the halves are exact
+    // (an odd size has a half pixel in them; whole halves would put every
+    // tile half a pixel off).
+    const float left = x - float(W) / 2.0f, right = left + width;
+    const float top = float(H) / 2.0f - y, bottom = top - height;
     const uint32_t c = PackColor(color);
     const SMaskTileVertex quad[4] = {{left, bottom, 0.0f, c, 0.0f, 1.0f, uLeft, vBottom},
                                      {left, top, 0.0f, c, 0.0f, 0.0f, uLeft, vTop},

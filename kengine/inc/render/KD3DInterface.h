@@ -455,8 +455,10 @@ private:
     SStageState& Stage(uint32_t index);
     void ReleaseDrawBuffers();
     void ReleaseDeviceAndDriver();
-    // The post-processing and special-draw buffers (KD3DInterface_Effect.cpp).
+    // The special-draw buffers, and the post-process quad buffer with its
+    // declaration, released after the render-state records (KD3DInterface_Effect.cpp).
     void ReleaseEffectBuffers();
+    void ReleasePostProcessQuad();
     // Creates the quad buffer and declaration when missing and writes the
     // quad (discarding); false when a device object cannot be made.
     bool WritePostProcessQuad(const SPostProcessVertex quad[4]);
@@ -475,7 +477,8 @@ private:
     int ClearSwapChain(KWindowRecord* window, uint32_t flags, uint32_t color, float z);
     int PresentSwapChain(KWindowRecord* window);
     void ReleaseStateBlocks();
-    void ReleaseFrontObjects();
+    // With deleteTables (the destruction) the buffer tables go after the sprite.
+    void ReleaseFrontObjects(bool deleteTables = false);
     void ReleaseRenderTargets();
     void DeleteRenderStates();
     int DrawDevicePrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount);

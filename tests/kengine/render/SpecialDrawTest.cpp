@@ -170,6 +170,23 @@ TEST_F(SpecialDrawTest, DrawMaskTileCentresTheScreenUnderAnOrthographicCamera) {
     EXPECT_EQ(d.state.Stage(0, GfxStageState::AlphaOp), GfxTop::Modulate);
 }
 
+TEST_F(SpecialDrawTest, DrawMaskTileOnAnOddSizedWindowLandsOnItsPixels) {
+    // 801 x 601: the camera maps -400.5..400.5 and 300.5..-300.5 onto the
+    // window, so a tile at (0, 0) starts exactly at its left and top edges.
+    m_Record.nWidth = 801;
+    m_Record.nHeight = 601;
+    const KColor c{255, 255, 255, 255};
+    r->DrawMaskTile(T(u"CHECKER"), 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 801.0f, 601.0f, &c);
+    ASSERT_EQ(r.Device().Draws().size(), 1u);
+    const auto v = Vertices<MaskVertex>(r.Device().Draws()[0]);
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[1].x, -400.5f);
+    EXPECT_FLOAT_EQ(v[1].y, 300.5f);
+    EXPECT_FLOAT_EQ(v[2].x, 400.5f);
+    EXPECT_FLOAT_EQ(v[2].y, -300.5f);
+    EXPECT_FLOAT_EQ(r.Device().Draws()[0].state.projection.m[0][0], 2.0f / 801.0f);
+}
+
 TEST_F(SpecialDrawTest, ProjectorStreamsAreCachedAndRebuiltWhenTheyGrow) {
     KProjector* p = MAKE(KProjector);
     ASSERT_NE(p, nullptr);
