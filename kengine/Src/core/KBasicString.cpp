@@ -502,6 +502,20 @@ void QuickSort(void* base, size_t count, size_t size, int (*compare)(const void*
 
 void SplitStringAtToken(KBasicString& left, KBasicString& right, const KBasicString& text, const char16_t* separator) {
     const int32_t at = separator && *separator ? text.Find(separator) : -1;
+    if (&left != &text && &right != &text) {
+        // The parts are written over their old texts: no new strings while
+        // they keep their sizes (resource names are split every frame).
+        if (at < 0) {
+            left = text;
+            right.Empty();
+            return;
+        }
+        const int32_t rest = at + int32_t(KWcslen(separator));
+        left.Assign(text.c_str(), at);
+        right.Assign(text.c_str() + rest, text.Length() - rest);
+        return;
+    }
+    // A part given as the text: the text is read whole before either is written.
     if (at < 0) {
         KBasicString whole(text);
         left = whole;

@@ -75,22 +75,16 @@ KBasicString KResource::GetFullName() const {
 
 void SResourceName::SetResName(const KBasicString& fullName) {
     K_GUARD_BEGIN
-    // The parts are written over their old texts (no new strings when the
-    // names keep their sizes). A part given as the name is copied first, as
-    // writing the other part would overwrite it.
+    // A part given as the name is copied first: the split writes the parts
+    // before the full name is copied from it.
     if (&fullName == &m_strPkgName || &fullName == &m_strObjName) {
         const KBasicString name(fullName);
         SetResName(name);
         return;
     }
-    const int32_t dot = fullName.Find(u".");
-    if (dot < 0) {
-        m_strPkgName = fullName;
-        m_strObjName.Empty();
-    } else {
-        m_strPkgName.Assign(fullName.c_str(), dot);
-        m_strObjName.Assign(fullName.c_str() + dot + 1, fullName.Length() - dot - 1);
-    }
+    // At the first dot (the object keeps any later one), over the parts' old
+    // texts; without a dot the package is the whole name.
+    SplitStringAtToken(m_strPkgName, m_strObjName, fullName, u".");
     m_strFullName = fullName;
     K_GUARD_END(u"SResourceName::SetResName")
 }

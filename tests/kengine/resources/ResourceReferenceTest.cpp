@@ -221,6 +221,26 @@ TEST_F(ResourceReferenceTest, AStaleMeshIsReadAgainUnlessSomeoneElseHoldsIt) {
     EXPECT_EQ(KTestResource::s_nBuildCount, 3);
 }
 
+// A stale mesh is unloaded under the name it was asked for, which is the one
+// the manager files it under, not under the names its own record carries.
+TEST_F(ResourceReferenceTest, AStaleMeshWhoseRecordNamesItOtherwiseIsStillReadAgain) {
+    SMeshResourceHooks& hooks = GetMeshResourceHooks();
+    hooks.pfnIsStale = &ResourceTestIsStale;
+    env.WritePackage(eResKind_StaticMesh, "CRATE", 5000, {{u"TOP", ResourceTestRecord(u"OLDCRATE", u"LID", 16, u"top")}});
+
+    auto* property = MAKE(KStaticMeshProperity);
+    property->SetFullPkgName(u"CRATE.TOP");
+    auto* old = static_cast<KTestResource*>(property->DirectGetResource());
+    ASSERT_NE(old, nullptr);
+    ASSERT_EQ(old->GetFullName(), u"OLDCRATE.LID");
+    old->m_bStale = 1;
+    KResource* fresh = property->GetResource();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_TRUE(old->IsDestroyed());
+    EXPECT_EQ(fresh->GetRefCount(), 1);
+}
+
 TEST_F(ResourceReferenceTest, RegistryKeysStartAtOneAndIgnoreRepeats) {
     CPropertyManager* registry = CPropertyManager::Instance();
     const uint32_t before = registry->GetPropertyCount();
