@@ -96,7 +96,7 @@ struct SPetAttrInfo {
     uint8_t byNameChanged = 0;
     uint16_t wHunger = 5000;
     uint16_t wFamiliar = 7500;
-    uint8_t bySkillSlot = 0;
+    int32_t nSkillSlot = 0;  // a byte on the wire, 32 bits as a single-attribute update sets it
     uint32_t dwExp = 0;
     int32_t nState = 1;
     int16_t asFurther[12] = {};

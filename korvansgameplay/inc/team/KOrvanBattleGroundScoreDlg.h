@@ -40,6 +40,9 @@ public:
 
     void class_PropertiesSetup() override;
     uint16_t GetDialogKind() override { return kKind; }
+    // Lets go of the player rows, the two sides' totals and the four labels,
+    // then the dialog base's Destroy.
+    void Destroy() override;
     using KDialogBase::TickWindow;
     // The battle's clock: the seconds passed (0 when the clock stops),
     // handed on to the function bar's battleground clock.

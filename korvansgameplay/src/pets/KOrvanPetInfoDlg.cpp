@@ -146,7 +146,7 @@ void KOrvanPetInfoDlg::RefreshUI(const SPetBlock& b) {
     pet.wKindID = b.wKindID;
     pet.wHunger = b.wHunger;
     pet.wFamiliar = b.wFamiliar;
-    pet.bySkillSlot = b.bySkillSlot;
+    pet.nSkillSlot = b.bySkillSlot;
     pet.byPotentialLev = b.byStep;
     pet.dwExp = b.dwExp;
     pet.nCurHP = b.nCurHP;
@@ -404,7 +404,7 @@ void KOrvanPetInfoDlg::RenderCachedContent() {
         if (bars[b]) KPetInfoPage::DrawBar(bars[b], bars[b]->m_nX, bars[b]->m_nY, KPetInfoPage::BarColour(b));
     // The slots the pet has room for but no skill in show the empty slot
     // picture (six slots at most are drawn).
-    const int32_t slots = std::min<int32_t>(pet.bySkillSlot, 6);
+    const int32_t slots = std::min<int32_t>(pet.nSkillSlot, 6);
     for (int32_t i = int32_t(pet.vecSkill.size()); i < slots; ++i) {
         const KWindowBase* slot = m_apSkillSlot[i];
         if (!slot) continue;

@@ -865,7 +865,7 @@ void KPetInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
             if (bars[b]) DrawBar(bars[b], at.x + bars[b]->m_nX, at.y + bars[b]->m_nY, BarColour(b));
         // The slots the pet has room for but no skill in, never past the
         // sixth cell.
-        const int32_t slots = std::min<int32_t>(pet->bySkillSlot, kSkillCells);
+        const int32_t slots = std::min<int32_t>(pet->nSkillSlot, kSkillCells);
         for (int32_t i = int32_t(pet->vecSkill.size()); i < slots; ++i) {
             const KWindowBase* cell = m_apSkillCell[i];
             if (!cell) continue;

@@ -183,7 +183,7 @@ void PetBuildRecord(SPetAttrInfo& pet, const SPetBlock& b) {
     pet.dwExp = b.dwExp;
     pet.nCurHP = b.nCurHP;
     pet.nCurMP = b.nCurMP;
-    pet.bySkillSlot = b.bySkillSlot;
+    pet.nSkillSlot = b.bySkillSlot;
     pet.byPotentialLev = std::min<uint8_t>(b.byStep, 10);
     pet.nState = b.byState;
     std::copy(std::begin(b.awFeedLev), std::end(b.awFeedLev), pet.awFeedLev);
@@ -386,7 +386,7 @@ void KPlayerBase::SetPetAttrInfoValue(SPetAttrInfo& pet, const SPetBlock& b) {
     std::copy(std::begin(b.awFeedLev), std::end(b.awFeedLev), pet.awFeedLev);
     std::copy(std::begin(b.asFurther), std::end(b.asFurther), pet.asFurther);
     for (int32_t i = 0; i < 30; ++i) pet.AttrFloat(i) = b.afAttr[i];
-    pet.bySkillSlot = b.bySkillSlot;
+    pet.nSkillSlot = b.bySkillSlot;
     pet.byPotentialLev = std::min<uint8_t>(b.byStep, 10);
     pet.dwExp = b.dwExp;
     pet.nCurHP = b.nCurHP;
@@ -443,7 +443,7 @@ int KPlayerBase::UpdatePetAttrInfo(const SPetBlock& b) {
     for (int32_t i = 0; i < 20; ++i) pet->AttrFloat(i) = b.afAttr[i];
     pet->nLastPlayMinute = b.nLastPlayMinute;
     pet->nLastCuddleMinute = b.nLastCuddleMinute;
-    pet->bySkillSlot = b.bySkillSlot;
+    pet->nSkillSlot = b.bySkillSlot;
     pet->byPotentialLev = std::min<uint8_t>(b.byStep, 10);
     pet->fQuality = b.fQuality;
     pet->byNameChanged = b.byNameChanged;
@@ -583,7 +583,7 @@ void UpdatePetAttrValue(KPlayerBase& player, uint64_t petId, uint8_t kind, uint8
         case 24:
         case 25:
         case 26: pet->afAttrValue[kRecKindToRecordOrder[kind - 19]] = float(double(int32_t(value)) / 100.0); break;
-        case 27: pet->bySkillSlot = uint8_t(value); break;
+        case 27: pet->nSkillSlot = int32_t(value); break;
         case 28:
             pet->byPotentialLev = std::min<uint8_t>(byteValue, 10);
             if (auto* potential = dynamic_cast<KOrvanPetPotentialDlg*>(PetDialog(KOrvanPetPotentialDlg::kKind))) {

@@ -315,6 +315,15 @@ void KOrvanBattleGroundScoreDlg::SetBattleFinish(int32_t finished) {
     K_GUARD_END(u"KOrvanBattleGroundScoreDlg::SetBattleFinish")
 }
 
+void KOrvanBattleGroundScoreDlg::Destroy() {
+    K_GUARD_BEGIN
+    m_vecScore.clear();
+    m_vecTotal = {};
+    for (KBasicString& label : m_strLabel) label.Empty();
+    KDialogBase::Destroy();
+    K_GUARD_END(u"KOrvanBattleGroundScoreDlg::Destroy")
+}
+
 void KOrvanBattleGroundScoreDlg::InitWindow() {
     K_GUARD_BEGIN
     SWindowChildCursor children{this};

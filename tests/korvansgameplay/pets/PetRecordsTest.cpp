@@ -390,7 +390,8 @@ TEST_F(PetRecordsTest, EverySingleAttributeKindChangesItsField) {
         {24, 0, 1750, 0, value(7), 17.5},
         {25, 0, 1850, 0, value(2), 18.5},
         {26, 0, 1950, 0, value(6), 19.5},
-        {27, 0, 6, 0, [](const SPetAttrInfo& p) { return double(p.bySkillSlot); }, 6},
+        {27, 0, 6, 0, [](const SPetAttrInfo& p) { return double(p.nSkillSlot); }, 6},
+        {27, 0, 300, 0, [](const SPetAttrInfo& p) { return double(p.nSkillSlot); }, 300},
         {28, 15, 0, 0, [](const SPetAttrInfo& p) { return double(p.byPotentialLev); }, 10},
         {28, 4, 0, 0, [](const SPetAttrInfo& p) { return double(p.byPotentialLev); }, 4},
     };
