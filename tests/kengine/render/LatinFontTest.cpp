@@ -268,6 +268,46 @@ TEST_F(LatinFont, WorldTextUsesTheLargeGlyphs) {
     EXPECT_GT(a->m_nRows, 16);  // a 28-pixel glyph
 }
 
+// World text of the 28-pixel glyphs at the size of 18-pixel text: centred by
+// the 18-pixel width, (17 - top) below the pen, lines (scale x 16 + spacing)
+// x 0.1 apart, and the quad moved toward the eye by d x sep.
+TEST_F(LatinFont, WorldTextQuadsSitNearerTheEyeByTheSeparation) {
+    for (int region : {3, 6}) {
+        TearDown();
+        Open(region);
+        if (IsSkipped()) return;
+        SCOPED_TRACE(testing::Message() << "region " << region);
+        // Looking along +y from 100 units away; side -x, so up is +z and the
+        // eye is toward -y.
+        STextCamera cam;
+        cam.m_Pos = {0.0f, -100.0f, 0.0f};
+        cam.m_Side = {-1.0f, 0.0f, 0.0f};
+        const float scale = 0.64285713f;
+        const float spacing = float(font->GetSpacing());
+        float width = 0.0f;
+        ASSERT_EQ(font->CalcTextWidth(u"A", width, 18), 0);
+        const SGlyphInfo* g = font->GetTextureInfoLarge(u'A');
+        null->device->ClearCalls();
+        ASSERT_EQ(font->Draw3DText(&cam, KVector3{}, 0xFFFFFFFFu, KBasicString(u"A\nA"), 0, 1.0f, 400.0f), 0);
+        ASSERT_EQ(null->device->Draws().size(), 1u);
+        const auto& bytes = null->device->Draws()[0].vertices;
+        ASSERT_GE(bytes.size(), 12 * sizeof(STextWorldVertex));
+        const STextWorldVertex* v = reinterpret_cast<const STextWorldVertex*>(bytes.data());
+        const float k = scale * 0.1f;
+        const float d = 100.0f / 150.0f * 0.1f + 0.05f, sep = 2.0f;
+        const float startX = width * scale * 0.1f * 0.5f * 1.5555556f;  // along -side, that is +x
+        EXPECT_NEAR(v[0].x, startX - float(g->m_nLeft) * k, 1e-4);
+        EXPECT_NEAR(v[0].z, -float(17 - g->m_nTop) * k, 1e-4);
+        EXPECT_NEAR(v[1].x - v[0].x, -float(g->m_nWidth) * k, 1e-4);
+        EXPECT_NEAR(v[2].z - v[0].z, -float(g->m_nRows) * k, 1e-4);
+        EXPECT_NEAR(v[0].y, -d * sep, 1e-5);
+        // The second line starts back at the line start, one line lower.
+        EXPECT_NEAR(v[6].x, v[0].x, 1e-4);
+        EXPECT_NEAR(v[0].z - v[6].z, (scale * 16.0f + spacing) * 0.1f, 1e-4);
+        EXPECT_NEAR(v[6].y, -d * sep, 1e-5);
+    }
+}
+
 // The renderer's BuildResource picks the font by region, then the sprite;
 // every build starts with an empty cache.
 TEST(RendererFont, BuildMakesTheRegionsFontWithAnEmptyCache) {
