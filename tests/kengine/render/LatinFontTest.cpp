@@ -19,16 +19,18 @@ using namespace Platform;
 
 namespace {
 
-// The sample rows plus rows for regions 6 and 7 like region 3's.
-std::string RowsWithAllEnglishRegions() {
+// The sample rows plus rows for regions 6 and 7 like region 3's (region 7's
+// vertical offset as given).
+std::string RowsWithAllEnglishRegions(int region7VerticalOffset = 0) {
     return FontTestWorld::SampleFontInfo() + "6\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t12\t0\t0\t6\t1.0\n" +
-           "7\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t0\t0\t6\t1.0\n";
+           "7\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t0\t" + std::to_string(region7VerticalOffset) +
+           "\t6\t1.0\n";
 }
 
 class LatinFont : public ::testing::Test {
 protected:
-    void Open(int region) {
-        world = std::make_unique<FontTestWorld>(region, RowsWithAllEnglishRegions());
+    void Open(int region, int region7VerticalOffset = 0) {
+        world = std::make_unique<FontTestWorld>(region, RowsWithAllEnglishRegions(region7VerticalOffset));
         if (!world->Ready()) GTEST_SKIP() << world->Why();
         null = std::make_unique<GfxNullDeviceHolder>(640, 480);
         font = std::make_unique<CD3DCacheFontForEng>();
@@ -214,6 +216,32 @@ TEST_F(LatinFont, SizeScalesGlyphsButNotSpaces) {
         const KVector3* corners = sprite->LastCorners();
         EXPECT_FLOAT_EQ(corners[0].x, 10.0f + float(space->m_nAdvance) + float(a->m_nLeft)) << size;
         EXPECT_FLOAT_EQ(corners[3].x - corners[0].x, float(a->m_nWidth) * float(size) / 16.0f) << size;
+    }
+}
+
+// After each glyph the pen moves by (advance + spacing) x s / 16, and the
+// line sits the settings' vertical offset higher.
+TEST_F(LatinFont, ScreenPenStepsByAdvancePlusSpacingAtTheRequestedSize) {
+    struct Case {
+        int region;
+        int size;
+        int verticalOffset;  // of region 7's settings row
+    } cases[] = {{3, 16, 0}, {3, 32, 0}, {6, 16, 0}, {6, 32, 0}, {7, 16, 5}, {7, 24, 5}};
+    for (const Case& c : cases) {
+        TearDown();
+        Open(c.region, c.verticalOffset);
+        if (IsSkipped()) return;
+        SCOPED_TRACE(testing::Message() << "region " << c.region << " size " << c.size);
+        const SGlyphInfo* a = font->GetTextureInfo(u'A');
+        const float sizeScale = float(c.size) / 16.0f;
+        const auto [first, firstBottom] = Tile(u'A', c.size, 20.0f, 30.0f);
+        EXPECT_FLOAT_EQ(first.y, 30.0f - float(c.verticalOffset) + float(16 - a->m_nTop) * sizeScale + 1.0f);
+        null->device->ClearCalls();
+        ASSERT_EQ(font->DrawText(20.0f, 30.0f, 0xFFFFFFFFu, u"AA", 0, 0, c.size), 0);
+        ASSERT_EQ(null->device->Draws().size(), 2u);
+        const KVector3 second = sprite->LastCorners()[0];
+        EXPECT_NEAR(second.x - first.x, (float(a->m_nAdvance) + float(font->GetSpacing())) * sizeScale, 1e-4);
+        EXPECT_FLOAT_EQ(second.y, first.y);
     }
 }
 
