@@ -373,32 +373,44 @@ TEST_F(TextQuads, EmptyTextAndSpacesDrawNothing) {
 }
 
 TEST_F(TextQuads, GlyphQuadFollowsTheMetrics) {
-    Open(0);  // P = 12: base scale 4/3, baseline 0
-    if (IsSkipped()) return;
-    const SGlyphInfo* g = font->GetTextureInfo(u'A');
-    null->device->ClearCalls();
-    ASSERT_EQ(font->DrawText(10.0f, 20.0f, 0xFF123456u, u"A", 0, 0, 16), 0);
-    ASSERT_EQ(DrawnTriangles(), std::vector<uint32_t>{2});
-    const float k = 16.0f / 12.0f;
-    const float l = 10.0f + float(g->m_nLeft) * k, r = l + float(g->m_nWidth) * k;
-    const float t = 20.0f + float(12 - 0 - g->m_nTop) * k, b = t + float(g->m_nRows) * k;
-    const STextScreenVertex* v = Screen();
-    // (L,B) (L,T) (R,B) (R,T) (R,B) (L,T), moved half a pixel onto pixel centres.
-    const float xs[6] = {l, l, r, r, r, l}, ys[6] = {b, t, b, t, b, t};
-    const float us[6] = {g->m_fTexLeft, g->m_fTexLeft, g->m_fTexRight, g->m_fTexRight, g->m_fTexRight, g->m_fTexLeft};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_FLOAT_EQ(v[i].x, xs[i] - 0.5f) << i;
-        EXPECT_FLOAT_EQ(v[i].y, ys[i] - 0.5f) << i;
-        EXPECT_FLOAT_EQ(v[i].z, 0.9f);
-        EXPECT_FLOAT_EQ(v[i].rhw, 1.0f);
-        EXPECT_EQ(v[i].color, 0xFF123456u);
-        EXPECT_FLOAT_EQ(v[i].u, us[i]);
+    struct Case {
+        std::string rows;  // empty: the sample rows
+        int pixelSize, baseline, verticalOffset;
+    } cases[] = {
+        {"", 12, 0, 0},  // P = 12: base scale 4/3, baseline 0
+        {"0\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t6\t3\t6\t1.0\n", 16, 6, 3},  // the line 3 px higher
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "P " << c.pixelSize << " vertical offset " << c.verticalOffset);
+        TearDown();
+        Open(0, c.rows);
+        if (IsSkipped()) return;
+        const SGlyphInfo* g = font->GetTextureInfo(u'A');
+        null->device->ClearCalls();
+        ASSERT_EQ(font->DrawText(10.0f, 20.0f, 0xFF123456u, u"A", 0, 0, 16), 0);
+        ASSERT_EQ(DrawnTriangles(), std::vector<uint32_t>{2});
+        const float k = 16.0f / float(c.pixelSize);
+        const float l = 10.0f + float(g->m_nLeft) * k, r = l + float(g->m_nWidth) * k;
+        const float t = 20.0f - float(c.verticalOffset) + float(c.pixelSize - c.baseline - g->m_nTop) * k;
+        const float b = t + float(g->m_nRows) * k;
+        const STextScreenVertex* v = Screen();
+        // (L,B) (L,T) (R,B) (R,T) (R,B) (L,T), moved half a pixel onto pixel centres.
+        const float xs[6] = {l, l, r, r, r, l}, ys[6] = {b, t, b, t, b, t};
+        const float us[6] = {g->m_fTexLeft, g->m_fTexLeft, g->m_fTexRight, g->m_fTexRight, g->m_fTexRight, g->m_fTexLeft};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_FLOAT_EQ(v[i].x, xs[i] - 0.5f) << i;
+            EXPECT_FLOAT_EQ(v[i].y, ys[i] - 0.5f) << i;
+            EXPECT_FLOAT_EQ(v[i].z, 0.9f);
+            EXPECT_FLOAT_EQ(v[i].rhw, 1.0f);
+            EXPECT_EQ(v[i].color, 0xFF123456u);
+            EXPECT_FLOAT_EQ(v[i].u, us[i]);
+        }
+        const auto& draw = null->device->Draws()[0];
+        EXPECT_EQ(draw.state.textures[0], font->GetCacheTexture());
+        EXPECT_EQ(draw.state.Render(GfxRenderState::SeparateAlphaBlendEnable), 1u);
+        EXPECT_EQ(draw.state.Render(GfxRenderState::SrcBlendAlpha), GfxBlend::Zero);
+        EXPECT_EQ(draw.state.Render(GfxRenderState::ZFunc), GfxCmp::Always);
     }
-    const auto& draw = null->device->Draws()[0];
-    EXPECT_EQ(draw.state.textures[0], font->GetCacheTexture());
-    EXPECT_EQ(draw.state.Render(GfxRenderState::SeparateAlphaBlendEnable), 1u);
-    EXPECT_EQ(draw.state.Render(GfxRenderState::SrcBlendAlpha), GfxBlend::Zero);
-    EXPECT_EQ(draw.state.Render(GfxRenderState::ZFunc), GfxCmp::Always);
 }
 
 TEST_F(TextQuads, ShadowAndOutlineLayersComeFirstInTheShadowColour) {
