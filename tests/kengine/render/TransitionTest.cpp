@@ -204,6 +204,15 @@ TEST_F(TransitionTest, SinglyPresentRenderDrawsAtMostOneFramePerSecond) {
     TestClockScope clock;
     KMovieTransition* movie = SpawnMovie(1);
     movie->MovieIn(10.0f, 0);
+    // A board made ready but not shown yet: the frames do not tick it, so
+    // it neither finishes nor runs the callback its game code already set.
+    auto* waiting = static_cast<KBoardTransition*>(Manager()->SpawnTransition(TRANSITION_BOARD, 1, 1));
+    ASSERT_NE(waiting, nullptr);
+    waiting->m_bShowPicture = 0;
+    waiting->m_bAutoDestroy = 0;
+    waiting->m_pfnEndCallBack = &RecordCallBack;
+    waiting->m_pEndCallBackData = 7;
+    g_Callbacks.clear();
     Manager()->m_dLastPresentTime = GetElapsedSeconds();
     int frames = 0;
     for (int call = 0; call < 25; ++call) {  // a call every 100 ms during a load
@@ -225,7 +234,10 @@ TEST_F(TransitionTest, SinglyPresentRenderDrawsAtMostOneFramePerSecond) {
     EXPECT_EQ(clear.args[3], 0);  // black, alpha 0
     EXPECT_EQ(m_Renderer.Count("Lock"), 2u);
     EXPECT_EQ(m_Renderer.Count("UnLock"), 2u);
+    EXPECT_TRUE(g_Callbacks.empty());
+    EXPECT_EQ(waiting->m_pfnEndCallBack, &RecordCallBack);
 
+    Manager()->DestroyTransition(waiting);
     Manager()->DestroyTransition(movie);
     clock.AdvanceMs(5000);
     Manager()->SinglyPresentRender(&m_Viewport);  // empty top-level list: nothing
