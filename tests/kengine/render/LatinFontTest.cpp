@@ -291,6 +291,9 @@ TEST_F(LatinFont, WorldTextUsesTheLargeGlyphs) {
     ASSERT_EQ(null->device->Draws().size(), 1u);
     EXPECT_EQ(null->device->Draws()[0].draw.primitiveCount, 6u);  // no outline layers
     EXPECT_EQ(null->device->Draws()[0].state.textures[0], font->GetLargeTexture());
+    // The large glyphs are drawn smaller than they are: filtered, not picked.
+    EXPECT_EQ(null->device->Draws()[0].state.Sampler(0, GfxSamplerState::MagFilter), GfxFilter::Anisotropic);
+    EXPECT_EQ(null->device->Draws()[0].state.Sampler(0, GfxSamplerState::MinFilter), GfxFilter::Anisotropic);
     EXPECT_EQ(font->GetLargeCache().m_CharMap.Count(), 4u);  // A, b, the line feed and c
     const SGlyphInfo* a = font->GetTextureInfoLarge(u'A');
     EXPECT_GT(a->m_nRows, 16);  // a 28-pixel glyph
