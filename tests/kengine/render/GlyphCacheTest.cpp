@@ -612,6 +612,13 @@ TEST_F(TextQuads, WorldOutlineLayersStepTowardTheEye) {
     // Layers: shadow (no depth step), then 0.25, 0.5, 0.75 and the text at d x sep toward the eye (-y).
     const float steps[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
     for (int q = 0; q < 5; ++q) EXPECT_NEAR(v[q * 6].y, -d * sep * steps[q], 1e-5) << q;
+    // Across the screen the layers sit d apart from the text: side x d - up x d
+    // (the shadow), -side - up, side + up, -side + up; side is -x, up +z.
+    const float across[4][2] = {{-d, -d}, {d, -d}, {-d, d}, {d, d}};
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_NEAR(v[q * 6].x - v[4 * 6].x, across[q][0], 1e-5) << q;
+        EXPECT_NEAR(v[q * 6].z - v[4 * 6].z, across[q][1], 1e-5) << q;
+    }
 }
 
 // Drawn text spans what CalcTextWidth measured at every pixel size, also
