@@ -376,9 +376,11 @@ TEST_F(TextQuads, GlyphQuadFollowsTheMetrics) {
     struct Case {
         std::string rows;  // empty: the sample rows
         int pixelSize, baseline, verticalOffset;
+        float advanceFactor;
     } cases[] = {
-        {"", 12, 0, 0},  // P = 12: base scale 4/3, baseline 0
-        {"0\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t6\t3\t6\t1.0\n", 16, 6, 3},  // the line 3 px higher
+        {"", 12, 0, 0, 1.0f},  // P = 12: base scale 4/3, baseline 0
+        {"0\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t6\t3\t6\t1.0\n", 16, 6, 3, 1.0f},  // the line 3 px higher
+        {"0\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t6\t0\t6\t1.25\n", 16, 6, 0, 1.25f},  // wider steps
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "P " << c.pixelSize << " vertical offset " << c.verticalOffset);
@@ -410,6 +412,12 @@ TEST_F(TextQuads, GlyphQuadFollowsTheMetrics) {
         EXPECT_EQ(draw.state.Render(GfxRenderState::SeparateAlphaBlendEnable), 1u);
         EXPECT_EQ(draw.state.Render(GfxRenderState::SrcBlendAlpha), GfxBlend::Zero);
         EXPECT_EQ(draw.state.Render(GfxRenderState::ZFunc), GfxCmp::Always);
+        // The pen steps by spacing + advance x k x the settings' advance factor.
+        null->device->ClearCalls();
+        ASSERT_EQ(font->DrawText(10.0f, 20.0f, 0xFF123456u, u"AA", 0, 0, 16), 0);
+        const STextScreenVertex* two = Screen();
+        EXPECT_NEAR(two[6].x - two[0].x,
+                    float(font->GetSpacing()) + float(g->m_nAdvance) * k * c.advanceFactor, 1e-4);
     }
 }
 
@@ -578,6 +586,16 @@ TEST_F(TextQuads, WorldTextIsCentredLineByLine) {
     EXPECT_NEAR(v[2].z - v[0].z, -float(g->m_nRows) * k, 1e-4);
     EXPECT_FLOAT_EQ(v[0].u, g->m_fTexLeft);
     EXPECT_FLOAT_EQ(v[2].v, g->m_fTexBottom);
+
+    // A space moves the pen by spacing + its advance, like a glyph, and
+    // draws nothing.
+    const SGlyphInfo* space = font->GetTextureInfo(u' ');
+    null->device->ClearCalls();
+    ASSERT_EQ(font->Draw3DText(&cam, anchor, 0xFFFFFFFF, KBasicString(u"A A"), 0, 1.0f, 0.0f), 0);
+    ASSERT_EQ(DrawnTriangles(), std::vector<uint32_t>{4});
+    const STextWorldVertex* w = World();
+    const float spacing = float(font->GetSpacing());
+    EXPECT_NEAR(w[6].x - w[0].x, -(2.0f * spacing + float(g->m_nAdvance + space->m_nAdvance)) * k, 1e-4);
 }
 
 TEST_F(TextQuads, WorldTextLinesAndTheFinalLineFeed) {
