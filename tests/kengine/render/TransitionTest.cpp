@@ -368,6 +368,16 @@ TEST_F(TransitionTest, MovieDrawsTwoBarsOfTheLoadingPicture) {
     EXPECT_GT(bars[0].args[11], 255.0);
     EXPECT_NEAR(bars[1].args[3], 585.0, 1e-3);
     EXPECT_NEAR(bars[1].args[7], 15.0, 1e-3);
+    // A taller bottom bar (game code sets its full height) grows on its own
+    // and stands on the bottom edge; the top bar keeps 0.1.
+    movie->m_fBottomBarMax = 0.2f;
+    movie->Tick(0.5);  // half way: top 0.05, bottom 0.1 of the height
+    movie->Render(&m_Viewport);
+    const auto taller = m_Renderer.Calls("DrawTileName");
+    ASSERT_EQ(taller.size(), 4u);
+    EXPECT_NEAR(taller[2].args[7], 30.0, 1e-3);
+    EXPECT_NEAR(taller[3].args[3], 540.0, 1e-3);
+    EXPECT_NEAR(taller[3].args[7], 60.0, 1e-3);
     DestroyMaterialProperity(CCommonResource::s_pTransitionMaterial);
 }
 
