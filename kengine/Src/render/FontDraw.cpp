@@ -69,13 +69,18 @@ void WorldQuad(TextBatch<STextWorldVertex>& batch, const SGlyphInfo& g, const KV
 bool CameraVectors(void* camera, const KVector3& anchor, KVector3* up, KVector3* side, KVector3* toward, float* d) {
     STextCamera cam;
     if (!ReadTextCamera(camera, &cam)) return false;
-    const KVector3 toLookAt = Sub(cam.m_LookAt, cam.m_Pos);
-    const KVector3 dir = Normalized(toLookAt);
     *side = cam.m_Side;
-    // As the viewport recomputes its up vector: the unscaled view direction
-    // crossed with the side vector, then normalised.
-    *up = Normalized(Cross(toLookAt, cam.m_Side));
-    *toward = Mul(dir, -1.0f);
+    if (cam.m_bHasAxes) {
+        // The viewport's own KViewportBase::GetUp (recomputed) and GetDir.
+        *up = cam.m_Up;
+        *toward = Mul(cam.m_Dir, -1.0f);
+    } else {
+        // A bare camera, as the viewport recomputes its up vector: the
+        // unscaled view direction crossed with the side vector, normalised.
+        const KVector3 toLookAt = Sub(cam.m_LookAt, cam.m_Pos);
+        *up = Normalized(Cross(toLookAt, cam.m_Side));
+        *toward = Mul(Normalized(toLookAt), -1.0f);
+    }
     const float distance = std::sqrt(Sub(cam.m_Pos, anchor).LengthSquared());
     *d = distance / 150.0f * 0.1f + 0.05f;
     return true;

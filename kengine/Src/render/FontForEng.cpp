@@ -6,7 +6,7 @@
 #include "FontBatch.h"
 #include "GfxDevice.h"
 #include "core/KColor.h"
-#include "render/KD3DSprite.h"
+#include "render/KD3DInterface.h"
 #include "core/KException.h"
 #include "files/KSystemConfig.h"
 
@@ -159,8 +159,9 @@ int CD3DCacheFontForEng::DrawText(float x, float y, uint32_t color, const char16
         } else {
             dstY += 1.0f;
         }
-        if (g_pKD3DSprite && g->m_nCellKey >= 0)
-            g_pKD3DSprite->DrawTile(m_pSmallTexture, srcX, srcY, dstX, dstY, srcW, srcH, sizeScale, sizeScale, 0,
+        // The renderer's sprite tile drawing (it does nothing without a sprite).
+        if (g->m_nCellKey >= 0)
+            KD3DInterface::DrawTile(m_pSmallTexture, srcX, srcY, dstX, dstY, srcW, srcH, sizeScale, sizeScale, 0,
                                     &tint, 1, 1, 0, 1);
         x += (float(g->m_nAdvance) * ratio + spacing) * sizeScale;
     }

@@ -50,6 +50,9 @@ bool ReadViewportTextCamera(const void* camera, STextCamera* out) {
         out->m_Pos = viewport->m_Pos;
         out->m_LookAt = viewport->m_vLookAt;
         out->m_Side = viewport->m_vSide;
+        out->m_Up = viewport->GetUp(1);
+        out->m_Dir = viewport->GetDir(0);
+        out->m_bHasAxes = true;
         return true;
     }
     *out = *static_cast<const STextCamera*>(camera);

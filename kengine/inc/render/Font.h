@@ -135,11 +135,17 @@ extern CFreeTypeFont* g_pEngineFont;
 
 // The camera of world text: eye position, look-at point and side (right)
 // vector. The renderer's front hands the camera over as an opaque pointer;
-// the reader below turns it into these vectors.
+// the reader below turns it into these vectors. A viewport's reader also
+// gives the viewport's own up vector (GetUp, recomputed) and view direction
+// (GetDir) and sets m_bHasAxes; for a bare camera the font derives them from
+// the three vectors the same way.
 struct STextCamera {
     KVector3 m_Pos;
     KVector3 m_LookAt;
     KVector3 m_Side;
+    KVector3 m_Up;
+    KVector3 m_Dir;
+    bool m_bHasAxes = false;
 };
 // Fills out from the camera pointer; false when it cannot. The default
 // reader takes the pointer as an STextCamera; the viewport installs its own.

@@ -265,8 +265,10 @@ public:
     void DrawTile(const KBasicString& materialName, float srcX, float srcY, float dstX, float dstY, float width,
                   float height, float scaleX, float scaleY, int32_t rotation, const KColor* color,
                   int32_t alphaWrite, uint32_t alphaRef, int32_t blendMode) override;
-    // The device-texture form (the Latin font draws its glyphs with it).
-    void DrawTile(Platform::GfxBaseTexture* texture, float srcX, float srcY, float dstX, float dstY, float width,
+    // The device-texture form (the Latin font draws its glyphs with it). It
+    // only forwards to the process-wide sprite, so it needs no renderer
+    // instance: the font, which holds none, calls it as KD3DInterface::DrawTile.
+    static void DrawTile(Platform::GfxBaseTexture* texture, float srcX, float srcY, float dstX, float dstY, float width,
                   float height, float scaleX, float scaleY, int32_t rotation, const KColor* color,
                   int32_t alphaWrite, int32_t alphaTest, uint8_t alphaRef, int32_t blendMode);
     void DrawMaskTile(KMaterial* material, float uLeft, float vTop, float uRight, float vBottom, float x, float y,

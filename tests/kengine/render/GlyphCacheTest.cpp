@@ -373,32 +373,52 @@ TEST_F(TextQuads, EmptyTextAndSpacesDrawNothing) {
 }
 
 TEST_F(TextQuads, GlyphQuadFollowsTheMetrics) {
-    Open(0);  // P = 12: base scale 4/3, baseline 0
-    if (IsSkipped()) return;
-    const SGlyphInfo* g = font->GetTextureInfo(u'A');
-    null->device->ClearCalls();
-    ASSERT_EQ(font->DrawText(10.0f, 20.0f, 0xFF123456u, u"A", 0, 0, 16), 0);
-    ASSERT_EQ(DrawnTriangles(), std::vector<uint32_t>{2});
-    const float k = 16.0f / 12.0f;
-    const float l = 10.0f + float(g->m_nLeft) * k, r = l + float(g->m_nWidth) * k;
-    const float t = 20.0f + float(12 - 0 - g->m_nTop) * k, b = t + float(g->m_nRows) * k;
-    const STextScreenVertex* v = Screen();
-    // (L,B) (L,T) (R,B) (R,T) (R,B) (L,T), moved half a pixel onto pixel centres.
-    const float xs[6] = {l, l, r, r, r, l}, ys[6] = {b, t, b, t, b, t};
-    const float us[6] = {g->m_fTexLeft, g->m_fTexLeft, g->m_fTexRight, g->m_fTexRight, g->m_fTexRight, g->m_fTexLeft};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_FLOAT_EQ(v[i].x, xs[i] - 0.5f) << i;
-        EXPECT_FLOAT_EQ(v[i].y, ys[i] - 0.5f) << i;
-        EXPECT_FLOAT_EQ(v[i].z, 0.9f);
-        EXPECT_FLOAT_EQ(v[i].rhw, 1.0f);
-        EXPECT_EQ(v[i].color, 0xFF123456u);
-        EXPECT_FLOAT_EQ(v[i].u, us[i]);
+    struct Case {
+        std::string rows;  // empty: the sample rows
+        int pixelSize, baseline, verticalOffset;
+        float advanceFactor;
+    } cases[] = {
+        {"", 12, 0, 0, 1.0f},  // P = 12: base scale 4/3, baseline 0
+        {"0\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t6\t3\t6\t1.0\n", 16, 6, 3, 1.0f},  // the line 3 px higher
+        {"0\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t6\t0\t6\t1.25\n", 16, 6, 0, 1.25f},  // wider steps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "P " << c.pixelSize << " vertical offset " << c.verticalOffset);
+        TearDown();
+        Open(0, c.rows);
+        if (IsSkipped()) return;
+        const SGlyphInfo* g = font->GetTextureInfo(u'A');
+        null->device->ClearCalls();
+        ASSERT_EQ(font->DrawText(10.0f, 20.0f, 0xFF123456u, u"A", 0, 0, 16), 0);
+        ASSERT_EQ(DrawnTriangles(), std::vector<uint32_t>{2});
+        const float k = 16.0f / float(c.pixelSize);
+        const float l = 10.0f + float(g->m_nLeft) * k, r = l + float(g->m_nWidth) * k;
+        const float t = 20.0f - float(c.verticalOffset) + float(c.pixelSize - c.baseline - g->m_nTop) * k;
+        const float b = t + float(g->m_nRows) * k;
+        const STextScreenVertex* v = Screen();
+        // (L,B) (L,T) (R,B) (R,T) (R,B) (L,T), moved half a pixel onto pixel centres.
+        const float xs[6] = {l, l, r, r, r, l}, ys[6] = {b, t, b, t, b, t};
+        const float us[6] = {g->m_fTexLeft, g->m_fTexLeft, g->m_fTexRight, g->m_fTexRight, g->m_fTexRight, g->m_fTexLeft};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_FLOAT_EQ(v[i].x, xs[i] - 0.5f) << i;
+            EXPECT_FLOAT_EQ(v[i].y, ys[i] - 0.5f) << i;
+            EXPECT_FLOAT_EQ(v[i].z, 0.9f);
+            EXPECT_FLOAT_EQ(v[i].rhw, 1.0f);
+            EXPECT_EQ(v[i].color, 0xFF123456u);
+            EXPECT_FLOAT_EQ(v[i].u, us[i]);
+        }
+        const auto& draw = null->device->Draws()[0];
+        EXPECT_EQ(draw.state.textures[0], font->GetCacheTexture());
+        EXPECT_EQ(draw.state.Render(GfxRenderState::SeparateAlphaBlendEnable), 1u);
+        EXPECT_EQ(draw.state.Render(GfxRenderState::SrcBlendAlpha), GfxBlend::Zero);
+        EXPECT_EQ(draw.state.Render(GfxRenderState::ZFunc), GfxCmp::Always);
+        // The pen steps by spacing + advance x k x the settings' advance factor.
+        null->device->ClearCalls();
+        ASSERT_EQ(font->DrawText(10.0f, 20.0f, 0xFF123456u, u"AA", 0, 0, 16), 0);
+        const STextScreenVertex* two = Screen();
+        EXPECT_NEAR(two[6].x - two[0].x,
+                    float(font->GetSpacing()) + float(g->m_nAdvance) * k * c.advanceFactor, 1e-4);
     }
-    const auto& draw = null->device->Draws()[0];
-    EXPECT_EQ(draw.state.textures[0], font->GetCacheTexture());
-    EXPECT_EQ(draw.state.Render(GfxRenderState::SeparateAlphaBlendEnable), 1u);
-    EXPECT_EQ(draw.state.Render(GfxRenderState::SrcBlendAlpha), GfxBlend::Zero);
-    EXPECT_EQ(draw.state.Render(GfxRenderState::ZFunc), GfxCmp::Always);
 }
 
 TEST_F(TextQuads, ShadowAndOutlineLayersComeFirstInTheShadowColour) {
@@ -566,6 +586,16 @@ TEST_F(TextQuads, WorldTextIsCentredLineByLine) {
     EXPECT_NEAR(v[2].z - v[0].z, -float(g->m_nRows) * k, 1e-4);
     EXPECT_FLOAT_EQ(v[0].u, g->m_fTexLeft);
     EXPECT_FLOAT_EQ(v[2].v, g->m_fTexBottom);
+
+    // A space moves the pen by spacing + its advance, like a glyph, and
+    // draws nothing.
+    const SGlyphInfo* space = font->GetTextureInfo(u' ');
+    null->device->ClearCalls();
+    ASSERT_EQ(font->Draw3DText(&cam, anchor, 0xFFFFFFFF, KBasicString(u"A A"), 0, 1.0f, 0.0f), 0);
+    ASSERT_EQ(DrawnTriangles(), std::vector<uint32_t>{4});
+    const STextWorldVertex* w = World();
+    const float spacing = float(font->GetSpacing());
+    EXPECT_NEAR(w[6].x - w[0].x, -(2.0f * spacing + float(g->m_nAdvance + space->m_nAdvance)) * k, 1e-4);
 }
 
 TEST_F(TextQuads, WorldTextLinesAndTheFinalLineFeed) {
@@ -600,6 +630,13 @@ TEST_F(TextQuads, WorldOutlineLayersStepTowardTheEye) {
     // Layers: shadow (no depth step), then 0.25, 0.5, 0.75 and the text at d x sep toward the eye (-y).
     const float steps[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
     for (int q = 0; q < 5; ++q) EXPECT_NEAR(v[q * 6].y, -d * sep * steps[q], 1e-5) << q;
+    // Across the screen the layers sit d apart from the text: side x d - up x d
+    // (the shadow), -side - up, side + up, -side + up; side is -x, up +z.
+    const float across[4][2] = {{-d, -d}, {d, -d}, {-d, d}, {d, d}};
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_NEAR(v[q * 6].x - v[4 * 6].x, across[q][0], 1e-5) << q;
+        EXPECT_NEAR(v[q * 6].z - v[4 * 6].z, across[q][1], 1e-5) << q;
+    }
 }
 
 // Drawn text spans what CalcTextWidth measured at every pixel size, also

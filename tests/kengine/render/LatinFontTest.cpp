@@ -19,16 +19,18 @@ using namespace Platform;
 
 namespace {
 
-// The sample rows plus rows for regions 6 and 7 like region 3's.
-std::string RowsWithAllEnglishRegions() {
+// The sample rows plus rows for regions 6 and 7 like region 3's (region 7's
+// vertical offset as given).
+std::string RowsWithAllEnglishRegions(int region7VerticalOffset = 0) {
     return FontTestWorld::SampleFontInfo() + "6\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t12\t0\t0\t6\t1.0\n" +
-           "7\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t0\t0\t6\t1.0\n";
+           "7\tDejaVuSans.ttf\twqy-microhei.ttc\t1.0\t16\t0\t" + std::to_string(region7VerticalOffset) +
+           "\t6\t1.0\n";
 }
 
 class LatinFont : public ::testing::Test {
 protected:
-    void Open(int region) {
-        world = std::make_unique<FontTestWorld>(region, RowsWithAllEnglishRegions());
+    void Open(int region, int region7VerticalOffset = 0) {
+        world = std::make_unique<FontTestWorld>(region, RowsWithAllEnglishRegions(region7VerticalOffset));
         if (!world->Ready()) GTEST_SKIP() << world->Why();
         null = std::make_unique<GfxNullDeviceHolder>(640, 480);
         font = std::make_unique<CD3DCacheFontForEng>();
@@ -217,6 +219,32 @@ TEST_F(LatinFont, SizeScalesGlyphsButNotSpaces) {
     }
 }
 
+// After each glyph the pen moves by (advance + spacing) x s / 16, and the
+// line sits the settings' vertical offset higher.
+TEST_F(LatinFont, ScreenPenStepsByAdvancePlusSpacingAtTheRequestedSize) {
+    struct Case {
+        int region;
+        int size;
+        int verticalOffset;  // of region 7's settings row
+    } cases[] = {{3, 16, 0}, {3, 32, 0}, {6, 16, 0}, {6, 32, 0}, {7, 16, 5}, {7, 24, 5}};
+    for (const Case& c : cases) {
+        TearDown();
+        Open(c.region, c.verticalOffset);
+        if (IsSkipped()) return;
+        SCOPED_TRACE(testing::Message() << "region " << c.region << " size " << c.size);
+        const SGlyphInfo* a = font->GetTextureInfo(u'A');
+        const float sizeScale = float(c.size) / 16.0f;
+        const auto [first, firstBottom] = Tile(u'A', c.size, 20.0f, 30.0f);
+        EXPECT_FLOAT_EQ(first.y, 30.0f - float(c.verticalOffset) + float(16 - a->m_nTop) * sizeScale + 1.0f);
+        null->device->ClearCalls();
+        ASSERT_EQ(font->DrawText(20.0f, 30.0f, 0xFFFFFFFFu, u"AA", 0, 0, c.size), 0);
+        ASSERT_EQ(null->device->Draws().size(), 2u);
+        const KVector3 second = sprite->LastCorners()[0];
+        EXPECT_NEAR(second.x - first.x, (float(a->m_nAdvance) + float(font->GetSpacing())) * sizeScale, 1e-4);
+        EXPECT_FLOAT_EQ(second.y, first.y);
+    }
+}
+
 // A line feed starts the next line the requested size lower, back at the
 // truncated start x.
 TEST_F(LatinFont, LineFeedStepsByTheRequestedSize) {
@@ -263,9 +291,52 @@ TEST_F(LatinFont, WorldTextUsesTheLargeGlyphs) {
     ASSERT_EQ(null->device->Draws().size(), 1u);
     EXPECT_EQ(null->device->Draws()[0].draw.primitiveCount, 6u);  // no outline layers
     EXPECT_EQ(null->device->Draws()[0].state.textures[0], font->GetLargeTexture());
+    // The large glyphs are drawn smaller than they are: filtered, not picked.
+    EXPECT_EQ(null->device->Draws()[0].state.Sampler(0, GfxSamplerState::MagFilter), GfxFilter::Anisotropic);
+    EXPECT_EQ(null->device->Draws()[0].state.Sampler(0, GfxSamplerState::MinFilter), GfxFilter::Anisotropic);
     EXPECT_EQ(font->GetLargeCache().m_CharMap.Count(), 4u);  // A, b, the line feed and c
     const SGlyphInfo* a = font->GetTextureInfoLarge(u'A');
     EXPECT_GT(a->m_nRows, 16);  // a 28-pixel glyph
+}
+
+// World text of the 28-pixel glyphs at the size of 18-pixel text: centred by
+// the 18-pixel width, (17 - top) below the pen, lines (scale x 16 + spacing)
+// x 0.1 apart, and the quad moved toward the eye by d x sep.
+TEST_F(LatinFont, WorldTextQuadsSitNearerTheEyeByTheSeparation) {
+    for (int region : {3, 6}) {
+        TearDown();
+        Open(region);
+        if (IsSkipped()) return;
+        SCOPED_TRACE(testing::Message() << "region " << region);
+        // Looking along +y from 100 units away; side -x, so up is +z and the
+        // eye is toward -y.
+        STextCamera cam;
+        cam.m_Pos = {0.0f, -100.0f, 0.0f};
+        cam.m_Side = {-1.0f, 0.0f, 0.0f};
+        const float scale = 0.64285713f;
+        const float spacing = float(font->GetSpacing());
+        float width = 0.0f;
+        ASSERT_EQ(font->CalcTextWidth(u"A", width, 18), 0);
+        const SGlyphInfo* g = font->GetTextureInfoLarge(u'A');
+        null->device->ClearCalls();
+        ASSERT_EQ(font->Draw3DText(&cam, KVector3{}, 0xFFFFFFFFu, KBasicString(u"A\nA"), 0, 1.0f, 400.0f), 0);
+        ASSERT_EQ(null->device->Draws().size(), 1u);
+        const auto& bytes = null->device->Draws()[0].vertices;
+        ASSERT_GE(bytes.size(), 12 * sizeof(STextWorldVertex));
+        const STextWorldVertex* v = reinterpret_cast<const STextWorldVertex*>(bytes.data());
+        const float k = scale * 0.1f;
+        const float d = 100.0f / 150.0f * 0.1f + 0.05f, sep = 2.0f;
+        const float startX = width * scale * 0.1f * 0.5f * 1.5555556f;  // along -side, that is +x
+        EXPECT_NEAR(v[0].x, startX - float(g->m_nLeft) * k, 1e-4);
+        EXPECT_NEAR(v[0].z, -float(17 - g->m_nTop) * k, 1e-4);
+        EXPECT_NEAR(v[1].x - v[0].x, -float(g->m_nWidth) * k, 1e-4);
+        EXPECT_NEAR(v[2].z - v[0].z, -float(g->m_nRows) * k, 1e-4);
+        EXPECT_NEAR(v[0].y, -d * sep, 1e-5);
+        // The second line starts back at the line start, one line lower.
+        EXPECT_NEAR(v[6].x, v[0].x, 1e-4);
+        EXPECT_NEAR(v[0].z - v[6].z, (scale * 16.0f + spacing) * 0.1f, 1e-4);
+        EXPECT_NEAR(v[6].y, -d * sep, 1e-5);
+    }
 }
 
 // The renderer's BuildResource picks the font by region, then the sprite;

@@ -229,6 +229,19 @@ TEST(SpriteResourceTile, ResourceFormsFindTheDeviceTexture) {
     KTexture* none = nullptr;
     g_pKD3DSprite->DrawTile(&none, 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
     EXPECT_EQ(r.Device().Draws().size(), 2u);
+    {
+        // With a fallback picture a missing name draws it; no name still
+        // draws nothing, and nothing is noted for it.
+        SpriteFallbackScope fallback(t, u"SYS.005");
+        CCommonResource::ForgetFallenBackPictures();
+        r.Device().ClearCalls();
+        g_pKD3DSprite->DrawTile(KBasicString(), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
+        EXPECT_TRUE(r.Device().Draws().empty());
+        EXPECT_TRUE(CCommonResource::FallenBackPictures().empty());
+        g_pKD3DSprite->DrawTile(KBasicString(u"NOPKG.GONE"), 0, 0, 0, 0, 4, 4, 1, 1, 0, &white, 1, 200u, 1);
+        EXPECT_EQ(r.Device().Draws().size(), 1u);
+        CCommonResource::ForgetFallenBackPictures();
+    }
 }
 
 // ---- lines ------------------------------------------------------------------------------
@@ -259,6 +272,7 @@ TEST_F(Line3D, ListsStripsAndOtherTypes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " count " << c.count << " width " << c.width);
         null.device->ClearCalls();
+        null.device->SetRenderState(GfxRenderState::ZEnable, GfxZBuffer::False);  // the lines turn it on
         ASSERT_EQ(line.Init(c.width, 1, null.device), 0);
         EXPECT_TRUE(line.IsOpen());
         EXPECT_EQ(line.DrawLine3D(null.device, c.type, points.data(), c.count, &identity, 0xFFFF0000u), 0);

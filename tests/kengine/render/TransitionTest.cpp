@@ -204,6 +204,15 @@ TEST_F(TransitionTest, SinglyPresentRenderDrawsAtMostOneFramePerSecond) {
     TestClockScope clock;
     KMovieTransition* movie = SpawnMovie(1);
     movie->MovieIn(10.0f, 0);
+    // A board made ready but not shown yet: the frames do not tick it, so
+    // it neither finishes nor runs the callback its game code already set.
+    auto* waiting = static_cast<KBoardTransition*>(Manager()->SpawnTransition(TRANSITION_BOARD, 1, 1));
+    ASSERT_NE(waiting, nullptr);
+    waiting->m_bShowPicture = 0;
+    waiting->m_bAutoDestroy = 0;
+    waiting->m_pfnEndCallBack = &RecordCallBack;
+    waiting->m_pEndCallBackData = 7;
+    g_Callbacks.clear();
     Manager()->m_dLastPresentTime = GetElapsedSeconds();
     int frames = 0;
     for (int call = 0; call < 25; ++call) {  // a call every 100 ms during a load
@@ -225,7 +234,10 @@ TEST_F(TransitionTest, SinglyPresentRenderDrawsAtMostOneFramePerSecond) {
     EXPECT_EQ(clear.args[3], 0);  // black, alpha 0
     EXPECT_EQ(m_Renderer.Count("Lock"), 2u);
     EXPECT_EQ(m_Renderer.Count("UnLock"), 2u);
+    EXPECT_TRUE(g_Callbacks.empty());
+    EXPECT_EQ(waiting->m_pfnEndCallBack, &RecordCallBack);
 
+    Manager()->DestroyTransition(waiting);
     Manager()->DestroyTransition(movie);
     clock.AdvanceMs(5000);
     Manager()->SinglyPresentRender(&m_Viewport);  // empty top-level list: nothing
@@ -356,6 +368,16 @@ TEST_F(TransitionTest, MovieDrawsTwoBarsOfTheLoadingPicture) {
     EXPECT_GT(bars[0].args[11], 255.0);
     EXPECT_NEAR(bars[1].args[3], 585.0, 1e-3);
     EXPECT_NEAR(bars[1].args[7], 15.0, 1e-3);
+    // A taller bottom bar (game code sets its full height) grows on its own
+    // and stands on the bottom edge; the top bar keeps 0.1.
+    movie->m_fBottomBarMax = 0.2f;
+    movie->Tick(0.5);  // half way: top 0.05, bottom 0.1 of the height
+    movie->Render(&m_Viewport);
+    const auto taller = m_Renderer.Calls("DrawTileName");
+    ASSERT_EQ(taller.size(), 4u);
+    EXPECT_NEAR(taller[2].args[7], 30.0, 1e-3);
+    EXPECT_NEAR(taller[3].args[3], 540.0, 1e-3);
+    EXPECT_NEAR(taller[3].args[7], 60.0, 1e-3);
     DestroyMaterialProperity(CCommonResource::s_pTransitionMaterial);
 }
 
