@@ -101,10 +101,10 @@ public:
     void InjectDeviceLost(uint32_t lostChecks = 0);
     bool IsLost() const { return m_lost; }
     // What a device answers an operation that can fail on a driver
-    // ("CreateVertexBuffer", "CreateIndexBuffer", "SetStreamSource",
-    // "SetIndices", "Lock" of a buffer) before it does anything: Ok, but for
-    // a test device told to fail it (NullGfxDevice::FailCalls). Called by
-    // the operations themselves.
+    // ("CreateTexture", "CreateVertexBuffer", "CreateIndexBuffer",
+    // "SetStreamSource", "SetIndices", "Lock" of a buffer) before it does
+    // anything: Ok, but for a test device told to fail it
+    // (NullGfxDevice::FailCalls). Called by the operations themselves.
     virtual GfxResult InjectedFailure(std::string_view operation);
 
     // ---- gamma ----

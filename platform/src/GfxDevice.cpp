@@ -255,6 +255,7 @@ GfxResult GfxDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t lev
     Rec("CreateTexture(%u,%u,%u,0x%X,%u,%u)", width, height, levels, usage, uint32_t(format), uint32_t(pool));
     if (!out) return GfxResult::InvalidCall;
     *out = nullptr;
+    if (const GfxResult injected = InjectedFailure("CreateTexture"); GfxFailed(injected)) return injected;
     if (width == 0 || height == 0 || width > m_caps.MaxTextureWidth || height > m_caps.MaxTextureHeight)
         return GfxResult::InvalidCall;
     if (format != GfxFormat::A8R8G8B8 && format != GfxFormat::X8R8G8B8 && !GfxIsCompressed(format))

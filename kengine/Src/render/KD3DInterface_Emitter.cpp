@@ -441,7 +441,8 @@ int KD3DInterface::Draw3DIcon(void* viewport, float x, float y, float z, float w
         return Fail(u"CreateVertexBuffer m_p3DIconVB error.\n");
     const float hw = width * 0.5f, hh = height * 0.5f;
     const KVector3 r{camera->m_vSide.x * hw, camera->m_vSide.y * hw, camera->m_vSide.z * hw};
-    const KVector3 u{camera->m_vUp.x * hh, camera->m_vUp.y * hh, camera->m_vUp.z * hh};
+    const KVector3 up = camera->GetUp(0);
+    const KVector3 u{up.x * hh, up.y * hh, up.z * hh};
     auto corner = [&](float su, float sr, float tu, float tv) {
         return SIconVertex{x + su * u.x + sr * r.x, y + su * u.y + sr * r.y, z + su * u.z + sr * r.z, tu, tv};
     };

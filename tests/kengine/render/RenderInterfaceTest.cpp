@@ -441,6 +441,28 @@ TEST(RenderInterfaceTest, ScreenShotsSaveTheBackBufferAsJpeg) {
     EXPECT_EQ(r->SetTextureFromFile(u"..\\Game\\Screenshots\\none.jpg"), -1);
 }
 
+TEST(RenderInterfaceTest, AFontThatCannotBeMadeIsDroppedAndTheBuildGoesOn) {
+    ASSERT_TRUE(EnsureSampleEffectFiles());
+    NullRendererFixture r;
+    ASSERT_EQ(r.InitOnly(), 0);
+    ASSERT_EQ(r->CreateDevice(), 0);
+    ASSERT_EQ(r->LoadResource(), 0);
+    // The first texture of the build is the glyph cache's.
+    r.Device().FailCalls("CreateTexture");
+    KLogCapture log;
+    EXPECT_EQ(r->BuildResource(), 0) << log.Dump();
+    EXPECT_EQ(log.Count(u"Cache Font Error\n"), 1u) << log.Dump();
+    for (const KLogCaptureEntry& e : log.Entries())
+        if (e.message == u"Cache Font Error\n") EXPECT_EQ(e.level, LOG_NOTICE);
+    EXPECT_EQ(r->GetCacheFont(), nullptr);
+    // The steps after the font still ran.
+    EXPECT_NE(g_pKD3DSprite, nullptr);
+    EXPECT_NE(g_pKD3DEffect, nullptr);
+    // Text without a font does nothing and measures -1.
+    EXPECT_EQ(r->CalcTextWidth(u"AB", 16, 0), -1.0f);
+    EXPECT_EQ(r->DrawText(0, 0, u"AB", nullptr, int32_t(0), 0, 16), 0);
+}
+
 TEST(RenderInterfaceTest, ReleaseResourceReleasesEverythingOnce) {
     NullRendererFixture r;
     ASSERT_EQ(r.Build(), 0);
