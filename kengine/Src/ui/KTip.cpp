@@ -479,6 +479,28 @@ KTip* KWindowManager::GetTip() {
     return m_pTip && m_pTip->IsKindOf(KRUNTIME_CLASS(KTip)) ? static_cast<KTip*>(m_pTip) : nullptr;
 }
 
+int32_t KWindowManager::ShowTip(const KFormattedTextData* data) {
+    K_GUARD_BEGIN
+    KTip* tip = GetTip();
+    if (!tip) return -1;
+    if (!data || data->IsEmpty()) return 0;
+    tip->SetTip(data);
+    tip->RecalcSize();  // the frame follows the content; the place stays
+    return 0;
+    K_GUARD_END(u"KWindowManager::ShowTip")
+}
+
+int32_t KWindowManager::ShowTip(const KPoint& point, const KFormattedTextData* data) {
+    K_GUARD_BEGIN
+    KTip* tip = GetTip();
+    if (!tip) return -1;
+    if (!data || data->IsEmpty()) return 0;
+    tip->SetTip(data);
+    tip->SetPosition(point, eTipStart_AnchorCentre, eTipDir_Up, 0, 0);
+    return 0;
+    K_GUARD_END(u"KWindowManager::ShowTip")
+}
+
 int32_t KWindowManager::ShowTip(const KPoint& point, const KFormattedTextData* data, int32_t startMode,
                                 int32_t direction, int32_t anchorWidth, int32_t anchorHeight) {
     K_GUARD_BEGIN

@@ -321,6 +321,13 @@ public:
     int32_t GetEditCursorPos(KPoint* out);
     // Hides both tips (kinds 0 and 1).
     int32_t HideTip();
+    // Gives the tip the data and leaves it where it stands; a null or empty
+    // data changes nothing (0); -1 without a tip dialog.
+    int32_t ShowTip(const KFormattedTextData* data);
+    // Gives the tip the data and centres it above the point itself (start
+    // mode 2, direction 0, no anchor, the point not moved first); a null or
+    // empty data changes nothing (0); -1 without a tip dialog.
+    int32_t ShowTip(const KPoint& point, const KFormattedTextData* data);
     // Shows the data in the tip at the point moved 3 pixels in the direction
     // and places it; an empty or null data shows nothing (0); -1 without a
     // tip dialog.

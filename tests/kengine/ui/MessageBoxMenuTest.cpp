@@ -250,6 +250,12 @@ TEST_F(MessageBoxTest, CountDownTextShowsTheSecondsAndNoOtherConversion) {
     }
     EXPECT_EQ(shown, (std::vector<std::u16string>{u"10", u"9", u"8"}));
     m_pBox->CloseMsgBox();
+    // A plain message after it keeps its own text as the box ticks.
+    Open(2, 0.0f, 1, KBasicString(u"plain"));
+    m_pBox->TickWindow(&m_ui.Viewport(), 1.0);
+    ASSERT_GT(m_pBox->m_pEditor->m_vecLines.Count(), 0);
+    EXPECT_EQ(m_pBox->m_pEditor->m_vecLines[0]->m_strText, KBasicString(u"plain"));
+    m_pBox->CloseMsgBox();
     EXPECT_EQ(KMessageBox::FormatCountDown(KBasicString(u"%s %n in %d s, %d%%"), 7),
               KBasicString(u"%s %n in 7 s, %d%%"));
 }

@@ -417,6 +417,39 @@ TEST_F(TipTest, ARefusedTipIsNotShownAndAPlainTextTipIsCutAt290) {
     EXPECT_EQ(tip->m_pViewer->GetViewerWidth(), 51);
 }
 
+// The window manager's two short forms: the data form gives the tip new
+// content and leaves it where it stands (sized to the content); the point
+// form centres the tip above the point itself, with no 3-pixel step first.
+TEST_F(TipTest, TheWindowManagersDataFormsShowInPlaceOrAboveThePoint) {
+    KWindowManager* manager = m_ui.Manager();
+    const KFormattedTextData first = Text(u"abc");
+    EXPECT_EQ(manager->ShowTip(&first), -1) << "no tip dialog yet";
+    EXPECT_EQ(manager->ShowTip(KPoint{400, 300}, &first), -1);
+    KTip* tip = InitTips();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(manager->ShowTip(KPoint{400, 300}, &first), 0);
+    EXPECT_FALSE(tip->IsHidden());
+    const int32_t w = tip->m_nWidth, h = tip->m_nHeight;
+    const int32_t x = 400 - w / 2, y = 300 - h / 2 - (h / 2 + 3);
+    EXPECT_EQ(tip->m_nX, x);
+    EXPECT_EQ(tip->m_nY, y) << "bottom edge 3 pixels above the point";
+
+    const KFormattedTextData second = Text(u"a longer text");
+    ASSERT_EQ(manager->ShowTip(&second), 0);
+    ASSERT_EQ(tip->m_TipData.m_vecItems.Count(), 1);
+    EXPECT_EQ(tip->m_TipData.m_vecItems[0]->m_strText, KBasicString(u"a longer text"));
+    EXPECT_EQ(tip->m_nX, x) << "the data form does not move the tip";
+    EXPECT_EQ(tip->m_nY, y);
+    EXPECT_EQ(tip->m_nWidth, tip->m_pViewer->GetViewerWidth() + 6) << "but the frame fits the new content";
+
+    const KFormattedTextData empty;
+    EXPECT_EQ(manager->ShowTip(&empty), 0);
+    EXPECT_EQ(manager->ShowTip(KPoint{10, 10}, static_cast<const KFormattedTextData*>(nullptr)), 0);
+    EXPECT_EQ(manager->ShowTip(KPoint{10, 10}, &empty), 0);
+    EXPECT_EQ(tip->m_TipData.m_vecItems[0]->m_strText, KBasicString(u"a longer text")) << "nothing to show";
+    EXPECT_EQ(tip->m_nX, x);
+}
+
 TEST_F(TipTest, ATriggerTipWindowAsksItsDialogByShowIndex) {
     InitTips();
     m_pDialog->m_bAnswerTip = 1;
