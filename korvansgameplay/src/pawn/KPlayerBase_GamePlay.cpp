@@ -18,6 +18,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/CharacterPageHooks.h"
 #include "base/GamePlaySettings.h"
 #include "base/PlayerMailHooks.h"
 #include "base/StateWindowHooks.h"
@@ -196,9 +197,8 @@ void KPlayerBase::RefreshLifeSkillData() {
     for (const SLifeSkillEntry& entry : list)
         if (entry.byType == 5) ordered.PushBack(entry);
     list = ordered;
-    // The life-skill page of the character-state window, when shown
-    // (the modify manager's update type 28).
-    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 28);
+    // The life-skill page of the character-state window, when shown.
+    SCharacterPageHooks::UpdateShownLifeSkillPage();
     K_GUARD_END(u"KPlayerBase::RefreshLifeSkillData")
 }
 
@@ -473,7 +473,9 @@ int KPlayerBase::S2CSetGameFuncFlag(CMessageReader& payload) {
         // The state window's deity-key button lights up with its effect.
         SStateWindowHooks::SpawnDeityKeyEffect();
     }
-    if (group == 9 && on && result == 0 && m_bMainPlayer) {
+    // A game-function tip's gift mail goes whenever the server names its
+    // flag, set or cleared: the tip's row decides, the server the gift.
+    if (group == 9 && m_bMainPlayer) {
         const SEventTipData* tip =
             CEventTipManager::Exists() ? CEventTipManager::Instance()->GetEventTipDatabyTypeFlag(2, bit) : nullptr;
         if (tip) {

@@ -39,6 +39,7 @@
 #include "items/ItemMergeManager.h"
 #include "items/GrowWeaponManager.h"
 #include "base/CharacterItemHooks.h"
+#include "base/CharacterPageHooks.h"
 #include "MeshActorTestSupport.h"
 #include "engine/GameStates.h"
 #include "base/EquipWindowHooks.h"
@@ -958,12 +959,14 @@ TEST_F(PlayerLookTest, LifeSkillRefreshKeepsLearnedFirst) {
     };
     EXPECT_EQ(types(), (std::vector<int>{1, 3, 5}));
     m_pPlayer->SetGameFunctionFlag(4, 18, 0);
-    CModifyManager::Instance()->m_vecUpdates.clear();
+    static int32_t s_pageRefreshes = 0;
+    s_pageRefreshes = 0;
+    ValueScope<void (*)()> page(SCharacterPageHooks::s_pfnUpdateShownLifeSkillPage, [] { ++s_pageRefreshes; });
     m_pPlayer->RefreshLifeSkillData();
     EXPECT_EQ(types(), (std::vector<int>{3, 5, 5}));
-    // The shown life-skill page follows.
-    ASSERT_FALSE(CModifyManager::Instance()->m_vecUpdates.empty());
-    EXPECT_EQ(CModifyManager::Instance()->m_vecUpdates.back(), (std::pair<const void*, int32_t>{m_pPlayer, 28}));
+    // The shown life-skill page follows, without the modify manager's
+    // windows (the mission record and NPC talk windows are not there).
+    EXPECT_EQ(s_pageRefreshes, 1);
     m_pPlayer->SetGameFunctionFlag(4, 17, 1);
     m_pPlayer->RefreshLifeSkillData();
     EXPECT_EQ(types(), (std::vector<int>{3, 0, 5}));
@@ -1077,6 +1080,20 @@ TEST_F(PlayerLookTest, AGroupNineTipSendsTheGiftMail) {
     EXPECT_EQ(mail.payload[202], 77);
     EXPECT_EQ(mail.payload[256], 4);  // content length
     EXPECT_EQ(mail.payload[258], 'D');
+    // A cleared flag of the tip asks for its mail too.
+    Sent().Clear();
+    CMessageWriter cleared;
+    cleared.WriteU64(kLookPlayerId);
+    cleared.WriteU8(9);
+    cleared.WriteU8(9);
+    cleared.WriteU8(3);
+    cleared.WriteU8(0);
+    cleared.WriteZeros(4);
+    CMessageReader clearing(cleared.Data(), size_t(cleared.Length()));
+    EXPECT_EQ(m_pPlayer->UpdatePawnInfo(clearing), 0);
+    EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(9, 3), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, eMainFuncType_Mail);
     // A subject one character too long sends nothing and answers -1.
     Sent().Clear();
     CEventTipManager::Instance()->m_vecEventTipData[0]->m_strSubject = KBasicString(std::u16string(81, u'x').c_str());
