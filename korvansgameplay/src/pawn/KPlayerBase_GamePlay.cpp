@@ -31,6 +31,7 @@
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "base/MiniGameHooks.h"
+#include "pawn/KStateBase.h"
 #include "pawn/LoginTailMessages.h"
 #include "npc/EventTipManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
@@ -249,9 +250,13 @@ void ApplyLoginTail(KPlayerBase& self, CMessageReader& tail) {
                 break;
             case 1:
                 whole = readList(list, SSkillStateEntry{}, [&self](const SSkillStateEntry& e) {
-                    if (e.wStateID != 0)
-                        self.SkillAreaState().m_vecSkillState.PushBack(
-                            SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
+                    if (e.wStateID == 0) return;
+                    self.SkillAreaState().m_vecSkillState.PushBack(
+                        SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
+                    // The state itself is applied at once (its effects and
+                    // its count-down), with the time it has left.
+                    if (KStateBase* state = self.SetSkillState(e.wStateID, e.sHPPerEffect, e.sMPPerEffect, 0, 0, 1))
+                        state->m_nRemainSec = e.dwRemainTime;
                 });
                 break;
             case 2:

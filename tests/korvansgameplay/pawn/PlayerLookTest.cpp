@@ -886,9 +886,19 @@ TEST_F(PlayerLookTest, LoginTailListsAreBoundedByTheBytesReceived) {
     put({1, 0, 0x0C, 0, 0, 0, 0x10, 0, 0, 0, 0xFE, 0xFF, 3, 0, 0, 0, 0, 0});      // state 12
     put({1, 0, 0x07, 0x01, 4, 0});                                                // NPC 0x107 four times
     put({1, 0, 0x89, 0x13, 0, 0, 0, 0, 0x20, 0x41});                              // item 5001, 10 s
+    auto* states = Singletons().Fresh<CStateManager>();
+    auto* twelve = new SStateData;
+    twelve->wStateID = 12;
+    states->m_mapState.InsertUniqueResize(12, twelve);
     KPlayerBase* player = NewPlayer();
     player->m_bMainPlayer = 1;
     ASSERT_EQ(Login(player, LoginRecord(), tail), 0);
+    // The listed state is applied on the pawn with its time and values.
+    ASSERT_EQ(player->m_vecpSkillState.Count(), 1);
+    EXPECT_EQ(player->m_vecpSkillState[0]->GetStateID(), 12);
+    EXPECT_EQ(player->m_vecpSkillState[0]->m_nRemainSec, 16u);
+    EXPECT_EQ(player->m_vecpSkillState[0]->m_nValue1, -2);
+    EXPECT_EQ(player->m_vecpSkillState[0]->m_nValue2, 3);
     ASSERT_EQ(player->SkillAreaState().m_vecSkillCoolDown.Count(), 1);
     EXPECT_EQ(player->SkillAreaState().m_vecSkillCoolDown[0].wGroup, 0x21);
     EXPECT_FLOAT_EQ(player->SkillAreaState().m_vecSkillCoolDown[0].fSeconds, 1.5f);
