@@ -225,7 +225,8 @@ void KCarrierPointBase::RegisterCarrierPoint() {
     record->m_vPos = m_Pos;
     record->m_pActor = this;
     if (level->m_pCarrierPoint)
-        if (const SCarrierPointInfo* row = level->m_pCarrierPoint->GetCarrierPointInfo(id)) record->m_wFlag = row->m_wFlag;
+        if (const SCarrierPointInfo* row = level->m_pCarrierPoint->GetCarrierPointInfo(id))
+            record->m_nFlag = row->m_nFlag & 0xFFFF;
     level->AddCarrierPointInfo(record);
 }
 
@@ -472,24 +473,28 @@ bool CarrierRegionHasSpecialPoints() {
 }
 
 // One record from the 13 fields of a line; in regions without the points
-// 6400 and 6401 their targets lead elsewhere.
-SCarrierPointInfo* MakeCarrierRecord(const std::u16string* fields, bool special) {
+// 6400 and 6401 their targets lead elsewhere. The world's reading (world)
+// takes no height, no roll or pitch and no effect text: those stay as a
+// new record has them.
+SCarrierPointInfo* MakeCarrierRecord(const std::u16string* fields, bool special, bool world) {
     const uint32_t id = KCarrierPointBase::PointIdOf(KBasicString(std::u16string_view(fields[0])));
     auto* record = new SCarrierPointInfo;
     record->m_dwPointId = id;
     record->m_strName = KBasicString(std::u16string_view(fields[0]));
     record->m_strSceneName = KBasicString(std::u16string_view(fields[1]));
     record->m_vPos = KVector3(float(KWtof(fields[2].c_str())), float(KWtof(fields[3].c_str())),
-                              float(KWtof(fields[4].c_str())));
+                              world ? 0.0f : float(KWtof(fields[4].c_str())));
     record->m_byXSize = uint8_t(KWtol(fields[5].c_str()));
     record->m_byYSize = uint8_t(KWtol(fields[6].c_str()));
-    record->m_rotArrival.roll = KWtol(fields[7].c_str());
-    record->m_rotArrival.pitch = KWtol(fields[8].c_str());
+    if (!world) {
+        record->m_rotArrival.roll = KWtol(fields[7].c_str());
+        record->m_rotArrival.pitch = KWtol(fields[8].c_str());
+    }
     record->m_rotArrival.yaw = KWtol(fields[9].c_str());
     record->m_strTargetName = KBasicString(std::u16string_view(fields[10]));
     record->m_dwTargetId = KCarrierPointBase::PointIdOf(record->m_strTargetName);
-    record->m_strEffectName = KBasicString(std::u16string_view(fields[11]));
-    record->m_wFlag = uint16_t(KWtol(fields[12].c_str()));
+    if (!world) record->m_strEffectName = KBasicString(std::u16string_view(fields[11]));
+    record->m_nFlag = int32_t(KWtol(fields[12].c_str()));
     if (!special && (record->m_dwTargetId == 6400 || record->m_dwTargetId == 6401)) {
         record->m_dwTargetId = record->m_dwTargetId == 6400 ? 6500 : 1601;
         record->m_strTargetName.sprintf(u"%d", int32_t(record->m_dwTargetId));
@@ -554,7 +559,7 @@ int CCarrierPoint::LoadCarrierPointInfo(KLevelBase*, bool allRegions) {
         }
         const uint32_t id = KCarrierPointBase::PointIdOf(KBasicString(std::u16string_view(fields[0])));
         if (!special && (id == 6400 || id == 6401)) continue;
-        SCarrierPointInfo* record = MakeCarrierRecord(fields.data(), special);
+        SCarrierPointInfo* record = MakeCarrierRecord(fields.data(), special, false);
         m_Table.InsertUnique(id, record);
         m_vecRecords.PushBack(record);
     }
@@ -585,7 +590,7 @@ int CCarrierPoint::LoadWorldCarrierPointInfo() {
         for (int i = 0; i < kFieldCount; ++i) fields[i] = std::u16string(parts[i].View());
         const uint32_t id = KCarrierPointBase::PointIdOf(parts[0]);
         if (!special && (id == 6400 || id == 6401)) continue;
-        SCarrierPointInfo* record = MakeCarrierRecord(fields, special);
+        SCarrierPointInfo* record = MakeCarrierRecord(fields, special, true);
         m_Table.InsertUniqueResize(id, record);  // grown for each point: short chains for the route search
         m_vecRecords.PushBack(record);
     }
@@ -605,7 +610,7 @@ int CCarrierPoint::SaveCarrierPointInfo(KLevelBase*) {
         line.sprintf(u"%s,%s,%f,%f,%f,%d,%d,%d,%d,%d,%s,%s,%d\n", r->m_strName.c_str(), r->m_strSceneName.c_str(),
                      double(r->m_vPos.x), double(r->m_vPos.y), double(r->m_vPos.z), int32_t(r->m_byXSize),
                      int32_t(r->m_byYSize), r->m_rotArrival.roll, r->m_rotArrival.pitch, r->m_rotArrival.yaw,
-                     r->m_strTargetName.c_str(), r->m_strEffectName.c_str(), int32_t(r->m_wFlag));
+                     r->m_strTargetName.c_str(), r->m_strEffectName.c_str(), r->m_nFlag);
         text += line.View();
     }
     std::vector<uint8_t> bytes;
@@ -647,7 +652,7 @@ void CCarrierPoint::SetCarrierPoint(KLevelBase*, KCarrierPointBase* actor) {
     SCarrierPointInfo* record = GetCarrierPointInfo(id);
     if (!record) {
         record = new SCarrierPointInfo;
-        record->m_wFlag = 1;
+        record->m_nFlag = 1;
         m_Table.InsertUnique(id, record);
         m_vecRecords.PushBack(record);
     }

@@ -165,7 +165,9 @@ struct SCarrierPointInfo {
     uint8_t m_byXSize = 0;
     uint8_t m_byYSize = 0;
     KBasicString m_strEffectName;   // upper case; "NONE" for points without an effect
-    uint16_t m_wFlag = 0;           // 1 for a point the writer added
+    // The line's last integer, kept as read (written back with "%d"); 1 for
+    // a point the writer added. A level record takes its low 16 bits.
+    int32_t m_nFlag = 0;
     KCarrierPointBase* m_pActor = nullptr;  // the level's copies only
 };
 
@@ -195,7 +197,8 @@ public:
     // with the line "CServerMapManager::ProduceCarrierPointData
     // KParseWideStringToToken error! [%d] != CARRIERPOINTCOLSIZE[%d]"; a line
     // longer than the buffer fails it too. The region rules and the
-    // first-id-wins table are the level's. 0, -1 for a damaged table, or -2
+    // first-id-wins table are the level's. The height, the roll and pitch
+    // and the effect text are not taken (they stay 0 and empty). 0, -1 for a damaged table, or -2
     // when the file does not open (the caller names it).
     int LoadWorldCarrierPointInfo();
     // Writes the table (its iteration order) with a byte-order mark: 0, or

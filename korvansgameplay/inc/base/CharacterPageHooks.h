@@ -2,7 +2,8 @@
 // What the player's handlers ask of the character window's pages without
 // including them: the state page shows the new experience
 // (KStatePage::UpdateExp), the shown life-skill page its battle record
-// (KLivingSkillPage::UpdateSubDetailData), and the multi-career page
+// (KLivingSkillPage::UpdateSubDetailData) or its whole data
+// (KLivingSkillPage::OnUpdate), and the multi-career page
 // (KMultiCareer) follows the career slots: the current key of soul, a key
 // opened, and the career-switch timer. The pages' area sets the hooks when
 // the program loads (hud/CharacterPageHooks_Set.cpp); without them, or
@@ -19,6 +20,11 @@ struct SCharacterPageHooks {
     static void UpdateShownLifeSkillDetail() {
         if (s_pfnUpdateShownLifeSkillDetail) s_pfnUpdateShownLifeSkillDetail();
     }
+    // Only while the character window and its life-skill page are shown:
+    // the page's data boxes and detail lines (KLivingSkillPage::OnUpdate).
+    static void UpdateShownLifeSkillPage() {
+        if (s_pfnUpdateShownLifeSkillPage) s_pfnUpdateShownLifeSkillPage();
+    }
     static void SetNowKeyOfSoul(int32_t slot) {
         if (s_pfnSetNowKeyOfSoul) s_pfnSetNowKeyOfSoul(slot);
     }
@@ -33,6 +39,7 @@ struct SCharacterPageHooks {
 
     static inline void (*s_pfnUpdateStatePageExp)() = nullptr;
     static inline void (*s_pfnUpdateShownLifeSkillDetail)() = nullptr;
+    static inline void (*s_pfnUpdateShownLifeSkillPage)() = nullptr;
     static inline void (*s_pfnSetNowKeyOfSoul)(int32_t slot) = nullptr;
     static inline void (*s_pfnSetOpenKeyOfSoul)(int32_t slot) = nullptr;
     static inline void (*s_pfnShowSwitchTimer)(uint8_t count, double seconds) = nullptr;

@@ -120,8 +120,8 @@ public:
     int S2CSpawnMove(CMessageReader& message) override;
     void SetHP(int32_t hp) override { m_nHP = hp; }
     int32_t GetHP() override { return m_nHP; }
-    virtual void SetMP(int32_t mp) { m_nMP = mp; }
-    virtual int32_t GetMP() { return m_nMP; }
+    void SetMP(int32_t mp) override { m_nMP = mp; }
+    int32_t GetMP() override { return m_nMP; }
 
     // ---- the ghost's own operations ----
     // The approach check (the point is not used); also run for every
@@ -174,7 +174,6 @@ public:
 
     // ---- members ----
     int32_t m_nNPCID = 59999;               // reflected
-    int32_t m_nMP = 0;
     SNPCData* m_pNPCData = nullptr;         // the table's; null until InitProperties finds it
     int32_t m_bInEditorTickEnable = 0;      // reflected; the client never runs as an editor
     int32_t m_bClicked = 0;

@@ -83,10 +83,10 @@ public:
     // the main player's target (its bars are drawn into its cached picture).
     void SetHP(int32_t hp) override;
     int32_t GetHP() override { return m_nHP; }
-    void SetMP(int32_t mp);
+    void SetMP(int32_t mp) override;
     void UpdateTargetBloodUI();
-    int32_t GetMP() const { return m_nMP; }
-    int IsDead() const { return m_bDead; }
+    int32_t GetMP() override { return m_nMP; }
+    int IsDead() override { return m_bDead; }
     // The friendly flag: the record's, then the spawn record's and the info
     // updates' (36/1 type 23). Friendly pawns are never hostile to each other.
     int IsFriendly() const { return m_bFriendly; }
@@ -172,7 +172,6 @@ public:
     uint64_t m_qwOwnerID = 0;
     double m_duQuestMarkTime = 1.0;
     uint64_t m_nFollowPlayerID = 0;
-    int32_t m_nMP = 100;
     int32_t m_bDead = 0;
     KNPCDescribe* m_pNPCDescribe = nullptr;
     int32_t m_bFriendly = 0;

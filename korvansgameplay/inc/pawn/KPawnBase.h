@@ -19,6 +19,7 @@ struct SEffectPackEntry;
 struct SCHARACTERTYPE_MOTION_ATTR;
 struct SCHARACTER_MOTION;
 class KOrvansController;
+class KControllerBase;
 class CMessageReader;
 struct SSameMapWarpInfo;
 class KScriptController;
@@ -127,6 +128,8 @@ public:
 
     // ---- the pawn's own operations ----
     virtual KOrvansController* GetController() { return nullptr; }
+    // A pawn keeps no controller given to it (the player stores its own).
+    virtual void SetController(KControllerBase* controller) { (void)controller; }
     // The update message 36/4 of the pawn (a reader over the payload, from
     // the object id): 0. Pawns without updates of their own ignore it.
     virtual int UpdatePawnInfo(CMessageReader& payload) {
@@ -149,6 +152,11 @@ public:
     }
     virtual void SetHP(int32_t hp) { m_nHP = hp; }
     virtual int32_t GetHP() { return m_nHP; }
+    virtual void SetMP(int32_t mp) { m_nMP = mp; }
+    virtual int32_t GetMP() { return m_nMP; }
+    // 0: a plain pawn never dies (the NPC answers its dead flag, the player
+    // its dead state).
+    virtual int IsDead() { return 0; }
     virtual int32_t GetMaxHP() { return m_nMaxHP > 0 ? m_nMaxHP : 1; }
     virtual float GetAtkInterval() { return m_fAtkInterval; }
     virtual uint16_t GetAtkRange() { return m_wAtkRange; }
@@ -349,7 +357,10 @@ public:
     int S2CSnockBack(CMessageReader& message);
     int S2CFightState(CMessageReader& message);
     int SetSkillCoolDown(CMessageReader& message);
-    void SetEnemyPawnByRid(uint64_t id);
+    // The enemy by object id: 0 when it is the enemy already, else
+    // SetEnemyPawn's answer for the actor found (or none: -1). A pet first
+    // takes the id into its own copy.
+    virtual int SetEnemyPawnByRid(uint64_t id);
     // 42/3: the pull toward a point of the current skill (its pull speed).
     int S2CSkillPull(CMessageReader& message);
     // 42/10: the run-speed bonus of the run states.
@@ -378,6 +389,9 @@ public:
     uint16_t m_wStateFlags = 0;
     float m_fSizeRate = 1.0f;
     int32_t m_nHP = 0;
+    // Current MP (an NPC starts at 100; the main player keeps both in its
+    // per-login data).
+    int32_t m_nMP = 0;
     int32_t m_nMaxHP = 0;
     int32_t m_nMaxMP = 0;
     // Attribute sets: the base set (without equipment, states and talents)

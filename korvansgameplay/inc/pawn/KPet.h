@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "pawn/KNPCBase.h"
+#include "skills/ConstSet.h"
 
 struct SPetAttrInfo;
 struct SSkillAttr;
@@ -60,6 +61,11 @@ public:
     static uint32_t PlateNameColour(float quality, bool petRank);
 
     SPetAttrInfo* GetPetAttr() { return m_pPetAttr.get(); }
+    // Two attribute sets of the pet's own, zeroed when it is made; none of
+    // the pet's operations reads or fills them.
+    SConstSet m_aConstSet[2];
+    // The id of the pet's enemy, kept beside the pawn's own (its bot's
+    // skills aim by it): SetEnemyPawn and SetEnemyPawnByRid write it.
     uint64_t m_qwEnemyID = 0;
 
 private:

@@ -212,12 +212,12 @@ public:
 
     // ---- the pawn's slots ----
     KOrvansController* GetController() override;
-    void SetController(KControllerBase* controller);
+    void SetController(KControllerBase* controller) override;
     KPlayerController* GetPlayerController() const { return m_pController; }
     void SetHP(int32_t hp) override;
     int32_t GetHP() override;
-    void SetMP(int32_t mp);
-    int32_t GetMP();
+    void SetMP(int32_t mp) override;
+    int32_t GetMP() override;
     // The 36/4 dispatcher: the update type at message offset 12 selects the
     // handler; 0 (also for a type without handler, which is logged).
     int UpdatePawnInfo(CMessageReader& payload) override;
@@ -225,7 +225,7 @@ public:
     uint8_t GetLev() const { return m_abyBaseRecord[6]; }
     // ================= KPlayerBase_GamePlay_Level.cpp =================
     void SetLev_Prompt(int32_t withEffect);
-    int IsDead();
+    int IsDead() override;
     // A skill state forbids attacking / moving: the attack / run state ends
     // in the stand state (the attack ban also drops the enemy).
     void OnBanAtk() override;
@@ -600,9 +600,6 @@ public:
     int32_t m_nPrizeSize = 0;
     // Concourse warp countdown (main player, made by the tick).
     SConcourseTimer* m_pConcourseTimer = nullptr;
-    // Current HP and MP of another player (the main player keeps them in
-    // the per-login data).
-    int32_t m_nMP = 0;
     // Rate value A (36/4 type 12, spawn records).
     float m_fRateValueA = 0.0f;
     // The stall's look, name and message, for the areas below trade (trade/KPlayerBase_GamePlay_Stall.cpp).

@@ -17,12 +17,12 @@ void UnlockInputForWarp(KPlayerBase& player);
 // Shows a string in the centre window and keeps its id in the player's
 // m_dwLastShownText (0 none: nothing shown, the id kept).
 void ShowPlayerText(KPlayerBase& player, uint32_t stringId);
-// Shows the text of a result code and releases the warp lock.
-int ShowWarpResult(KPlayerBase& player, uint8_t code, uint16_t instanceId = 0);
 // A warp result of the client's own (a refusal it can tell itself), read
-// by the player's warp-result handler as if the server had answered it:
-// a result record naming the player and the code; nothing is sent.
-int AnswerWarpLocally(KPlayerBase& player, uint8_t code);
+// by the player's warp-result handler (KPlayerBase::S2CWarpResult) as if
+// the server had answered it: a result record naming the player, the code
+// and the instance id (codes 36 and 37); nothing is sent. The handler
+// releases the warp lock and shows the code's text.
+int AnswerWarpLocally(KPlayerBase& player, uint8_t code, uint16_t instanceId = 0);
 // The text of a 34/6 passport set-up result, 0 for none.
 uint32_t SetupPassportText(uint8_t result);
 // The controller walks to the goal (its move goal).

@@ -28,6 +28,13 @@ const bool g_bCharacterPageHooksSet =
              auto* page = dynamic_cast<KLivingSkillPage*>(character->GetPage(KOrvanCharStateDlg::ePage_LifeSkill));
              if (page && !page->IsHidden()) page->UpdateSubDetailData();
          },
+     SCharacterPageHooks::s_pfnUpdateShownLifeSkillPage =
+         [] {
+             KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
+             if (!character || character->IsHidden()) return;
+             auto* page = dynamic_cast<KLivingSkillPage*>(character->GetPage(KOrvanCharStateDlg::ePage_LifeSkill));
+             if (page && !page->IsHidden()) page->OnUpdate();
+         },
      SCharacterPageHooks::s_pfnSetNowKeyOfSoul =
          [](int32_t slot) {
              if (KMultiCareer* page = CareerPage()) page->SetNowKeyOfSoul(slot);

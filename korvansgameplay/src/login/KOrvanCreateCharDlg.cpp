@@ -961,7 +961,12 @@ void KOrvanCreateCharDlg::OnCreate() {
     uint8_t digits[kKeyPadReplyBytes] = {};
     const int result = client ? client->GetKeyPadNum(digits, 3000) : int(eLoginClientRes_ConnectError);
     if (result != eLoginClientRes_OK) {
-        login->HandleLoginClientRetError(result, SLoginReplyHeader());
+        // The key-pad reply has no header of its own: its 12 bytes stand in
+        // the header's place, and they are what the error handler is given.
+        SLoginReplyHeader received;
+        CMessageReader bytes(digits, sizeof(digits));
+        received.Read(bytes);
+        login->HandleLoginClientRetError(result, received);
         return;
     }
     m_pSettingDlg->UpdateManagerAppearance();

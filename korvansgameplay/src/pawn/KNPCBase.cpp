@@ -29,7 +29,7 @@ constexpr int32_t kNPCLogCategory = 13;
 constexpr uint32_t kDefaultWeaponEffect = 63000;
 }  // namespace
 
-KNPCBase::KNPCBase() = default;
+KNPCBase::KNPCBase() { m_nMP = 100; }
 
 KNPCBase::~KNPCBase() noexcept(false) {
     delete m_pAIController;

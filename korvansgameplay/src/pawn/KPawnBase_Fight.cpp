@@ -25,6 +25,7 @@
 #include "particles/KEmitterActor.h"
 #include "particles/EmitterElementText.h"
 #include "pawn/KOrvansController.h"
+#include "pawn/KPet.h"
 #include "base/KPlayerFace.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PawnDataChangeManager.h"
@@ -169,11 +170,14 @@ int KPawnBase::SpawnDamageEffect(int32_t kind, int32_t amount) {
 
 // ---- enemy and fight state ------------------------------------------------------------
 
-void KPawnBase::SetEnemyPawnByRid(uint64_t id) {
+int KPawnBase::SetEnemyPawnByRid(uint64_t id) {
     K_GUARD_BEGIN
-    if (id == m_qwEnemyID && id != 0) return;
+    // (An id 0 with an enemy still held goes on and clears it.)
+    if (id == m_qwEnemyID && (id != 0 || !m_pEnemyPawn)) return 0;
     KActor* actor = FightFindActor(id);
-    SetEnemyPawn(actor ? dynamic_cast<KPawnBase*>(actor) : nullptr);
+    if (GetActorKind() == kPetActorKind)
+        if (auto* pet = dynamic_cast<KPet*>(this)) pet->m_qwEnemyID = id;
+    return SetEnemyPawn(actor ? dynamic_cast<KPawnBase*>(actor) : nullptr);
     K_GUARD_END(u"KPawnBase::SetEnemyPawnByRid")
 }
 

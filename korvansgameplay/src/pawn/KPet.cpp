@@ -33,7 +33,9 @@ bool PetRankOn() {
 
 }  // namespace
 
-KPet::KPet() = default;
+KPet::KPet() {
+    for (SConstSet& set : m_aConstSet) SConstSet::Clear(set);
+}
 KPet::~KPet() noexcept(false) = default;
 
 void KPet::class_PropertiesSetup() {}

@@ -18,6 +18,7 @@
 #include "character/PlayerHeadInfo.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "base/CharacterPageHooks.h"
 #include "base/GamePlaySettings.h"
 #include "base/PlayerMailHooks.h"
 #include "base/StateWindowHooks.h"
@@ -30,6 +31,7 @@
 #include "particles/KEmitterActor.h"
 #include "pawn/KPlayerBase.h"
 #include "base/MiniGameHooks.h"
+#include "pawn/KStateBase.h"
 #include "pawn/LoginTailMessages.h"
 #include "npc/EventTipManager.h"
 #include "npc/KOrvanNpcMenuDlg.h"
@@ -196,9 +198,8 @@ void KPlayerBase::RefreshLifeSkillData() {
     for (const SLifeSkillEntry& entry : list)
         if (entry.byType == 5) ordered.PushBack(entry);
     list = ordered;
-    // The life-skill page of the character-state window, when shown
-    // (the modify manager's update type 28).
-    if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(this, 28);
+    // The life-skill page of the character-state window, when shown.
+    SCharacterPageHooks::UpdateShownLifeSkillPage();
     K_GUARD_END(u"KPlayerBase::RefreshLifeSkillData")
 }
 
@@ -249,9 +250,13 @@ void ApplyLoginTail(KPlayerBase& self, CMessageReader& tail) {
                 break;
             case 1:
                 whole = readList(list, SSkillStateEntry{}, [&self](const SSkillStateEntry& e) {
-                    if (e.wStateID != 0)
-                        self.SkillAreaState().m_vecSkillState.PushBack(
-                            SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
+                    if (e.wStateID == 0) return;
+                    self.SkillAreaState().m_vecSkillState.PushBack(
+                        SPlayerSkillState{e.wStateID, e.dwRemainTime, e.sHPPerEffect, e.sMPPerEffect});
+                    // The state itself is applied at once (its effects and
+                    // its count-down), with the time it has left.
+                    if (KStateBase* state = self.SetSkillState(e.wStateID, e.sHPPerEffect, e.sMPPerEffect, 0, 0, 1))
+                        state->m_nRemainSec = e.dwRemainTime;
                 });
                 break;
             case 2:
@@ -473,7 +478,9 @@ int KPlayerBase::S2CSetGameFuncFlag(CMessageReader& payload) {
         // The state window's deity-key button lights up with its effect.
         SStateWindowHooks::SpawnDeityKeyEffect();
     }
-    if (group == 9 && on && result == 0 && m_bMainPlayer) {
+    // A game-function tip's gift mail goes whenever the server names its
+    // flag, set or cleared: the tip's row decides, the server the gift.
+    if (group == 9 && m_bMainPlayer) {
         const SEventTipData* tip =
             CEventTipManager::Exists() ? CEventTipManager::Instance()->GetEventTipDatabyTypeFlag(2, bit) : nullptr;
         if (tip) {

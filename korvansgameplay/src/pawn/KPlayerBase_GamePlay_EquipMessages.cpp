@@ -497,17 +497,20 @@ int KPlayerBase::S2CUnuseEquip_Pure(const SUnuseEquipAnswer& answer) {
     }
     const int32_t position = int32_t(answer.dwPosition);
     CCompItemData* worn = nullptr;
-    if (GetDollEquip(position, worn) != 100) return -1;
-    const SITEMATTR* attr = EquipMsgItem(worn->GetItemID());
+    const bool wearing = GetDollEquip(position, worn) == 100;
+    const SITEMATTR* attr = wearing ? EquipMsgItem(worn->GetItemID()) : nullptr;
     if (!g_bConnectToServer) {
+        if (!wearing) return -1;
         if (attr) DeteachEquip4Type(attr->wClassify, kNoEquipPos);
         return 0;
     }
+    // A refusal is named whatever the place holds now (an empty place is
+    // one of the server's reasons).
     if (answer.byResult != 0) {
         if (m_bMainPlayer) ShowItemResponseError(EIPT_UnuseEquip, answer.byResult, 0, position);
         return -1;
     }
-    if (!attr) return -1;
+    if (!wearing || !attr) return -1;
     if (EquipMsgCheckFit(u"S2CUnuseEquip_Pure", attr, position) != 0) return -1;
     const CCompItemData old = *worn;
     EquipMsgTakeOff(this, position, attr->wClassify);
@@ -734,7 +737,9 @@ int KPlayerBase::S2CEquipDisabledRes(CMessageReader& message) {
     if (player->IsTurnModel()) return 0;
     for (int32_t index = 0; index <= 8; ++index) {
         const int32_t position = CItemManager::TransEquipBDLIndex2EquipIndex(index);
-        if (position > kLastDollPosition) break;
+        // A display index without a doll position ends the whole answer:
+        // no motion replayed, nothing recomputed.
+        if (position > kLastDollPosition) return -1;
         CCompItemData* worn = nullptr;
         const uint32_t itemId = player->GetDollEquip(position, worn) == 100 ? worn->GetItemID() : 0;
         // A hidden piece supplies no weapon attributes.

@@ -44,7 +44,7 @@ int KPlayerBase::CheckPassportUsable(int32_t slot) {
     if (slot < 0 || slot >= kPassportSlots) return -1;
     CCompItemData* item = nullptr;
     if (GetItemAreaMain()->GetItemByIdx(slot, item) != CItemAreaMain::kFound || !item) {
-        ShowWarpResult(*this, kCodeNotUsable);
+        AnswerWarpLocally(*this, kCodeNotUsable);
         return -1;
     }
     SITEMFUNATTR* list = nullptr;
@@ -55,15 +55,15 @@ int KPlayerBase::CheckPassportUsable(int32_t slot) {
     for (int32_t i = 0; i < list->vecItemID.Count(); ++i) {
         if (list->vecItemID[i] != itemId) continue;
         if (GetItemAreaMain()->GetTotalPushedByItemID(itemId) != 0) return 0;
-        ShowWarpResult(*this, kCodeNotUsable);
+        AnswerWarpLocally(*this, kCodeNotUsable);
         return -1;
     }
     if (itemId == CItemFunctionManager::Instance()->GetItemIDByFunType(kPassportFuncItem)) {
         if (CheckItemCoolDown(itemId, 1) == 0) return 0;
-        ShowWarpResult(*this, kCodeCoolingDown);
+        AnswerWarpLocally(*this, kCodeCoolingDown);
         return -1;
     }
-    ShowWarpResult(*this, kCodeNotUsable);
+    AnswerWarpLocally(*this, kCodeNotUsable);
     return -1;
     K_GUARD_END(u"KPlayerBase::CheckPassportUsable")
 }
@@ -72,7 +72,7 @@ int KPlayerBase::C2SPassportWarp(uint8_t kind, uint8_t request, int32_t slot, ui
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return 0;
     if (!CheckIsLegalCommand(kPassportLegalEvent) || !m_pController || m_pController->GetCurrentStateID() != EPS_Stand) {
-        ShowWarpResult(*this, kCodeRefusedState);
+        AnswerWarpLocally(*this, kCodeRefusedState);
         return -1;
     }
     if (CheckPassportUsable(slot) != 0) return -1;

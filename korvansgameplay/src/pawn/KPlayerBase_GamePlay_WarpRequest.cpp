@@ -98,11 +98,12 @@ uint32_t SetupPassportText(uint8_t result) {
     return result < sizeof(kTexts) / sizeof(kTexts[0]) ? kTexts[result] : 0;
 }
 
-int AnswerWarpLocally(KPlayerBase& player, uint8_t code) {
+int AnswerWarpLocally(KPlayerBase& player, uint8_t code, uint16_t instanceId) {
     K_GUARD_BEGIN
     SWarpResultRecord result;
     result.qwObjectID = player.m_qwObjectId;
     result.byCode = code;
+    result.wInstanceID = instanceId;
     CMessageWriter record;
     result.Write(record);
     CMessageReader reader(record.Data(), record.Length());
@@ -110,6 +111,9 @@ int AnswerWarpLocally(KPlayerBase& player, uint8_t code) {
     K_GUARD_END(u"AnswerWarpLocally")
 }
 
+namespace {
+
+// The body of the warp-result handler: the lock released, the code's text.
 int ShowWarpResult(KPlayerBase& player, uint8_t code, uint16_t instanceId) {
     K_GUARD_BEGIN
     if (player.m_bMainPlayer) UnlockInputForWarp(player);
@@ -167,14 +171,16 @@ int ShowWarpResult(KPlayerBase& player, uint8_t code, uint16_t instanceId) {
     K_GUARD_END(u"ShowWarpResult")
 }
 
+}  // namespace
+
 void KPlayerBase::ShowGameInfoByWarpEvent(uint8_t event) {
     K_GUARD_BEGIN
     switch (event) {
-    case 1: ShowWarpResult(*this, 27); break;
-    case 2: ShowWarpResult(*this, 106); break;
-    case 4: ShowWarpResult(*this, 114); break;
-    case 5: ShowWarpResult(*this, 53); break;
-    case 22: ShowWarpResult(*this, 61); break;
+    case 1: AnswerWarpLocally(*this, 27); break;
+    case 2: AnswerWarpLocally(*this, 106); break;
+    case 4: AnswerWarpLocally(*this, 114); break;
+    case 5: AnswerWarpLocally(*this, 53); break;
+    case 22: AnswerWarpLocally(*this, 61); break;
     default: break;
     }
     K_GUARD_END(u"KPlayerBase::ShowGameInfoByWarpEvent")
@@ -303,7 +309,7 @@ int KPlayerBase::StartWarpBySelf(uint8_t mode) {
 
 int KPlayerBase::StartLocationSubBranchWarp() {
     K_GUARD_BEGIN
-    if (!m_bMainPlayer) return ShowWarpResult(*this, 39);
+    if (!m_bMainPlayer) return AnswerWarpLocally(*this, 39);
     KMainPlayerController* controller = MainControllerOf(*this);
     const bool refused = !CheckIsLegalCommand(kWarpLegalEvent) || IsDead() ||
                          (m_pNowMapData && SMapData::IsRestrictedInstanceType(m_pNowMapData->m_eInstanceType)) ||
@@ -311,7 +317,7 @@ int KPlayerBase::StartLocationSubBranchWarp() {
                          (CMotionManager::Exists() && CMotionManager::Instance()->m_bPlayingMotion) ||
                          GetPlayerHeadInfo(*this)->m_bEmotionPlaying;
     if (refused) {
-        ShowWarpResult(*this, 39);
+        AnswerWarpLocally(*this, 39);
         return -1;
     }
     LockInputForWarp(*this);
@@ -328,12 +334,12 @@ int KPlayerBase::C2SPetInstanceWarp(uint8_t tier) {
     K_GUARD_BEGIN
     if (!m_bMainPlayer) return 0;
     if (!CheckIsLegalCommand(kWarpLegalEvent) || !m_pController || m_pController->GetCurrentStateID() != EPS_Talk) {
-        ShowWarpResult(*this, 49);
+        AnswerWarpLocally(*this, 49);
         return -1;
     }
     if (int32_t(GetLev()) < int32_t(tier) * 10 - 10) {
         // No instance is named for a level too low: the plain text of code 36.
-        ShowWarpResult(*this, 36, 0);
+        AnswerWarpLocally(*this, 36, 0);
         return -1;
     }
     LockInputForWarp(*this);

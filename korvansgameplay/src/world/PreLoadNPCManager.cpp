@@ -130,8 +130,9 @@ int PreLoadNPCManager::LoadFileData(const KBasicString& fileName, int32_t expect
             if (last) last->byGamePlayType = uint8_t(value.ToInt());
         } else if (name == u"Position") {
             if (!last) break;
-            if (value.Length() < 2) continue;  // no brackets to drop
-            const KBasicString inner = value.Mid(1, value.Length() - 2);
+            // The first and the last character go; a value of fewer than
+            // two characters leaves nothing, which reads as 0, 0, 0.
+            const KBasicString inner = value.Length() < 2 ? KBasicString() : value.Mid(1, value.Length() - 2);
             KBasicString parts[3];
             KParseWideStringToToken(inner.c_str(), parts, u',', 3);
             for (int k = 0; k < 3; ++k) last->fPos[k] = parts[k].ToFloat();

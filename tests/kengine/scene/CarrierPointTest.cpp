@@ -155,9 +155,9 @@ TEST_F(CarrierPointTest, SavingAddsNewPointsWithFlagOneAndUpperCaseEffects) {
     EXPECT_EQ(point->m_strCarrierEffectName, KBasicString(u"WARP.BLUE"));
     const SCarrierPointInfo* added = table.GetCarrierPointInfo(1605);
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->m_wFlag, 1);
+    EXPECT_EQ(added->m_nFlag, 1);
     EXPECT_EQ(added->m_strSceneName, KBasicString(u"S016R000"));
-    EXPECT_EQ(table.GetCarrierPointInfo(1601)->m_wFlag, 0);  // kept from the file
+    EXPECT_EQ(table.GetCarrierPointInfo(1601)->m_nFlag, 0);  // kept from the file
     EXPECT_EQ(table.GetCarrierPointInfo(1601)->m_strEffectName, KBasicString(u"NONE"));
     EXPECT_EQ(table.GetCarrierPointInfo(1606), nullptr);
 
@@ -176,6 +176,23 @@ TEST_F(CarrierPointTest, SavingAddsNewPointsWithFlagOneAndUpperCaseEffects) {
     ASSERT_EQ(again.LoadCarrierPointInfo(nullptr), 0);
     EXPECT_EQ(again.m_vecRecords.Count(), 2);
     EXPECT_EQ(again.GetCarrierPointInfo(1605)->m_vPos, KVector3(10.0f, -20.0f, 30.5f));
+}
+
+// The last integer of a line is kept whole, past 16 bits and below zero,
+// and written back as it was read.
+TEST_F(CarrierPointTest, TheLastValueOfALineSurvivesAReadAndAWrite) {
+    m_Tree.Write("RiriData/Common1/CarrierPointInfo.dat",
+                 CarrierUtf16(u"1601,S016R000,7,8,9,20,20,1,2,3,1602,NONE,70000\n"
+                              u"1602,S016R000,7,8,9,20,20,1,2,3,1601,NONE,-3\n"));
+    m_Region.Set(0);
+    CCarrierPoint table;
+    ASSERT_EQ(table.LoadCarrierPointInfo(nullptr), 0);
+    EXPECT_EQ(table.GetCarrierPointInfo(1601)->m_nFlag, 70000);
+    EXPECT_EQ(table.GetCarrierPointInfo(1602)->m_nFlag, -3);
+    ASSERT_EQ(table.SaveCarrierPointInfo(nullptr), 0);
+    const std::u16string text = CarrierText(m_Tree.Read("RiriData/Common1/CarrierPointInfo.dat"));
+    EXPECT_NE(text.find(u",1602,NONE,70000\n"), std::u16string::npos) << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(u",1601,NONE,-3\n"), std::u16string::npos);
 }
 
 TEST_F(CarrierPointTest, SceneNamesAndLevelRecords) {
@@ -210,7 +227,7 @@ protected:
         auto* row = new SCarrierPointInfo;
         row->m_dwPointId = 4203;
         row->m_strEffectName = u"WARP.EFFECT";
-        row->m_wFlag = 0xBEEF;
+        row->m_nFlag = 0x1BEEF;
         level->m_pCarrierPoint->m_Table.InsertUnique(4203, row);
         level->m_pCarrierPoint->m_vecRecords.PushBack(row);
     }
@@ -296,7 +313,7 @@ TEST_F(CarrierActorTest, RecordsRoundTripAndRegisterWithTheCurrentLevel) {
     EXPECT_EQ(r->m_dwPointId, 4203u);
     EXPECT_EQ(r->m_strTargetName, KBasicString(u"4204"));
     EXPECT_EQ(r->m_pActor, copy);
-    EXPECT_EQ(r->m_wFlag, 0xBEEF);
+    EXPECT_EQ(r->m_nFlag, 0xBEEF);
     EXPECT_EQ(r->m_strEffectName, KBasicString());  // not copied from the row
 
     // Destroying the point clears the record's pointer.

@@ -24,6 +24,7 @@
 #include "base/PlayerChatHooks.h"
 #include "base/SysFunctionManager.h"
 #include "items/DefenseManager.h"
+#include "items/BackpackTransaction.h"
 #include "items/EquipMessages.h"
 #include "items/KOrvanItemMergeDlg.h"
 #include "items/PlayerItemState.h"
@@ -321,6 +322,29 @@ TEST_F(EquipMessagesTest, PutOnQuestionIsAskedOnceAtATime) {
     answer.byResult = 3;
     EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 9, answer), 0) << "a question already open: ignored";
     EXPECT_EQ(Worn(6), 0u);
+}
+
+// A refused take-off names the server's code for the place asked about,
+// whether something is worn there or the place is empty by now.
+TEST_F(EquipMessagesTest, ARefusedTakeOffNamesItsCodeForAWornOrAnEmptyPlace) {
+    Wear(6, kSword);
+    struct Case {
+        const char* name;
+        int32_t position;
+        uint32_t worn;
+    } const cases[] = {{"worn", 6, kSword}, {"empty", 9, 0}};
+    for (const Case& c : cases) {
+        m_Player.ItemState().m_LastItemResponse = {};
+        SUnuseEquipAnswer refused;
+        refused.qwObjectID = kMainId;
+        refused.byResult = 8;
+        refused.dwPosition = uint32_t(c.position);
+        EXPECT_EQ(Dispatch(eMainFuncType_Backpack, 10, refused), -1) << c.name;
+        EXPECT_EQ(m_Player.ItemState().m_LastItemResponse,
+                  (KPlayerBase::SItemResponseReport{EIPT_UnuseEquip, 8, 0, c.position}))
+            << c.name;
+        EXPECT_EQ(Worn(c.position), c.worn) << c.name;
+    }
 }
 
 TEST_F(EquipMessagesTest, RingsTakeOffAndDeleteFromAnyRingPosition) {

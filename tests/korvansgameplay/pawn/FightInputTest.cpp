@@ -1269,6 +1269,14 @@ TEST_F(FightInputTest, APetsEnemyCopyFollowsItsEnemy) {
     EXPECT_EQ(pet->m_qwEnemyID, 0x3201u);
     EXPECT_EQ(pet->SetEnemyPawn(nullptr), -1);
     EXPECT_EQ(pet->m_qwEnemyID, 0u);
+    // By object id: the enemy found answers 0, the same one again 0, an id
+    // nobody answers to -1 and the enemy goes.
+    EXPECT_EQ(pet->SetEnemyPawnByRid(0x3201), 0);
+    EXPECT_EQ(pet->m_qwEnemyID, 0x3201u);
+    EXPECT_EQ(pet->SetEnemyPawnByRid(0x3201), 0);
+    EXPECT_EQ(pet->SetEnemyPawnByRid(0x7777), -1);
+    EXPECT_EQ(pet->m_qwEnemyID, 0u);
+    EXPECT_EQ(pet->SetEnemyPawnByRid(0), 0);
     pet->Destroy();
 }
 

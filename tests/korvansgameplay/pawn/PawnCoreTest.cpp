@@ -30,6 +30,7 @@
 #include "pawn/KOrvansController.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/KPlayerController.h"
 #include "pawn/PawnDataChangeManager.h"
 #include "pawn/KPet.h"
 #include "pets/PlayerPetState.h"
@@ -775,6 +776,29 @@ TEST_F(PawnCoreTest, TransparencyPhasesRunZeroTwoZeroOneFour) {
     phases.push_back(m_pNPC->m_nFadePhase);
     EXPECT_EQ(phases, (std::vector<int32_t>{0, 2, 0, 1, 4}));
     EXPECT_EQ(m_pNPC->m_byAlphaLevel, 255);
+}
+
+// Asked as a pawn, each pawn class answers its own MP, death and
+// controller: the NPC its MP (100 at first) and dead flag, the player its
+// stored controller.
+TEST_F(PawnCoreTest, APawnAnswersItsClassesMPDeathAndController) {
+    KPawnBase* npc = m_pNPC;
+    EXPECT_EQ(npc->GetMP(), 100);
+    npc->SetMP(40);
+    EXPECT_EQ(m_pNPC->GetMP(), 40);
+    EXPECT_EQ(npc->IsDead(), 0);
+    m_pNPC->m_bDead = 1;
+    EXPECT_EQ(npc->IsDead(), 1);
+    m_pNPC->m_bDead = 0;
+    KPlayerBase player;
+    player.m_bDestroyed = 0;
+    KPlayerController controller;
+    KPawnBase* pawn = &player;
+    pawn->SetController(&controller);
+    EXPECT_EQ(player.GetController(), &controller);
+    pawn->SetMP(7);
+    EXPECT_EQ(player.GetMP(), 7);
+    pawn->SetController(nullptr);
 }
 
 TEST_F(PawnCoreTest, AStealthedPawnIsGivenUpAsTargetAndEnemy) {

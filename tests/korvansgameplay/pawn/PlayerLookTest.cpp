@@ -39,6 +39,7 @@
 #include "items/ItemMergeManager.h"
 #include "items/GrowWeaponManager.h"
 #include "base/CharacterItemHooks.h"
+#include "base/CharacterPageHooks.h"
 #include "MeshActorTestSupport.h"
 #include "engine/GameStates.h"
 #include "base/EquipWindowHooks.h"
@@ -885,9 +886,19 @@ TEST_F(PlayerLookTest, LoginTailListsAreBoundedByTheBytesReceived) {
     put({1, 0, 0x0C, 0, 0, 0, 0x10, 0, 0, 0, 0xFE, 0xFF, 3, 0, 0, 0, 0, 0});      // state 12
     put({1, 0, 0x07, 0x01, 4, 0});                                                // NPC 0x107 four times
     put({1, 0, 0x89, 0x13, 0, 0, 0, 0, 0x20, 0x41});                              // item 5001, 10 s
+    auto* states = Singletons().Fresh<CStateManager>();
+    auto* twelve = new SStateData;
+    twelve->wStateID = 12;
+    states->m_mapState.InsertUniqueResize(12, twelve);
     KPlayerBase* player = NewPlayer();
     player->m_bMainPlayer = 1;
     ASSERT_EQ(Login(player, LoginRecord(), tail), 0);
+    // The listed state is applied on the pawn with its time and values.
+    ASSERT_EQ(player->m_vecpSkillState.Count(), 1);
+    EXPECT_EQ(player->m_vecpSkillState[0]->GetStateID(), 12);
+    EXPECT_EQ(player->m_vecpSkillState[0]->m_nRemainSec, 16u);
+    EXPECT_EQ(player->m_vecpSkillState[0]->m_nValue1, -2);
+    EXPECT_EQ(player->m_vecpSkillState[0]->m_nValue2, 3);
     ASSERT_EQ(player->SkillAreaState().m_vecSkillCoolDown.Count(), 1);
     EXPECT_EQ(player->SkillAreaState().m_vecSkillCoolDown[0].wGroup, 0x21);
     EXPECT_FLOAT_EQ(player->SkillAreaState().m_vecSkillCoolDown[0].fSeconds, 1.5f);
@@ -958,12 +969,14 @@ TEST_F(PlayerLookTest, LifeSkillRefreshKeepsLearnedFirst) {
     };
     EXPECT_EQ(types(), (std::vector<int>{1, 3, 5}));
     m_pPlayer->SetGameFunctionFlag(4, 18, 0);
-    CModifyManager::Instance()->m_vecUpdates.clear();
+    static int32_t s_pageRefreshes = 0;
+    s_pageRefreshes = 0;
+    ValueScope<void (*)()> page(SCharacterPageHooks::s_pfnUpdateShownLifeSkillPage, [] { ++s_pageRefreshes; });
     m_pPlayer->RefreshLifeSkillData();
     EXPECT_EQ(types(), (std::vector<int>{3, 5, 5}));
-    // The shown life-skill page follows.
-    ASSERT_FALSE(CModifyManager::Instance()->m_vecUpdates.empty());
-    EXPECT_EQ(CModifyManager::Instance()->m_vecUpdates.back(), (std::pair<const void*, int32_t>{m_pPlayer, 28}));
+    // The shown life-skill page follows, without the modify manager's
+    // windows (the mission record and NPC talk windows are not there).
+    EXPECT_EQ(s_pageRefreshes, 1);
     m_pPlayer->SetGameFunctionFlag(4, 17, 1);
     m_pPlayer->RefreshLifeSkillData();
     EXPECT_EQ(types(), (std::vector<int>{3, 0, 5}));
@@ -1077,6 +1090,20 @@ TEST_F(PlayerLookTest, AGroupNineTipSendsTheGiftMail) {
     EXPECT_EQ(mail.payload[202], 77);
     EXPECT_EQ(mail.payload[256], 4);  // content length
     EXPECT_EQ(mail.payload[258], 'D');
+    // A cleared flag of the tip asks for its mail too.
+    Sent().Clear();
+    CMessageWriter cleared;
+    cleared.WriteU64(kLookPlayerId);
+    cleared.WriteU8(9);
+    cleared.WriteU8(9);
+    cleared.WriteU8(3);
+    cleared.WriteU8(0);
+    cleared.WriteZeros(4);
+    CMessageReader clearing(cleared.Data(), size_t(cleared.Length()));
+    EXPECT_EQ(m_pPlayer->UpdatePawnInfo(clearing), 0);
+    EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(9, 3), 0);
+    ASSERT_EQ(Sent().Sent().size(), 1u);
+    EXPECT_EQ(Sent().Sent()[0].mainType, eMainFuncType_Mail);
     // A subject one character too long sends nothing and answers -1.
     Sent().Clear();
     CEventTipManager::Instance()->m_vecEventTipData[0]->m_strSubject = KBasicString(std::u16string(81, u'x').c_str());

@@ -173,6 +173,25 @@ TEST_F(MapManagerTest, TheWholeSetLoadsAndAnswersItsLookUps) {
     EXPECT_FALSE(CMapManager::Exists());
 }
 
+// The world's reading of a carrier point: place, sizes, facing, target and
+// the last value as read; no height, roll, pitch or effect text.
+TEST_F(MapManagerTest, CarrierPointsKeepWhatTheWorldReads) {
+    WriteValidSet();
+    Write("RiriData/Common1/CarrierPointInfo.dat",
+          "101,S001R000,1.5,2.5,9.5,12,14,7,8,16384,201,WARP.BLUE,70000\n" + Point(201, "S002R000", 101) +
+              Point(202, "S002R000", 301) + Point(301, "S003R000", 202));
+    ASSERT_EQ(Map()->Init(), 0);
+    SCarrierPointInfo* point = nullptr;
+    ASSERT_EQ(Map()->GetCarrierPointInfoByID(101, point), 100);
+    EXPECT_EQ(point->m_vPos, KVector3(1.5f, 2.5f, 0.0f));
+    EXPECT_EQ(point->m_byXSize, 12);
+    EXPECT_EQ(point->m_byYSize, 14);
+    EXPECT_EQ(point->m_rotArrival, (KRotation{0, 0, 16384}));
+    EXPECT_EQ(point->m_dwTargetId, 201u);
+    EXPECT_EQ(point->m_strEffectName, KBasicString());
+    EXPECT_EQ(point->m_nFlag, 70000);
+}
+
 TEST_F(MapManagerTest, BattlegroundPicturesTakeTheirMapSize) {
     WriteValidSet();
     ASSERT_EQ(Map()->Init(), 0);

@@ -164,10 +164,11 @@ TEST_F(PreLoadNPCTest, BlocksPositionsAndSpawnTypes) {
              "[LevelInfo]\nLevelVersionNo=3\nClassType=9\nGamePlayType=9\n"
              "NPC=10,abc\nClassType=2\nGamePlayType=4\nPosition=(10.5,20,3)\nDirection=x\nActive Type=1\n\n"
              "  FunctionOptionSpawnType=1  \nNPC=11,x\nPosition=(1,1,1)\n"
-             "NPC=12\nPosition=10.5,20,3\nPosition=x\n"
-             "NPC=10\nPosition=[7,8,9]\nNPC = 13\n");
+             "NPC=12\nPosition=10.5,20,3\n"
+             "NPC=10\nPosition=[7,8,9]\nNPC = 13\n"
+             "NPC=14\nPosition=(4,5,6)\nPosition=x\nNPC=15\nPosition=(4,5,6)\nPosition=\n");
     ASSERT_EQ(PreLoad()->LoadNPC(KBasicString(u"S001R000"), 3), 0);
-    ASSERT_EQ(PreLoad()->m_vecPreLoadNPC.Count(), 3);  // the spawn-type block of 11 was dropped
+    ASSERT_EQ(PreLoad()->m_vecPreLoadNPC.Count(), 5);  // the spawn-type block of 11 was dropped
     const SPreLoadNPCData& first = *PreLoad()->m_vecPreLoadNPC[0];
     EXPECT_EQ(first.nNpcID, 10);
     EXPECT_EQ(first.byClassType, 2);
@@ -179,6 +180,9 @@ TEST_F(PreLoadNPCTest, BlocksPositionsAndSpawnTypes) {
     EXPECT_EQ(third.nNpcID, 12);
     EXPECT_FLOAT_EQ(third.fPos[0], 0.5f);  // no brackets: first and last characters lost
     EXPECT_FLOAT_EQ(third.fPos[2], 0.0f);
+    // A value too short for its brackets leaves nothing: 0, 0, 0.
+    for (int32_t i : {3, 4})
+        for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(PreLoad()->m_vecPreLoadNPC[i]->fPos[k], 0.0f) << i << " " << k;
     EXPECT_EQ(PreLoad()->IsPreLoadNPC(11), 0);
     EXPECT_EQ(PreLoad()->IsPreLoadNPC(12), 1);
     int32_t x = 0, y = 0;
