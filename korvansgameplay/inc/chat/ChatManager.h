@@ -241,7 +241,9 @@ public:
     int32_t m_bColorOverride = 0;
     KColor m_dwOverrideColor{255, 0, 0, 0};
     int32_t m_bBracketMode = 0;
-    int32_t m_bShowBrackets = 0;
+    // The digit of the "X" code that opened the bracket mode: links keep
+    // their brackets in bracket mode unless it is 0.
+    int32_t m_nBracketValue = 0;
     SChatItemPack m_PendingItemPack;
     int32_t m_bPlayBattleMessageSound = 0;
     // The name filter of the name input fields (a KEdit text filter): copies

@@ -142,7 +142,7 @@ void CChatManager::ShowDebugString(uint32_t stringId) {
 void CChatManager::BeginTextParse() {
     m_bColorOverride = 0;
     m_bBracketMode = 0;
-    m_bShowBrackets = 0;
+    m_nBracketValue = 0;
 }
 
 int CChatManager::ParseSingleHyperLink(const KBasicString& body, SHyperLinkData* link, const KColor& defaultColor) {
@@ -200,7 +200,7 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
     if (body.empty()) return 0;
     const bool open = body[0] != u'/';
     const char16_t letter = open ? body[0] : (body.size() > 1 ? body[1] : char16_t(0));
-    const bool brackets = m_bBracketMode == 0 || m_bShowBrackets == 1;
+    const bool brackets = m_bBracketMode == 0 || m_nBracketValue != 0;
     const KColor linkColor = m_bColorOverride ? m_dwOverrideColor : defaultColor;
     // The display text is built in place: the record's buffer is reused.
     auto setShown = [&](std::u16string_view name, bool bracket) {
@@ -239,7 +239,7 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         link->m_wKind = HyperLinkNone;
         link->m_strText.Empty();
         m_bBracketMode = open ? 1 : 0;
-        if (open) m_bShowBrackets = body.size() > 1 && body[1] == u'1' ? 1 : 0;
+        if (open) m_nBracketValue = body.size() > 1 && body[1] >= u'0' && body[1] <= u'9' ? body[1] - u'0' : 0;
         return 1;
     default:
         break;
@@ -343,9 +343,7 @@ int CChatManager::ParseSingleHyperLink(std::u16string_view body, SHyperLinkData*
         if (!ParseBattleMessage(rest, link, brackets)) return 0;
         link->m_Color = linkColor;
         return 1;
-    case u'n':
-        return 0;
-    default:
+    default:  // "n" among them: a line break of the rich text editor, no code
         ShowDebugString(kUnknownCodeStringId);
         return 0;
     }

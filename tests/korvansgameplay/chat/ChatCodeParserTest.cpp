@@ -138,6 +138,10 @@ TEST_F(ChatCodeParserTest, StateCodesInSequence) {
     KBasicString keep(u"\\X1\\\\NBob\\");
     m_pChat->ReplaceHyperLinkString(keep, 1);
     EXPECT_EQ(U(keep), u"[Bob]");
+    // Only the value 0 drops them: any other digit keeps them.
+    KBasicString two(u"\\X2\\\\NBob\\\\/X\\\\X0\\\\NAl\\");
+    m_pChat->ReplaceHyperLinkString(two, 1);
+    EXPECT_EQ(U(two), u"[Bob]Al");
 }
 
 TEST_F(ChatCodeParserTest, TheStateOfOneTextNeverReachesTheNext) {

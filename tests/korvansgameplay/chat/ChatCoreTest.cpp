@@ -434,6 +434,7 @@ TEST_F(ChatCoreTest, SilentRefusalsAndTheWarSwitchShowDebugLinesOnlyWhileDebugIs
         {"a colour code without its blue part", [&] { ParseCode(u"CR255G000"); }, u"bad colour\n"},
         {"a record colour code without its green part", [&] { ParseCode(u"cR255B000"); }, u"bad colour\n"},
         {"a code of an unknown letter", [&] { ParseCode(u"Q1"); }, u"unknown code\n"},
+        {"a code of the letter n", [&] { ParseCode(u"nBob"); }, u"unknown code\n"},
         {"a map position without its y", [&] { ParseCode(u"m10010X120"); }, u"Chat MapInfo m Format ERROR!\n"},
         {"war mode on", [&] { m_pChat->SwitchCountryWarMode(1); }, u"Debug: CChatManager::SwitchCountryWarMode() TRUE"},
         {"war mode off", [&] { m_pChat->SwitchCountryWarMode(0); },
