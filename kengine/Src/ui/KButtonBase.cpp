@@ -162,9 +162,9 @@ void KButtonBase::SetStatePics(const KBasicString& name) {
 }
 
 SCutPicData* KButtonBase::GetPic(int32_t state) {
-    if (state > 4) K_FATAL_ASSERT(u"KButtonBase", 298, u"Fatal error!!");
+    if (state < 0 || state > 4) K_FATAL_ASSERT(u"KButtonBase", 298, u"Fatal error!!");
     if (!m_pSpellTile) return nullptr;
-    if (state <= 0) return m_pSpellTile->AccessCutPic();
+    if (state == 0) return m_pSpellTile->AccessCutPic();
     if (state >= m_pSpellTile->m_vecCutPic.Count()) return nullptr;
     return m_pSpellTile->AccessCutPic(state);
 }

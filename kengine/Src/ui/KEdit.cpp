@@ -166,17 +166,23 @@ void KEdit::MoneyAmountColorProcess() {
 }
 
 int KEdit::CheckEscapeCodeInput(const char16_t* typed, const char16_t* text) {
-    if (!typed || !text) return 0;
-    if (!*text) return 1;
-    return EditGuardAllows(std::u16string_view(typed), std::u16string_view(text), m_wCursorPos) ? 1 : 0;
+    return CheckEscapeCodeInput(typed, text, m_wCursorPos);
 }
 
-int KEdit::SeparateItemPackdata4String(const KBasicString& text, KBasicString& plain, SItemLinkSplitRecord& record) {
+int KEdit::CheckEscapeCodeInput(const char16_t* typed, const char16_t* text, int32_t cursor) {
+    if (!typed || !text) return 0;
+    // An empty text has no neighbours: only a code inside the typed text
+    // itself is refused there.
+    return EditGuardAllows(std::u16string_view(typed), std::u16string_view(text), cursor) ? 1 : 0;
+}
+
+int KEdit::SeparateItemPackdata4String(const KBasicString& text, KBasicString& plain, SItemLinkSplitRecord& record,
+                                       KItemLinkText::SLinkSpan* span) {
     if (m_bRawText) {
         plain = text;
         return KItemLinkText::kNoLink;
     }
-    return KItemLinkText::Separate(text, plain, record);
+    return KItemLinkText::Separate(text, plain, record, span);
 }
 
 int KEdit::ComposeItemPackdata2String(const KBasicString& plain, KBasicString& out,
@@ -441,9 +447,7 @@ int KEdit::OnChar(const char16_t* text) {
     KBasicString plain;
     SItemLinkSplitRecord record;
     KItemLinkText::SLinkSpan span;
-    const int split =
-        m_bRawText ? KItemLinkText::kNoLink : KItemLinkText::Separate(line, plain, record, &span);
-    if (split == KItemLinkText::kNoLink) plain = line;
+    const int split = SeparateItemPackdata4String(line, plain, record, &span);
     if (split != KItemLinkText::kNoLink && split != KItemLinkText::kLinkDone) return 1;
 
     // The cursor in the plain text: a cursor inside the link stands behind
@@ -458,7 +462,7 @@ int KEdit::OnChar(const char16_t* text) {
         else if (cursor > m)
             at = m + KItemLinkText::kMarkerUnits + closing;
     }
-    if (!m_bRawText && !EditGuardAllows(typed.View(), plain.View(), at)) return 1;
+    if (!m_bRawText && !CheckEscapeCodeInput(typed.c_str(), plain.c_str(), at)) return 1;
 
     std::u16string joined(plain.View().substr(0, size_t(at)));
     joined.append(typed.View());

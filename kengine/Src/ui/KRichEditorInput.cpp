@@ -369,7 +369,7 @@ int KRichEditorInput::OnKey(uint8_t key) {
     const int32_t rows = m_vecRowHead.Count();
     switch (key) {
         case 1:
-            ReleaseFocus();
+            OnEsc();
             break;
         case 199:
             MoveEditCursor(0, row);
@@ -408,6 +408,8 @@ int KRichEditorInput::OnKey(uint8_t key) {
     return 1;
     K_GUARD_END(u"KRichEditorInput::OnKey")
 }
+
+void KRichEditorInput::OnEsc() { ReleaseFocus(); }
 
 // ---- the owner's operations -------------------------------------------------------
 

@@ -56,8 +56,8 @@ public:
     // The four state pictures of one family: 'name' normal, then name + "P"
     // (pressed), + "D" (disabled) and + "L" (lit).
     void SetStatePics(const KBasicString& name);
-    // State 0: the painter's current picture; 1 to 4 that record; above 4
-    // is a fatal error.
+    // State 0: the painter's current picture; 1 to 4 that record; any other
+    // state (below 0 or above 4) is a fatal error.
     virtual SCutPicData* GetPic(int32_t state);
     virtual void SetLClickSoundName(const KBasicString& name) { m_strLClickSound = name; }
     // The resource name of a system-sound slot; an empty or missing slot

@@ -110,14 +110,17 @@ public:
     static KBasicString GetFixLength(const KBasicString& text, int32_t limit);
     static int32_t FixLengthWeight(char16_t unit, int32_t region);
     int32_t CalcTextWidthWithMode(const KBasicString& text);
-    // The backslash-code guard: 1 allows the typed text at the cursor, 0
-    // refuses it.
+    // The backslash-code guard: 1 allows the typed text at the cursor (or at
+    // `cursor` in the text given), 0 refuses it.
     int CheckEscapeCodeInput(const char16_t* typed, const char16_t* text);
+    int CheckEscapeCodeInput(const char16_t* typed, const char16_t* text, int32_t cursor);
     static int32_t InputTypeStringConvertEnum(const KBasicString& word);
     void MoneyAmountColorProcess();
     // The item link split and join (ui/KItemLinkText.h); the raw-text flag
-    // makes the split answer 101.
-    int SeparateItemPackdata4String(const KBasicString& text, KBasicString& plain, SItemLinkSplitRecord& record);
+    // makes the split answer 101. `span`, when given, gets where the link
+    // stood.
+    int SeparateItemPackdata4String(const KBasicString& text, KBasicString& plain, SItemLinkSplitRecord& record,
+                                    KItemLinkText::SLinkSpan* span = nullptr);
     int ComposeItemPackdata2String(const KBasicString& plain, KBasicString& out, const SItemLinkSplitRecord& record);
     void SetFontColor(const KColor& color) { m_FontColor = color; }
     void SetCursorColor(const KColor& color) { m_CursorColor = color; }

@@ -74,6 +74,8 @@ public:
     virtual void MoveEditCursor(int32_t column, int32_t row);
     // The cursor to the character nearest the point inside the window.
     virtual void MoveEditCursorInPixel(int32_t x, int32_t y);
+    // Escape: the input lets go of the key focus.
+    void OnEsc();
 
     // ---- the owner's operations ----
     // Inserts the text at the cursor as it stands (no limit, no code).

@@ -284,6 +284,8 @@ TEST_F(ButtonTest, CommonSizeTitleAlignmentAndPictureRecords) {
     EXPECT_EQ(pictures->GetPic(3)->m_strPicName, KBasicString(u"UI.H"));
     pictures->SetPic(1, KBasicString(u"UI.P"));
     EXPECT_EQ(pictures->GetPic(1)->m_strPicName, KBasicString(u"UI.P"));
+    for (const int32_t state : {-1, 5})  // no state of a button: a fatal error, never another picture
+        EXPECT_THROW(pictures->GetPic(state), const char16_t*) << state;
     EXPECT_EQ(KButtonBase::CommonSizeStringConvertToEnum(KBasicString(u"Small")), 1);
     EXPECT_EQ(KButtonBase::TitleHAlignStringConvertToEnum(KBasicString(u"Center")), 3);
 }

@@ -193,6 +193,7 @@ TEST_F(EditTest, TheCodeGuardRefusesABackslashBeforeACodeLetterFromEitherSide) {
     edit->SetWindowText(KBasicString(u"a\\"), 2);
     EXPECT_EQ(edit->CheckEscapeCodeInput(u"T", u"a\\"), 0);
     EXPECT_EQ(edit->CheckEscapeCodeInput(u"T", u""), 1);
+    EXPECT_EQ(edit->CheckEscapeCodeInput(u"\\T", u""), 0);  // a code inside the typed text, on an empty line too
     EXPECT_EQ(edit->CheckEscapeCodeInput(nullptr, u"a"), 0);
     edit->SetWindowText(KBasicString(u"\\xT"), 1);
     EXPECT_EQ(edit->CheckEscapeCodeInput(u"\b", u"\\xT"), 0);  // back-space would join "\" and "T"

@@ -512,6 +512,34 @@ TEST_F(TipTest, TimeBarShrinksReportsOnceHonoursTailAndPause) {
     EXPECT_EQ(bar->m_pBack->m_nWidth, 104);
 }
 
+TEST_F(TipTest, ACachedTimeBarDrawsItsBarAndThenItsTextLiveAtItsOwnPlaceWhileRunning) {
+    auto* bar = static_cast<KTimeBar*>(m_pDialog->AddClientWindow(u"KTimeBar", 20, 30, 214, 12, 0, 1));
+    ASSERT_NE(bar, nullptr);
+    bar->AddStaticText(KBasicString(u"5s"), 7, 1, kTipWhite, kTipWhite);
+    bar->m_bCached = 1;  // as after the dialog's cache pass
+    const KPoint dialog{100, 100};
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running" : "stopped");
+        bar->m_bRunning = running ? 1 : 0;
+        m_Renderer.ClearCalls();
+        bar->RenderWindow(dialog, 0);
+        const auto texts = m_Renderer.Calls("DrawText");
+        if (!running) {
+            EXPECT_TRUE(texts.empty());
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, u"5s");
+        EXPECT_EQ(texts[0].args[0], 100 + 20 + 7);
+        EXPECT_EQ(texts[0].args[1], 100 + 30 + 1);
+        const std::vector<std::string> order = m_Renderer.Sequence();
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.back(), "DrawText") << "the text is drawn over the bar";
+        EXPECT_GT(order.size(), 1u) << "the bar is drawn first";
+    }
+    EXPECT_EQ(bar->m_bCached, 1);
+}
+
 TEST_F(TipTest, TimeBarLayoutKeysAndCentredText) {
     for (const char* xml : {"<T TimeMax=\"7\" Width=\"150\"/>", "<T TimeMax=\"soon\"/>"}) {
         auto* bar = static_cast<KTimeBar*>(m_pDialog->AddClientWindow(u"KTimeBar", 0, 0, 214, 12, 0, 0));
