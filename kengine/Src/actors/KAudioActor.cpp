@@ -43,6 +43,8 @@ void KAudioActor::InitProperties() { KActor::InitProperties(); }
 
 void KAudioActor::SetupProperties() { KActor::SetupProperties(); }
 
+int KAudioActor::Render(KViewport*, void*, int32_t) { return 0; }
+
 void KAudioActor::PostCallBackFunction(KObject* object) {
     if (auto* actor = dynamic_cast<KAudioActor*>(object)) actor->UpdatepCollectionData();
 }
@@ -121,8 +123,10 @@ void KAudioActor::Tick(double seconds) {
             m_nState = ePausing;
             m_dPauseElapsed = 0.0;
             // 64 bits: the interval and tolerance come from the level file.
+            // A negative tolerance draws its random part too: rand() % -4
+            // is 0 to 3, as for 4.
             int64_t pause = int64_t(m_nIntervalTime) - m_nIntervalTolerance / 2 +
-                            (m_nIntervalTolerance > 0 ? Platform::Rand() % m_nIntervalTolerance : 0);
+                            (m_nIntervalTolerance != 0 ? Platform::Rand() % m_nIntervalTolerance : 0);
             if (pause < 0) pause = 0;
             m_dPauseLength = double(pause);
         }

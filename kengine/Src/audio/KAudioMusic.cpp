@@ -50,7 +50,9 @@ int KAudioManager::SetupMusicProgram(const KBasicString& path) {
         }
         const int32_t serial = KWtol(columns[0].c_str());
         if (previousSerial >= serial) {
-            log->LogMessage(LOG_ERROR, kLogCategory, u"KAudioManager::SetupMusicProgram error nSerialID=%d\n", serial);
+            // The table's own line is a debug line (level 4); the error line
+            // after it names the table and the row.
+            log->LogMessage(LOG_DEBUG, kLogCategory, u"KAudioManager::SetupMusicProgram error nSerialID=%d\n", serial);
             // Serials start at 1 and rise row by row: the line names the table.
             log->LogMessage(LOG_ERROR, kLogCategory,
                             u"KAudioManager::SetupMusicProgram %s line %d: serial %d is not above %d\n", path,

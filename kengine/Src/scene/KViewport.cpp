@@ -425,9 +425,11 @@ void KViewport::StopMoveBlend() {
 }
 
 void KViewport::BlendEndCallBack() {
+    K_GUARD_BEGIN
     if (m_nBlendEndArg && m_pfnBlendEnd) m_pfnBlendEnd(m_nBlendEndArg);
     m_nBlendEndArg = 0;
     m_pfnBlendEnd = nullptr;
+    K_GUARD_END(u"KViewport::BlendEndCallBack")
 }
 
 // ---- queries -----------------------------------------------------------------------------------
@@ -456,7 +458,11 @@ KVector3 KViewport::GetChasingTarget() {
     K_GUARD_END(u"KViewport::GetChasingTarget")
 }
 
-KVector3 KViewport::GetVisibleCenter() { return m_nLookMode != 1 ? m_Pos : GetChasingTarget(); }
+KVector3 KViewport::GetVisibleCenter() {
+    K_GUARD_BEGIN
+    return m_nLookMode != 1 ? m_Pos : GetChasingTarget();
+    K_GUARD_END(u"KViewport::GetVisibleCenter")
+}
 
 void KViewport::WorldToScreen(KViewportBase* viewport, const KVector3& point, float out[4]) {
     K_GUARD_BEGIN

@@ -165,8 +165,18 @@ int CTerrainMaterialRiri::OpenMaterialCodeBookCallBack(CKArchive* archive) {
             delete book;
             return TerrainMaterialRefuse(archive, u"a book cut short or with a count past the data");
         }
+        const KBasicString name = book->m_ResName.m_strFullName;
         const int added = AddTexture(book);
-        if (added != 0 && added != 103) return TerrainMaterialRefuse(archive, u"a book whose elements cannot be registered");
+        // Only codes past the bound fail the file. A book that names no
+        // registered element stays registered without cell codes and the
+        // books after it load (a duplicate element, 103, likewise).
+        if (added == kCellCodeRefused)
+            return TerrainMaterialRefuse(archive, u"a book whose cell codes cannot be made");
+        if (added == -1)
+            CLogManager::Instance()->LogMessage(LOG_WARNING, kLogCategory,
+                                                u"CTerrainMaterialRiri::OpenMaterialCodeBookCallBack %s: book %d (%s) "
+                                                u"names no registered element and has no cell codes\n",
+                                                archive->GetName(), int32_t(i), name);
     }
     return 0;
     K_GUARD_END(u"CTerrainMaterialRiri::OpenMaterialCodeBookCallBack")
@@ -261,14 +271,14 @@ int CTerrainMaterialRiri::MakeMaterialTVertexCode(KMatCodeBook* book, int32_t in
     if (iA == -99 && iB == -99) return -1;
     const uint16_t codeBook = uint16_t(index);
     if (type == KMatCodeBook::ELEMENT_SINGLE) {
-        if (MakeGridTVertexCode(book, iA, iA, iA, iA, 0, 0, 1, 1, codeBook) != 0) return -1;
-        if (MakeGridTVertexCode(book, iB, iB, iB, iB, 0, 0, 9, 3, codeBook) != 0) return -1;
+        if (MakeGridTVertexCode(book, iA, iA, iA, iA, 0, 0, 1, 1, codeBook) != 0) return kCellCodeRefused;
+        if (MakeGridTVertexCode(book, iB, iB, iB, iB, 0, 0, 9, 3, codeBook) != 0) return kCellCodeRefused;
     } else if (type == KMatCodeBook::ELEMENT_DOUBLE) {
         for (const STerrainCodePattern& p : kTerrainDoublePatterns) {
             int32_t e[4];
             for (int k = 0; k < 4; ++k) e[k] = p.corner[k] ? iB : iA;
             if (MakeGridTVertexCode(book, e[0], e[1], e[2], e[3], 0, p.rotation, p.tile, p.row, codeBook) != 0)
-                return -1;
+                return kCellCodeRefused;
         }
     }
     return 0;

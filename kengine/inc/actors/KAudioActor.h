@@ -32,6 +32,8 @@ public:
     void Tick(double seconds) override;
     void InitProperties() override;
     void SetupProperties() override;
+    // A sound has no picture: draws nothing and answers 0.
+    int Render(KViewport* viewport, void* lights, int32_t pass) override;
     // The actor's record, then the lists, looping, duration, enabled byte,
     // interval, tolerance and the 28-byte sound block. 0, or -1 (logged)
     // when the record is cut short or a list name is refused.

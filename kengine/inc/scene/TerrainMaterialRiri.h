@@ -87,6 +87,9 @@ class CTerrainMaterialRiri : public CManagerBase, public KSingleton<CTerrainMate
 public:
     static constexpr int kMaxElementIndex = 256;
     static constexpr uint16_t kNoElement = 0xFFFF;
+    // A book's cell codes were refused (an element index above 256): the
+    // file that holds it fails to load.
+    static constexpr int kCellCodeRefused = -2;
 
     // Releases the content, deletes the singleton and clears the pointer.
     void Destroy() override;
@@ -102,11 +105,15 @@ public:
     // tag, a zero count, a short or damaged body or a bad element index.
     int OpenMaterialCodeBookCallBack(CKArchive* archive);
     // Registers one book (takes it): 0, 103 for a single-element book whose
-    // element is already registered, -1 when neither element is known.
+    // element is already registered, -1 when neither element is known (the
+    // book stays registered without cell codes), kCellCodeRefused when a
+    // corner element index is past the bound of a cell code.
     int AddTexture(KMatCodeBook* book);
     // 1 with the index when the book's texture is already registered (the
     // book is freed then), else registers the book and returns 0.
     int CheckReduplicateCodeBook(KMatCodeBook*& book, int32_t& outIndex);
+    // 0; -1 when neither name is a registered element; kCellCodeRefused
+    // when a code cannot be made (MakeGridTVertexCode).
     int MakeMaterialTVertexCode(KMatCodeBook* book, int32_t index, int32_t type, const KBasicString& nameA,
                                 const KBasicString& nameB);
     // The cell code of a corner pattern; -1 (nothing appended) for an

@@ -119,25 +119,40 @@ TEST_F(AudioActorTest, PlaysWithinFiftyUnitsPastItsRangeAndStopsBeyond) {
 }
 
 TEST_F(AudioActorTest, PausesBetweenPlaysLastTheIntervalWithinItsTolerance) {
+    // interval - tolerance / 2 + rand() % tolerance; a negative tolerance
+    // from a level file draws its part as C's remainder does (0 to 3 for -4).
+    struct Case {
+        int32_t interval, tolerance;
+        std::set<double> lengths;
+    } const cases[] = {
+        {10, 4, {8.0, 9.0, 10.0, 11.0}},
+        {10, -4, {12.0, 13.0, 14.0, 15.0}},
+        {10, 0, {10.0}},
+    };
     PlayerAt(10.0f);
-    std::set<double> lengths;
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
-        Platform::SRand(seed);
-        Frame();
-        Frame();
-        ASSERT_EQ(m_pActor->m_nState, KAudioActor::ePlaying) << seed;
-        EndTheSound();
-        Frame(0.0);
-        ASSERT_EQ(m_pActor->m_nState, KAudioActor::ePausing);
-        lengths.insert(m_pActor->m_dPauseLength);
-        // The pause runs out, then the next sound starts.
-        const double length = m_pActor->m_dPauseLength;
-        Frame(length);
-        EXPECT_EQ(m_pActor->m_nState, KAudioActor::ePausing);
-        Frame(0.01);
-        EXPECT_EQ(m_pActor->m_nState, KAudioActor::eWaiting);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tolerance);
+        m_pActor->m_nIntervalTime = c.interval;
+        m_pActor->m_nIntervalTolerance = c.tolerance;
+        std::set<double> lengths;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            Platform::SRand(seed);
+            Frame();
+            Frame();
+            ASSERT_EQ(m_pActor->m_nState, KAudioActor::ePlaying) << seed;
+            EndTheSound();
+            Frame(0.0);
+            ASSERT_EQ(m_pActor->m_nState, KAudioActor::ePausing);
+            lengths.insert(m_pActor->m_dPauseLength);
+            // The pause runs out, then the next sound starts.
+            const double length = m_pActor->m_dPauseLength;
+            Frame(length);
+            EXPECT_EQ(m_pActor->m_nState, KAudioActor::ePausing);
+            Frame(0.01);
+            EXPECT_EQ(m_pActor->m_nState, KAudioActor::eWaiting);
+        }
+        EXPECT_EQ(lengths, c.lengths);
     }
-    EXPECT_EQ(lengths, (std::set<double>{8.0, 9.0, 10.0, 11.0}));
 }
 
 TEST_F(AudioActorTest, TheTimeOfDayChoosesTheListAndItsSplitNames) {

@@ -79,22 +79,25 @@ TEST_F(MusicProgramTest, DamagedTablesFailTheLoadWithALine) {
         const char* name;
         std::string text;
         const char16_t* line;
+        int level;             // of that line: the serial line is a debug line
         std::u16string named;  // the line naming the table and where it broke
     } const cases[] = {
-        {"serials 5, 5", "5\tn\tA,a" + std::string(kNone8) + "\n5\tn\tB,b" + kNone8 + "\n", u"nSerialID=5",
-         u" line 2: serial 5 is not above 5\n"},
-        {"serial 0 first", "0\tn\tA,a" + std::string(kNone8) + "\n", u"nSerialID=0",
-         u" line 1: serial 0 is not above 0\n"},
-        {"serials 3, 2", "3\tn\tA,a" + std::string(kNone8) + "\n2\tn\tB,b" + kNone8 + "\n", u"nSerialID=2",
-         u" line 2: serial 2 is not above 3\n"},
+        {"serials 5, 5", "5\tn\tA,a" + std::string(kNone8) + "\n5\tn\tB,b" + kNone8 + "\n",
+         u"KAudioManager::SetupMusicProgram error nSerialID=5\n", LOG_DEBUG, u" line 2: serial 5 is not above 5\n"},
+        {"serial 0 first", "0\tn\tA,a" + std::string(kNone8) + "\n",
+         u"KAudioManager::SetupMusicProgram error nSerialID=0\n", LOG_DEBUG, u" line 1: serial 0 is not above 0\n"},
+        {"serials 3, 2", "3\tn\tA,a" + std::string(kNone8) + "\n2\tn\tB,b" + kNone8 + "\n",
+         u"KAudioManager::SetupMusicProgram error nSerialID=2\n", LOG_DEBUG, u" line 2: serial 2 is not above 3\n"},
         {"ten columns", "1\tn\tA,a\tNONE\tNONE\tNONE\tNONE\tNONE\tNONE\tNONE\n", u"fewer than 11 columns",
-         u" line 1 has fewer than 11 columns\n"},
+         LOG_ERROR, u" line 1 has fewer than 11 columns\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KLogCapture log;
         EXPECT_EQ(Load(c.text), -1);
         EXPECT_EQ(log.Count(c.line), 1u) << log.Dump();
+        for (const KLogCaptureEntry& e : log.Entries())
+            if (e.message.find(c.line) != std::u16string::npos) EXPECT_EQ(e.level, c.level) << log.Dump();
         EXPECT_EQ(log.Count(u"KAudioManager::SetupMusicProgram " + std::u16string(kMusicTable) + c.named), 1u)
             << log.Dump();
     }

@@ -239,6 +239,21 @@ TEST_F(CameraTest, BlendTurnsTheShortWayAndEndsOnTheLastKey) {
     EXPECT_EQ(m_pCamera->m_Rot, (KRotation{0, 1000, 4000 + 65536}));
 }
 
+// An error out of the blend's end call-back passes through the camera, which
+// names its methods in the exception history on the way out.
+void CameraTestThrowingBlendEnd(intptr_t) { throw static_cast<const char16_t*>(u"blend end failed"); }
+
+TEST_F(CameraTest, ErrorsPassingThroughTheCameraNameItsMethods) {
+    m_pCamera->MoveBlend(KVector3{1, 2, 3}, KRotation{}, 0.0f);
+    m_pCamera->SetBlendEndCallBack(&CameraTestThrowingBlendEnd, 1);
+    ResetExceptionHistory();
+    EXPECT_ANY_THROW(m_pCamera->Tick(0.016));
+    const std::u16string history = GetExceptionHistory();
+    EXPECT_NE(history.find(u"KViewport::BlendEndCallBack"), std::u16string::npos);
+    EXPECT_NE(history.find(u"KViewport::Tick"), std::u16string::npos);
+    ResetExceptionHistory();
+}
+
 TEST_F(CameraTest, CollisionSnapsBehindStandableWallsAndEasesBehindOthers) {
     CameraTestLevel level;
     ActiveLevelScope active(&level);

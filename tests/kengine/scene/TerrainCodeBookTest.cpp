@@ -190,6 +190,27 @@ TEST_F(CodeBookTest, MissingAtlasesDuplicatesAndRepeatedFilesKeepTheListsAligned
     EXPECT_TRUE(m_pBook->GetTerrainMaterialName(99) == u"TERRAIN.GRASS");  // beyond the list: paint material 0
 }
 
+// A double-element book over elements no single book registered has no cell
+// codes; it is listed (its paint index is taken) and the books after it load.
+TEST_F(CodeBookTest, ABookOverUnknownElementsHasNoCodesAndTheBooksAfterItLoad) {
+    CodeBookRecord unknown;
+    unknown.resource = u"TERRAIN.NOSUCH";
+    unknown.elementType = 1;
+    unknown.aElement = u"Mud";
+    unknown.bElement = u"Clay";
+    std::vector<CodeBookRecord> books = GameTreeWriter::SampleCodeBooks();
+    books.insert(books.begin(), unknown);
+    KLogCapture log;
+    ASSERT_EQ(Load(GameTreeWriter::BuildCodeBookFile(5000, GameTreeWriter::CodeBookBody(books))), 0) << log.Dump();
+    const CTerrainMaterialRiri& b = *m_pBook;
+    ASSERT_EQ(b.m_vecpCodeBook.Count(), int32_t(books.size()));
+    EXPECT_EQ(b.m_vecpCodeBook[0]->m_vecpCode.Count(), 0);
+    EXPECT_EQ(b.m_vecpCodeBook[1]->m_vecpCode.Count(), 2);  // GRASS: Grass and Sand
+    EXPECT_NE(m_pBook->GetElementIndexID(KBasicString(u"Grass")), CTerrainMaterialRiri::kNoElement);
+    EXPECT_EQ(m_pBook->GetElementIndexID(KBasicString(u"Mud")), CTerrainMaterialRiri::kNoElement);
+    EXPECT_EQ(log.Count(u"book 0 (TERRAIN.NOSUCH) names no registered element and has no cell codes"), 1u) << log.Dump();
+}
+
 Bytes CodeBookDamaged(const Bytes& body, size_t cut) { return Bytes(body.begin(), body.begin() + long(cut)); }
 
 TEST_F(CodeBookTest, DamagedFilesFailWithACodeAndALogLine) {
