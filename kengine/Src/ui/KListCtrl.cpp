@@ -528,10 +528,12 @@ int KListCtrl::OnLButtonUp(const KPoint& origin, const KPoint& cursor) {
     const int32_t pressed = m_nPressedItem;
     if (pressed < 0 || pressed >= m_vecItems.Count()) return 1;
     const KPoint local = LocalPoint(origin, cursor);
+    // The row's click runs while the row is still the pressed one, so its
+    // cell, column and row callbacks can ask which row was pressed.
     if (HitRow(local) == pressed) {
         ListItemPack* pack = m_vecItems[pressed];
-        m_nPressedItem = -1;
         pack->OnClick(KPoint{local.x - pack->m_nX, local.y + m_nScrollOffset - pack->m_nY});
+        m_nPressedItem = -1;
     }
     return 1;
     K_GUARD_END(u"KListCtrl::OnLButtonUp")
@@ -549,8 +551,8 @@ int KListCtrl::OnLButtonDBClick(const KPoint& origin, const KPoint& cursor) {
     if (pressed < 0 || pressed >= m_vecItems.Count()) return 1;
     if (HitRow(local) == pressed) {
         ListItemPack* pack = m_vecItems[pressed];
-        m_nPressedItem = -1;
         pack->OnDBClick(KPoint{local.x - pack->m_nX, local.y + m_nScrollOffset - pack->m_nY});
+        m_nPressedItem = -1;
     }
     return 1;
     K_GUARD_END(u"KListCtrl::OnLButtonDBClick")

@@ -250,21 +250,31 @@ TEST_F(ListCtrlTest, CallbackOrderOfClickDoubleClickAndPressHereReleaseThere) {
     ListCallbackLog log;
     log.Attach(list);
     log.AttachRows(list);
+    // The pressed row as the column-click callback sees it: the row's click
+    // runs before the pressed row is forgotten.
+    std::vector<int32_t> pressedInColumn;
+    KListCtrl::ColumnClickFn logged = list->m_pfnColumnClick;
+    list->SetColumnClickCallback([&pressedInColumn, logged](KListCtrl* control, int32_t column) {
+        pressedInColumn.push_back(control->m_nPressedItem);
+        logged(control, column);
+    });
 
     struct Case {
         const char* name;
         std::vector<int> steps;  // 0 press, 1 release, 2 double click; on row steps[i + 1]
         std::vector<std::string> events;
         int32_t pressedAfter;
+        std::vector<int32_t> pressedInColumn;
     } const cases[] = {
-        {"click", {0, 2, 1, 2}, {"ItemClick 2", "Content 2", "Column 0", "Row 2"}, -1},
-        {"double click", {2, 1}, {"ItemDBClick 1", "Content 1", "Column 0", "RowDB 1"}, -1},
-        {"press here, release there", {0, 1, 1, 3}, {"ItemClick 1"}, 1},
+        {"click", {0, 2, 1, 2}, {"ItemClick 2", "Content 2", "Column 0", "Row 2"}, -1, {2}},
+        {"double click", {2, 1}, {"ItemDBClick 1", "Content 1", "Column 0", "RowDB 1"}, -1, {1}},
+        {"press here, release there", {0, 1, 1, 3}, {"ItemClick 1"}, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         list->m_nPressedItem = -1;
         log.m_vecEvents.clear();
+        pressedInColumn.clear();
         for (size_t i = 0; i + 1 < c.steps.size(); i += 2) {
             const KPoint p = RowPoint(c.steps[i + 1]);
             if (c.steps[i] == 0) Press(p);
@@ -279,6 +289,7 @@ TEST_F(ListCtrlTest, CallbackOrderOfClickDoubleClickAndPressHereReleaseThere) {
             if (e.rfind("Hover", 0) != 0) got.push_back(e);
         EXPECT_EQ(got, c.events);
         EXPECT_EQ(list->m_nPressedItem, c.pressedAfter);
+        EXPECT_EQ(pressedInColumn, c.pressedInColumn);
     }
     // A click in the second column reaches that column only.
     list->m_nPressedItem = -1;
