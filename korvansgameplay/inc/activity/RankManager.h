@@ -35,6 +35,9 @@ public:
 
     // 0 when the table loaded, 1 when it did not (a failed start).
     int Init() override { return InitRankData() == 0 ? 0 : 1; }
+    // Deletes the rows and the manager itself: a later Instance is a new,
+    // empty one.
+    void Destroy() override;
     void Tick(double, int32_t) override {}
     // Loads the table: 0, or -1 with a log line.
     int InitRankData();
@@ -61,7 +64,9 @@ public:
     int C2CSReqBillboardInfo(uint8_t type, uint8_t kind, uint8_t page);
     // 74/2: handed to the billboard window (the payload after the header).
     int CS2CRespBillboardInfo(CMessageReader& payload);
-    // Prepares the billboard for a ranking type and shows it.
+    // Prepares the billboard for a ranking type, closes the exclusive
+    // windows and shows it; a type the billboard refuses (above 7), or no
+    // billboard, closes and shows nothing (-1).
     int SetBillboardType(int32_t type);
 
 private:

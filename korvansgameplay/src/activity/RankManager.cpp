@@ -21,6 +21,13 @@ bool ReadTrue(const KBasicString& text) {
 
 }  // namespace
 
+void CRankManager::Destroy() {
+    K_GUARD_BEGIN
+    m_vecRows.clear();
+    DeleteSelf();
+    K_GUARD_END(u"CRankManager::Destroy")
+}
+
 int CRankManager::InitRankData() {
     K_GUARD_BEGIN
     const int32_t region = WorldTables::Region();

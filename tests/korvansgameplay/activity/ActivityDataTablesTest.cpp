@@ -330,6 +330,21 @@ TEST_F(ActivityDataTablesTest, DestroyingTheSignManagerLeavesALaterInstanceEmpty
     EXPECT_FALSE(CSignManager::Exists());
 }
 
+// The registry's shutdown ends the rankings with Destroy: the rows and the
+// manager go, so a later start reads the table into a new, empty one.
+TEST_F(ActivityDataTablesTest, DestroyingTheRankManagerLeavesALaterInstanceEmpty) {
+    CRankManager* ranks = Ranks();
+    ASSERT_EQ(ranks->Init(), 0);
+    ASSERT_GT(ranks->RowCount(), 0u);
+    ranks->Destroy();
+    EXPECT_FALSE(CRankManager::Exists());
+    CRankManager* fresh = CRankManager::Instance();
+    EXPECT_EQ(fresh->RowCount(), 0u);
+    EXPECT_EQ(fresh->GetRankIsEnable(1, 0), 0);
+    fresh->Destroy();
+    EXPECT_FALSE(CRankManager::Exists());
+}
+
 TEST_F(ActivityDataTablesTest, DamagedEveryDayTablesFailWithTheirLines) {
     const std::string chests = ChestRow("0", "20", "2001") + ChestRow("1", "50", "2002") + ChestRow("2", "80", "2001");
     struct Case {
