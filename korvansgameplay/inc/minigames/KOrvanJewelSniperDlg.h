@@ -92,8 +92,9 @@ public:
     void OnQuitGame();
     void UseChance();
     void UseDestiny();
-    // A rank row clicked: ignored while aiming; rows 0-9 of a shown window
-    // become the destiny target (-1 for an empty row or the player's own).
+    // A rank row clicked: ignored while aiming; otherwise the list selects
+    // it, and rows 0-9 of a shown window become the destiny target (-1 for
+    // an empty row or the player's own).
     void ListCtrl_ItemClickCallback(int32_t row);
     // The answer of the shared box (8 yes, 16 no; any other logged and ignored).
     static void MessageDlgCallBack(void* owner, int32_t answer, uint16_t tag, void* data, int32_t size);

@@ -162,9 +162,19 @@ public:
     bool Running() const { return m_bRunning != 0; }
 
     // ---- texts ----
-    // A bonus line: "%s: + %d" for types 0-5, "%s: + %d%" for 44, else
-    // "%s: + %2.1f%" with the value in tenths; empty for a nameless type.
+    // The name of an attribute type (its additive token's text); empty for
+    // a type the merge table lacks or whose text is empty.
+    static KBasicString AttributeName(int32_t type);
+    // A bonus line: the name, then ": + %d" for types 0-5, ": + %d%" for
+    // 44, else ": + %2.1f%" with the value in tenths.
+    static KBasicString FormatBonusLine(const KBasicString& name, int32_t type, int32_t value);
+    // The summary's and the stone tips' line: empty for a nameless type
+    // (those lines are left out).
     static KBasicString BonusLine(int32_t type, int32_t value);
+    // The board's line: every attribute of a cell's lists gives one, a
+    // nameless one with an empty name (": + 5"), so a cell's tip and the
+    // confirmation's list hold every value the cell gives.
+    static KBasicString BoardBonusLine(int32_t type, int32_t value);
     // The colour word of a stone id and the pact icon's picture name.
     static KBasicString PactIconName(const SPetContractStone& stone);
     // The pact-icon scroll range for a number of stones: whole rows past

@@ -9,14 +9,14 @@ namespace {
 
 int32_t BillboardRankInfo(int32_t type, int32_t kind, SBillboardHooks::SRankInfo& out) {
     if (!CRankManager::Exists()) return -1;
-    std::vector<const SRankInfoData*> rows;
+    std::vector<const SRANKINFODATA*> rows;
     const int32_t result = CRankManager::Instance()->GetRankInfoData(type, kind, rows);
     if (result != 0 || rows.empty() || !rows.front()) return result != 0 ? result : 1;
     out.dwTitleID = rows.front()->m_dwTitleID;
     out.dwEntryID = rows.front()->m_dwEntryID;
     out.bEnabled = rows.front()->m_bEnabled;
     out.bAnyEnabled = 0;
-    for (const SRankInfoData* row : rows)
+    for (const SRANKINFODATA* row : rows)
         if (row && row->m_bEnabled) out.bAnyEnabled = 1;
     return 0;
 }

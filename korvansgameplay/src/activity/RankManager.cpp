@@ -21,6 +21,13 @@ bool ReadTrue(const KBasicString& text) {
 
 }  // namespace
 
+void CRankManager::Destroy() {
+    K_GUARD_BEGIN
+    m_vecRows.clear();
+    DeleteSelf();
+    K_GUARD_END(u"CRankManager::Destroy")
+}
+
 int CRankManager::InitRankData() {
     K_GUARD_BEGIN
     const int32_t region = WorldTables::Region();
@@ -50,7 +57,7 @@ int CRankManager::InitRankData() {
             WorldTables::Log(LOG_ERROR, u"CRankManager::Init KParseWideStringToToken error! [%d][%d]\n", count, kColumns);
             return false;
         }
-        std::unique_ptr<SRankInfoData> row(new (std::nothrow) SRankInfoData());
+        std::unique_ptr<SRANKINFODATA> row(new (std::nothrow) SRANKINFODATA());
         if (!row) {
             WorldTables::Log(LOG_ERROR, u"CRankManager::Init new SRANKINFODATA error!");
             return false;
@@ -76,7 +83,7 @@ int32_t CRankManager::GetRankIsEnable(int32_t type, int32_t kind) const {
     K_GUARD_END(u"CRankManager::GetRankIsEnable")
 }
 
-int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, SRankInfoData& out) const {
+int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, SRANKINFODATA& out) const {
     K_GUARD_BEGIN
     for (const auto& row : m_vecRows)
         if (row->m_anValue[0] == type && row->m_anValue[2] == kind) {
@@ -87,7 +94,7 @@ int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, SRankInfoData&
     K_GUARD_END(u"CRankManager::GetRankInfoData")
 }
 
-int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, std::vector<const SRankInfoData*>& out) const {
+int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, std::vector<const SRANKINFODATA*>& out) const {
     K_GUARD_BEGIN
     out.clear();
     for (const auto& row : m_vecRows)
@@ -99,8 +106,8 @@ int32_t CRankManager::GetRankInfoData(int32_t type, int32_t kind, std::vector<co
 namespace {
 // The row a test hands in, with its type, title, kind and entry in the
 // columns the look-ups read.
-SRankInfoData RowOf(int32_t type, int32_t kind, const SRankInfoData& info) {
-    SRankInfoData row = info;
+SRANKINFODATA RowOf(int32_t type, int32_t kind, const SRANKINFODATA& info) {
+    SRANKINFODATA row = info;
     row.m_anValue[0] = type;
     row.m_anValue[1] = int32_t(info.m_dwTitleID);
     row.m_anValue[2] = kind;
@@ -109,21 +116,21 @@ SRankInfoData RowOf(int32_t type, int32_t kind, const SRankInfoData& info) {
 }
 }  // namespace
 
-void CRankManager::SetRankInfoData(int32_t type, int32_t kind, const SRankInfoData& info) {
+void CRankManager::SetRankInfoData(int32_t type, int32_t kind, const SRANKINFODATA& info) {
     K_GUARD_BEGIN
-    const SRankInfoData row = RowOf(type, kind, info);
+    const SRANKINFODATA row = RowOf(type, kind, info);
     for (auto& held : m_vecRows)
         if (held->m_anValue[0] == type && held->m_anValue[2] == kind) {
             *held = row;
             return;
         }
-    m_vecRows.push_back(std::make_unique<SRankInfoData>(row));
+    m_vecRows.push_back(std::make_unique<SRANKINFODATA>(row));
     K_GUARD_END(u"CRankManager::SetRankInfoData")
 }
 
-void CRankManager::AddRankInfoData(int32_t type, int32_t kind, const SRankInfoData& info) {
+void CRankManager::AddRankInfoData(int32_t type, int32_t kind, const SRANKINFODATA& info) {
     K_GUARD_BEGIN
-    m_vecRows.push_back(std::make_unique<SRankInfoData>(RowOf(type, kind, info)));
+    m_vecRows.push_back(std::make_unique<SRANKINFODATA>(RowOf(type, kind, info)));
     K_GUARD_END(u"CRankManager::AddRankInfoData")
 }
 

@@ -116,8 +116,10 @@ int CJewelSniperManager::LoadSniperConfigData() {
     }
     int rc;
     while ((rc = table.ReadLine()) == 0) {
-        KBasicString cols[kColumns + 1];
-        const int count = table.Split(cols, kColumns + 1);
+        // At most nine columns: a tab after the ninth (a trailing one, or
+        // columns past it) ends the row there.
+        KBasicString cols[kColumns];
+        const int count = table.Split(cols, kColumns);
         if (count != kColumns) {
             WorldTables::Log(LOG_ERROR, u"CJewelSniperManager::LoadSniperConfigData() Column=%d, Correct Column=%d\n", count,
                              kColumns);

@@ -174,8 +174,8 @@ void KOrvanJewelSniperDlg::Destroy() {
     m_DestinyEmitter.DestroyEmitter(true);
     m_Frame.DestroyEffect();
     LittleGameAnimation::FreeAnimation(m_pStartAnim);
-    KDialogBase::Destroy();
     m_Frame.FreeEntries();
+    KDialogBase::Destroy();
     K_GUARD_END(u"KOrvanJewelSniperDlg::Destroy")
 }
 
@@ -461,7 +461,10 @@ void KOrvanJewelSniperDlg::UseDestiny() {
 
 void KOrvanJewelSniperDlg::ListCtrl_ItemClickCallback(int32_t row) {
     K_GUARD_BEGIN
-    if (m_Game.m_bAiming || !IsVisible() || row < 0 || row > 9) return;
+    if (m_Game.m_bAiming) return;
+    // The row is shown selected; the rank updates follow that selection.
+    KListCtrl* list = m_Frame.m_pRankList;
+    if (!list || !list->SelectItem(row, 1, 1) || row < 0 || row >= CLittleGameFrame::kRows || !IsVisible()) return;
     m_nSelectedRow = m_Frame.DestinyTargetOf(row);
     m_Frame.m_nDestinyTarget = m_nSelectedRow;
     K_GUARD_END(u"KOrvanJewelSniperDlg::ListCtrl_ItemClickCallback")
@@ -512,8 +515,9 @@ void KOrvanJewelSniperDlg::QuitGame() {
 
 void KOrvanJewelSniperDlg::UpdateRank(const SLittleGameRankList& list) {
     K_GUARD_BEGIN
+    // The frame recomputes the target from the list's selected row.
     m_Frame.UpdateRank(list);
-    if (m_nSelectedRow >= 0) m_nSelectedRow = m_Frame.DestinyTargetOf(m_nSelectedRow);
+    m_nSelectedRow = m_Frame.m_nDestinyTarget;
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanJewelSniperDlg::UpdateRank")
 }

@@ -140,22 +140,39 @@ KBasicString KOrvanPetSoulPactDlg::PactIconName(const SPetContractStone& stone) 
     K_GUARD_END(u"KOrvanPetSoulPactDlg::PactIconName")
 }
 
-KBasicString KOrvanPetSoulPactDlg::BonusLine(int32_t type, int32_t value) {
+KBasicString KOrvanPetSoulPactDlg::AttributeName(int32_t type) {
     K_GUARD_BEGIN
     SAdditiveToken token;
     if (!CItemMergeManager::Exists() || CItemMergeManager::Instance()->GetAddiTokenDataByType(type, token) != 0)
         return KBasicString();
-    const KBasicString label = LabelText(uint32_t(token.nStringID));
-    if (label.IsEmpty()) return label;
+    return LabelText(uint32_t(token.nStringID));
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::AttributeName")
+}
+
+KBasicString KOrvanPetSoulPactDlg::FormatBonusLine(const KBasicString& name, int32_t type, int32_t value) {
+    K_GUARD_BEGIN
     KBasicString line;
     if (type >= 0 && type <= 5)
-        line.sprintf(u"%s: + %d", label.c_str(), value);
+        line.sprintf(u"%s: + %d", name.c_str(), value);
     else if (type == 44)
-        line.sprintf(u"%s: + %d%", label.c_str(), value);
+        line.sprintf(u"%s: + %d%", name.c_str(), value);
     else
-        line.sprintf(u"%s: + %2.1f%", label.c_str(), double(value) / 10.0);
+        line.sprintf(u"%s: + %2.1f%", name.c_str(), double(value) / 10.0);
     return line;
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::FormatBonusLine")
+}
+
+KBasicString KOrvanPetSoulPactDlg::BonusLine(int32_t type, int32_t value) {
+    K_GUARD_BEGIN
+    const KBasicString name = AttributeName(type);
+    return name.IsEmpty() ? name : FormatBonusLine(name, type, value);
     K_GUARD_END(u"KOrvanPetSoulPactDlg::BonusLine")
+}
+
+KBasicString KOrvanPetSoulPactDlg::BoardBonusLine(int32_t type, int32_t value) {
+    K_GUARD_BEGIN
+    return FormatBonusLine(AttributeName(type), type, value);
+    K_GUARD_END(u"KOrvanPetSoulPactDlg::BoardBonusLine")
 }
 
 // ---------------------------------------------------------------- layout

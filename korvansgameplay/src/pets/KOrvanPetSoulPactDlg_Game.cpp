@@ -101,10 +101,7 @@ void KOrvanPetSoulPactDlg::SetSkillIcon(uint64_t petId) {
                 const std::vector<std::pair<int32_t, int32_t>>* list =
                     entry.nKind == 1 ? &talent->vecBonus2 : entry.nKind == 2 ? &talent->vecBonus1 : nullptr;
                 if (!list) continue;
-                for (const auto& [type, value] : *list) {
-                    const KBasicString line = BonusLine(type, value);
-                    if (!line.IsEmpty()) entry.vecLine.push_back(line);
-                }
+                for (const auto& [type, value] : *list) entry.vecLine.push_back(BoardBonusLine(type, value));
             }
         }
         m_vecContrast.push_back(std::move(entry));

@@ -97,7 +97,7 @@ protected:
 TEST_F(ActivityDataTablesTest, TheSampleTablesLoadAndTheirLookUpsFindThem) {
     CRankManager* ranks = Ranks();
     ASSERT_EQ(ranks->Init(), 0);
-    std::vector<const SRankInfoData*> rows;
+    std::vector<const SRANKINFODATA*> rows;
     EXPECT_EQ(ranks->GetRankInfoData(1, 2, rows), 0);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->m_dwTitleID, 8033u);
@@ -143,14 +143,14 @@ TEST_F(ActivityDataTablesTest, RankingRowsFollowTheEditionAndTheRegion) {
     // Every matching row in table order; no match leaves the list empty.
     CRankManager* ranks = Ranks();
     ASSERT_EQ(ranks->Init(), 0);
-    std::vector<const SRankInfoData*> rows = {nullptr};
+    std::vector<const SRANKINFODATA*> rows = {nullptr};
     ASSERT_EQ(ranks->GetRankInfoData(5, 0, rows), 0);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->m_anValue[10], 10);
     EXPECT_EQ(ranks->GetRankInfoData(5, 7, rows), 1);
     EXPECT_TRUE(rows.empty());
     EXPECT_EQ(ranks->GetRankIsEnable(5, 7), 0);
-    SRankInfoData one;
+    SRANKINFODATA one;
     EXPECT_EQ(ranks->GetRankInfoData(5, 1, one), 0);
     EXPECT_EQ(one.m_dwEntryID, 911u);
 }
@@ -328,6 +328,21 @@ TEST_F(ActivityDataTablesTest, DestroyingTheSignManagerLeavesALaterInstanceEmpty
     EXPECT_EQ(fresh->GetSignDataDataByFlagID(1), nullptr);
     fresh->Destroy();
     EXPECT_FALSE(CSignManager::Exists());
+}
+
+// The registry's shutdown ends the rankings with Destroy: the rows and the
+// manager go, so a later start reads the table into a new, empty one.
+TEST_F(ActivityDataTablesTest, DestroyingTheRankManagerLeavesALaterInstanceEmpty) {
+    CRankManager* ranks = Ranks();
+    ASSERT_EQ(ranks->Init(), 0);
+    ASSERT_GT(ranks->RowCount(), 0u);
+    ranks->Destroy();
+    EXPECT_FALSE(CRankManager::Exists());
+    CRankManager* fresh = CRankManager::Instance();
+    EXPECT_EQ(fresh->RowCount(), 0u);
+    EXPECT_EQ(fresh->GetRankIsEnable(1, 0), 0);
+    fresh->Destroy();
+    EXPECT_FALSE(CRankManager::Exists());
 }
 
 TEST_F(ActivityDataTablesTest, DamagedEveryDayTablesFailWithTheirLines) {

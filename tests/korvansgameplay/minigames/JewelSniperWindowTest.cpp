@@ -31,8 +31,10 @@
 #include "minigames/KOrvanJewelSniperDlg.h"
 #include "minigames/LittleGameAnimation.h"
 #include "minigames/LittleGameTables.h"
+#include "minigames/MinigameMessages.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "ui/KButtonBase.h"
+#include "ui/KListCtrl.h"
 #include "ui/KOrvansWindowManager.h"
 #include "resources/KTextureAnim.h"
 
@@ -105,15 +107,20 @@ protected:
             const char16_t* cls = i < 3                 ? u"KButtonBase"
                                   : i >= 15 && i <= 18 ? u"KSniperBallData"
                                   : i >= 3 && i <= 14  ? u"KSimplePicture"
+                                  : i == 22            ? u"KListCtrl"
                                                        : u"KWindowBase";
             auto* w = static_cast<KWindowBase*>(KObject::CreateObject(cls));
             if (i == 14) w->m_nWidth = 70, w->m_nHeight = 80;  // the cannon
+            // The rank list, tall enough for its ten rows, right of the
+            // game so that the pointer's moves never reach it.
+            if (i == 22) w->m_nX = 800, w->m_nWidth = 200, w->m_nHeight = 400;
             if (i >= 3 && i <= 13) {  // the combo picture and the digits
                 w->m_nWidth = w->m_nHeight = 40;
                 static_cast<KPictureBase*>(w)->SetPic(KBasicString(i == 3 ? std::u16string(u"SNIPE.COMBO")
                                                                           : u"SNIPE.DIGIT" + std::u16string(1, char16_t(u'0' + i - 4))));
             }
             m_pDlg->AttachClientWindow(w);
+            if (i == 22) w->InitWindow();
         }
         m_pDlg->InitWindow();
         const auto bytes = GameTreeWriter::SniperTrackFile(GameTreeWriter::SniperSpiral(10000));
@@ -240,6 +247,45 @@ TEST_F(JewelSniperWindowTest, ButtonsKeepTheirRulesAndTheKeysTheirs) {
     m_pDlg->m_Game.SetItemKind(104);
     EXPECT_EQ(m_pDlg->TipTextOf(m_pDlg->m_Frame.m_pChanceBtn), 18366);
     EXPECT_EQ(m_pDlg->TipTextOf(m_pDlg->m_Frame.m_pDestinyBtn), 18369);
+}
+
+// A rank row clicked while the mouse is free is shown selected, and the
+// rank lists that follow keep the destiny target on that selected row: an
+// empty row becomes the target once it has a score.
+TEST_F(JewelSniperWindowTest, AClickedRankRowIsSelectedAndTheRankListsFollowIt) {
+    KListCtrl* list = m_pDlg->m_Frame.m_pRankList;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 10);
+    StartPlay();
+    SLittleGameRankList ranks;
+    ranks.aEntry[2].nScore = 500;
+    ranks.aEntry[2].strName = u"Rival";
+    m_pDlg->UpdateRank(ranks);
+    list->OnItemClick(2);
+    EXPECT_EQ(list->GetSelectItemIndex(), -1) << "aiming: the click is ignored";
+    EXPECT_EQ(m_pDlg->m_nSelectedRow, -1);
+    Key(KOrvanJewelSniperDlg::kKeyC, true);
+    list->OnItemClick(2);
+    EXPECT_EQ(list->GetSelectItemIndex(), 2);
+    EXPECT_EQ(m_pDlg->m_nSelectedRow, 2);
+    m_pDlg->UpdateRank(ranks);
+    EXPECT_EQ(m_pDlg->m_nSelectedRow, 2) << "still someone else's row with a score";
+    list->OnItemClick(3);
+    EXPECT_EQ(list->GetSelectItemIndex(), 3);
+    EXPECT_EQ(m_pDlg->m_nSelectedRow, -1) << "an empty row is no target";
+    ranks.aEntry[3].nScore = 40;
+    ranks.aEntry[3].strName = u"Late";
+    m_pDlg->UpdateRank(ranks);
+    EXPECT_EQ(m_pDlg->m_nSelectedRow, 3);
+    m_pDlg->m_Game.SetItemKind(103);
+    Key(KOrvanJewelSniperDlg::kKeyB);
+    ASSERT_EQ(SentOf(16).size(), 1u);
+    EXPECT_EQ(SentOf(16)[0].payload, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 103, 0}));
+    // A new game selects no row.
+    m_pDlg->SetDefaultProp();
+    EXPECT_EQ(list->GetSelectItemIndex(), -1);
+    m_pDlg->UpdateRank(ranks);
+    EXPECT_EQ(m_pDlg->m_nSelectedRow, -1);
 }
 
 TEST_F(JewelSniperWindowTest, TestKeysActOnlyInAnOpenVersionThroughTheLocalGate) {

@@ -453,6 +453,28 @@ TEST_F(LittleGameTablesTest, SniperRowsShareWhatTheSpecialKindsLeave) {
     EXPECT_TRUE(sniper->Rows().empty());
 }
 
+// A row ends at its ninth column: a tab after it, trailing or before more
+// columns, leaves the row as it is, its ninth column whole.
+TEST_F(LittleGameTablesTest, SniperRowsEndAtTheirNinthColumn) {
+    const std::string row = SniperRow("0,1,11,12", "5,5,0,0,0");
+    const std::string body = row.substr(0, row.size() - 1);
+    const struct {
+        const char* why;
+        std::string table;
+    } cases[] = {{"a trailing tab", body + "\t\n"}, {"a tenth column", body + "\tnote\n"}};
+    for (const auto& c : cases) {
+        m_Tree.WriteText(kSniperPath, "# rows\n" + c.table);
+        KLogCapture log;
+        CJewelSniperManager* sniper = Sniper();
+        ASSERT_EQ(sniper->Init(), 0) << c.why << log.Dump();
+        ASSERT_EQ(sniper->Rows().size(), 1u) << c.why;
+        const std::vector<float>& cannon = sniper->Rows()[0]->vecCannonProbability;
+        ASSERT_EQ(cannon.size(), 4u) << c.why;
+        for (size_t i = 0; i < cannon.size(); ++i)
+            EXPECT_NEAR(cannon[i], i < 2 ? 45.0f : 5.0f, 0.01f) << c.why << " " << i;
+    }
+}
+
 TEST_F(LittleGameTablesTest, DamagedSniperTablesFailWithTheirLines) {
     const std::string good = SniperRow("0,1,11,12", "5,5,0,0,0");
     struct Case {

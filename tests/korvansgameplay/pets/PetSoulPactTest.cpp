@@ -53,8 +53,9 @@ constexpr uint64_t kMainId = 0x64;
 constexpr uint64_t kEmber = 0x0000000500000001ull, kBlaze = 0x0000000500000002ull;
 constexpr uint32_t kSeal = 2631, kCharm = 2632, kOther = 2633;
 constexpr int32_t kSealSlot = 71, kCharmSlot = 72;
-// Cell 4 and cell 10 are bombs (255 and a group the table lacks).
-const std::vector<uint8_t> kBoard = {21, 22, 23, 21, 255, 22, 21, 23, 22, 21, 99, 23};
+// Cell 4 and cell 10 are bombs (255 and a group the table lacks); cell 11
+// gives attributes without a name.
+const std::vector<uint8_t> kBoard = {21, 22, 23, 21, 255, 22, 21, 23, 22, 21, 99, 25};
 
 struct Stone {
     uint8_t id;
@@ -163,8 +164,10 @@ protected:
         m_pItems->m_arrpItemAttr[id] = std::move(attr);
     }
     // Talents 1 (mana 5 in its first column), 2 (attack 8 in its second),
-    // 20 (critical rate 25 tenths) and 44 (12 in its second); groups 21
-    // (2 and 20, kind 1), 22 (1, kind 2), 23 (2, kind 1), 24 (44, kind 3).
+    // 20 (critical rate 25 tenths) and 44 (12 in its second), 30 and 7
+    // (4 and 3 in their first: a type whose text is missing and one the
+    // merge table lacks); groups 21 (2 and 20, kind 1), 22 (1, kind 2), 23
+    // (2, kind 1), 24 (44, kind 3), 25 (30 and 7, kind 2).
     void Tables() {
         CPetManager* pets = Singletons().Fresh<CPetManager>();
         auto talent = [pets](uint8_t id, int32_t first, int32_t second) {
@@ -178,6 +181,8 @@ protected:
         talent(2, 0, 8);
         talent(20, 0, 25);
         talent(44, 12, 12);
+        talent(30, 4, 0);
+        talent(7, 3, 0);
         auto group = [pets](int32_t id, std::vector<uint32_t> talents, int32_t kind, std::u16string icon) {
             auto g = std::make_unique<SPetGroupTalentData>();
             g->nGroupID = id;
@@ -190,6 +195,7 @@ protected:
         group(22, {1}, 2, u"PETTRANS.PETSK02");
         group(23, {2}, 1, u"");
         group(24, {44}, 3, u"PETTRANS.PETSK04");
+        group(25, {30, 7}, 2, u"PETTRANS.PETSK05");
     }
     void Pets() {
         CMessageWriter w;
@@ -387,7 +393,10 @@ TEST_F(SoulPactTest, TheBoardAndTheSummaryFollowTheFuseRecord) {
                  {1, 2, {u"Mana: + 5"}, u"PETTRANS.PETSK02"},
                  {2, 1, {u"Attack: + 8"}, u"PETTRANS.PETSK30"},
                  {4, 255, {u"A bomb"}, u"PETTRANS.PETSK30"},
-                 {10, 255, {u"A bomb"}, u"PETTRANS.PETSK30"}};
+                 {10, 255, {u"A bomb"}, u"PETTRANS.PETSK30"},
+                 // Every value of a cell's list gives its line, a nameless
+                 // one with an empty name.
+                 {11, 2, {u": + 0.4%", u": + 0.3%"}, u"PETTRANS.PETSK05"}};
     for (const auto& c : cells) {
         const auto& entry = m_pPact->m_vecContrast[size_t(c.cell)];
         EXPECT_EQ(entry.nKind, c.kind) << c.cell;
