@@ -780,9 +780,17 @@ void KPetInfoPage::SetDollCamera(float height, float distance) {
 
 void KPetInfoPage::RenderNPCDoll(const KPoint& origin) { K_GUARD_BEGIN m_Doll.Render(origin, GetAlphaLevel(0));  K_GUARD_END(u"KPetInfoPage::RenderNPCDoll") }
 
-void KPetInfoPage::TurnDollPlus(KMCBookDoll& doll) { doll.m_nYaw = KMCBookDoll::TurnedYaw(doll.m_nYaw, 1); }
+void KPetInfoPage::TurnDollPlus(KMCBookDoll& doll) {
+    K_GUARD_BEGIN
+    doll.m_nYaw = KMCBookDoll::TurnedYaw(doll.m_nYaw, 1);
+    K_GUARD_END(u"KPetInfoPage::TurnDollPlus")
+}
 
-void KPetInfoPage::TurnDollMinus(KMCBookDoll& doll) { doll.m_nYaw = KMCBookDoll::TurnedYaw(doll.m_nYaw, 2); }
+void KPetInfoPage::TurnDollMinus(KMCBookDoll& doll) {
+    K_GUARD_BEGIN
+    doll.m_nYaw = KMCBookDoll::TurnedYaw(doll.m_nYaw, 2);
+    K_GUARD_END(u"KPetInfoPage::TurnDollMinus")
+}
 
 void KPetInfoPage::TickDoll(KMCBookDoll& doll, double elapsed, KButtonBase* turnOn, KButtonBase* turnBack,
                             const KPoint& cursor) {
