@@ -35,6 +35,7 @@ void CEngineStats::ProcessStart() {
     s.m_nAnimMeshTriangleCount = 0;
     s.m_nSkeletalActorCount = 0;
     s.m_nSkeletalTriangleCount = 0;
+    s.m_nTerrainTriangleCount = 0;
     s.m_nEmitterActorCount = 0;
     K_GUARD_END(u"CEngineStats::ProcessStart")
 }

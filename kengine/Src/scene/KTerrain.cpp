@@ -379,24 +379,40 @@ int KTerrain::CheckLineTouchForbidRoughGrid(const KVector3& start, const KVector
     const float size = float(m_nRoughGridSize);
     auto column = [&](float x) { return TerrainTrunc(x + float(m_nTerrainWidth / 2)) >> shift; };
     auto row = [&](float y) { return TerrainTrunc(y + float(m_nTerrainHeight / 2)) >> shift; };
-    auto forbidden = [&](int32_t index) { return index < 0 || !CheckRoughWalkableGrid(index, level, mask); };
+    // A cell off the map is forbidden; when its index lies outside the grid
+    // the walk test is asked all the same, for its "invalid" line.
+    const int32_t roughCount = m_vecRoughWalkableGrid.Count();
+    auto offGrid = [&](int64_t raw) {
+        if (raw < 0 || raw >= roughCount) CheckRoughWalkableGrid(TerrainClampIndex(raw), level, mask);
+        return true;
+    };
+    auto forbiddenAt = [&](float x, float y) {
+        const int32_t index = RoughCellOf(x, y);
+        if (index < 0) return offGrid(GetRoughGridIndex(KVector3(x, y, 0.0f)));
+        return !CheckRoughWalkableGrid(index, level, mask);
+    };
+    auto forbiddenCell = [&](int32_t c, int32_t r) {
+        const int32_t index = RoughIndexAt(c, r);
+        if (index < 0) return offGrid(int64_t(r) * RoughColumns() + c);
+        return !CheckRoughWalkableGrid(index, level, mask);
+    };
     auto boundary = [&](float v) {
         const double q = std::floor(double(v) / double(size));
         return q > -1.0e15 && q < 1.0e15 ? int64_t(q) : (q > 0.0 ? int64_t(1e15) : (q < 0.0 ? -int64_t(1e15) : 0));
     };
     const int32_t c0 = column(start.x), r0 = row(start.y), c1 = column(end.x), r1 = row(end.y);
+    // A row or column is walked from its lower end; the first cell off the
+    // map ends the walk (forbidden), so a range far off costs one test.
     if (r0 == r1) {
         const int32_t lo = c0 < c1 ? c0 : c1, hi = c0 < c1 ? c1 : c0;
-        if (lo < 0 || hi >= RoughColumns() || r0 < 0 || r0 >= RoughRows()) return 1;
         for (int32_t c = lo; c <= hi; ++c)
-            if (forbidden(RoughIndexAt(c, r0))) return 1;
+            if (forbiddenCell(c, r0)) return 1;
         return 0;
     }
     if (c0 == c1) {
         const int32_t lo = r0 < r1 ? r0 : r1, hi = r0 < r1 ? r1 : r0;
-        if (lo < 0 || hi >= RoughRows() || c0 < 0 || c0 >= RoughColumns()) return 1;
         for (int32_t r = lo; r <= hi; ++r)
-            if (forbidden(RoughIndexAt(c0, r))) return 1;
+            if (forbiddenCell(c0, r)) return 1;
         return 0;
     }
     const float m = (start.y - end.y) / (start.x - end.x);
@@ -405,10 +421,10 @@ int KTerrain::CheckLineTouchForbidRoughGrid(const KVector3& start, const KVector
         const KVector3& q = c0 < c1 ? end : start;
         float x = p.x, y = p.y;
         for (;;) {
-            if (forbidden(RoughCellOf(x, y))) return 1;
+            if (forbiddenAt(x, y)) return 1;
             const float x2 = float(boundary(x)) * size + size;
             const float y2 = (x2 - x) * m + y;
-            if (q.x > x2 && boundary(y2) != boundary(y) && forbidden(RoughCellOf(x, y2))) return 1;
+            if (q.x > x2 && boundary(y2) != boundary(y) && forbiddenAt(x, y2)) return 1;
             if (!(x2 < q.x) || !(x2 > x)) return 0;
             x = x2;
             y = y2;
@@ -418,10 +434,10 @@ int KTerrain::CheckLineTouchForbidRoughGrid(const KVector3& start, const KVector
     const KVector3& q = r0 < r1 ? end : start;
     float x = p.x, y = p.y;
     for (;;) {
-        if (forbidden(RoughCellOf(x, y))) return 1;
+        if (forbiddenAt(x, y)) return 1;
         const float y2 = float(boundary(y)) * size + size;
         const float x2 = (y2 - y) / m + x;
-        if (q.y > y2 && boundary(x2) != boundary(x) && forbidden(RoughCellOf(x2, y))) return 1;
+        if (q.y > y2 && boundary(x2) != boundary(x) && forbiddenAt(x2, y)) return 1;
         if (!(y2 < q.y) || !(y2 > y)) return 0;
         x = x2;
         y = y2;
@@ -440,6 +456,20 @@ KVector3 KTerrain::GetFarestWalkablePosOnLine(const KVector3& start, const KVect
     // Off the map nothing passes (positions come from the server too).
     auto passable = [&](int32_t index) {
         return index >= 0 && CheckWalkableGrid(index, level, mask) && (s != 0 || SafeByte(index) == 0);
+    };
+    // A cell test of the slanted walks whose index lies past the grid logs
+    // its position text once; the walk goes on (nothing there passes).
+    bool pastLogged = false;
+    auto cellAt = [&](float x, float y, const char16_t* text) {
+        const int32_t index = WalkCellOf(x, y);
+        if (index < 0 && !pastLogged) {
+            const int32_t raw = GetWalkableGridIndex(KVector3(x, y, 0.0f));
+            if (raw >= m_vecWalkableGrid.Count()) {
+                CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, text, double(x), double(y), raw);
+                pastLogged = true;
+            }
+        }
+        return index;
     };
     const int32_t pc = WalkColumnOf(p.x), pr = WalkRowOf(p.y), qc = WalkColumnOf(q.x), qr = WalkRowOf(q.y);
     // Cells off the map never pass, so only the part of a row or column on
@@ -469,11 +499,12 @@ KVector3 KTerrain::GetFarestWalkablePosOnLine(const KVector3& start, const KVect
         const bool up = pc < qc;
         float x = p.x, y = p.y;
         for (int32_t n = 0; n < limit; ++n) {
-            if (passable(WalkCellOf(x, y))) return KVector3(x, y, 0.0f);
+            if (passable(cellAt(x, y, u"fx = %f, fy = %f, nGridID = %d\n"))) return KVector3(x, y, 0.0f);
             const float x2 = float(TerrainFloorDiv4(x) * 4 + (up ? 4 : -4));
             const float y2 = (x2 - x) * m + y;
             if (!(up ? x2 < q.x : x2 > q.x)) return fallback;
-            if (TerrainFloorDiv4(y2) != TerrainFloorDiv4(y) && passable(WalkCellOf(x, y2)))
+            if (TerrainFloorDiv4(y2) != TerrainFloorDiv4(y) &&
+                passable(cellAt(x, y2, u"fx = %f, fy2 = %f, nGridID = %d\n")))
                 return KVector3(x, y2, 0.0f);
             if (x2 == x) return fallback;
             x = x2;
@@ -484,11 +515,12 @@ KVector3 KTerrain::GetFarestWalkablePosOnLine(const KVector3& start, const KVect
     const bool up = pr < qr;
     float x = p.x, y = p.y;
     for (int32_t n = 0; n < limit; ++n) {
-        if (passable(WalkCellOf(x, y))) return KVector3(x, y, 0.0f);
+        if (passable(cellAt(x, y, u"fx = %f, fy = %f, nGridID = %d\n"))) return KVector3(x, y, 0.0f);
         const float y2 = float(TerrainFloorDiv4(y) * 4 + (up ? 4 : -4));
         const float x2 = (y2 - y) / m + x;
         if (!(up ? y2 < q.y : y2 > q.y)) return fallback;
-        if (TerrainFloorDiv4(x2) != TerrainFloorDiv4(x) && passable(WalkCellOf(x2, y))) return KVector3(x2, y, 0.0f);
+        if (TerrainFloorDiv4(x2) != TerrainFloorDiv4(x) && passable(cellAt(x2, y, u"fx2 = %f, fy = %f, nGridID = %d\n")))
+            return KVector3(x2, y, 0.0f);
         if (y2 == y) return fallback;
         x = x2;
         y = y2;

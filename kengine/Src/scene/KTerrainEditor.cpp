@@ -97,7 +97,7 @@ void KTerrain::ClearSelectGrid(int32_t flag) {
 
 int KTerrain::AddFenceGrid(int32_t tile) {
     K_GUARD_BEGIN
-    if (tile < 0 || tile >= m_nMaxGridIndex) return 0;
+    if (tile < 0 || tile > m_nMaxGridIndex) return 0;  // m_nMaxGridIndex is the last tile
     for (int32_t listed : m_vecFenceGrid)
         if (listed == tile) return 1;
     m_vecFenceGrid.PushBack(tile);

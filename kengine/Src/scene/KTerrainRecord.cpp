@@ -100,7 +100,7 @@ int KTerrain::LoadTerrainData(CKArchive* archive, int32_t width, int32_t height)
     CTransitionManager::PresentLoadingFrame();
     if (!TerrainRecordLoadGrid(a, m_vecRoughWalkableGrid, rough))
         return TerrainRecordRefuse(u"the rough walkable grid is cut short");
-    for (KTerrainSection& section : m_Sections) section.ReBuildSectionRenderInfo();
+    ReBuildTerrainSectionRenderInfo();
     CTransitionManager::PresentLoadingFrame();
     EditorTerrainReady(true);
     return 0;

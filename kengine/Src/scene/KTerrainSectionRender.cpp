@@ -10,6 +10,7 @@
 #include "core/EngineSettings.h"
 #include "core/KException.h"
 #include "core/LogManager.h"
+#include "files/EngineManagers.h"
 #include "render/KRenderInterface.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr uint32_t kTerrainStreamKind = 5;
 constexpr uint32_t kTerrainStride = 44;
 
-// The renderer's frame statistic of terrain triangles.
-uint32_t g_dwTerrainSectionTriangles = 0;
-
 // The level whose light operation and light style the sections follow.
 KLevelBase* TerrainSectionLevel() { return g_pActiveLevel; }
 
@@ -37,8 +35,6 @@ bool TerrainSectionBoost() {
 }
 
 }  // namespace
-
-uint32_t TerrainSectionTriangleStatistic() { return g_dwTerrainSectionTriangles; }
 
 bool KTerrainSection::IsHoleSlot(int32_t slot) const {
     if (slot < 0 || slot >= m_vecpSlotMaterial.Count() || !m_vecpSlotMaterial[slot]) return false;
@@ -246,7 +242,7 @@ int KTerrainSection::RenderSection(KViewport* viewport, const KVector<KLight*>* 
                 r->SetStaticStreamBuffer(&m_StreamBuffer);
                 r->DrawPrimitiveIB(4, 0, batch.m_dwMinIndex, batch.m_dwVertexCount, batch.m_dwStartIndex,
                                    batch.m_dwPrimitiveCount, 1);
-                g_dwTerrainSectionTriangles += batch.m_dwPrimitiveCount;
+                g_EngineStats.m_nTerrainTriangleCount += int32_t(batch.m_dwPrimitiveCount);  // the frame's count
             }
         }
         if (terrain.m_bWireFrameState) {

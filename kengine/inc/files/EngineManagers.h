@@ -27,8 +27,8 @@ public:
     CEngineStats();
 
     // Once per pass of the main loop, before the engine's Process: clears
-    // the input times, the mesh actor and triangle counts and the emitter
-    // actor count of g_EngineStats.
+    // the input times, the mesh actor and triangle counts, the terrain's
+    // triangle count and the emitter actor count of g_EngineStats.
     static void ProcessStart();
     // Once per pass of the main loop, after the engine's Process, with the
     // frame's length: every full second of frames sets the frame rate to
@@ -64,6 +64,7 @@ public:
     int32_t m_nTotalActorCount = 0;
 
     double m_dTerrainRenderTime = 0.0;
+    int32_t m_nTerrainTriangleCount = 0;  // triangles the terrain sections drew this frame
     double m_dStaticMeshRenderTime = 0.0;
     double m_dStaticMeshTickTime = 0.0;
     int32_t m_nStaticMeshActorCount = 0;

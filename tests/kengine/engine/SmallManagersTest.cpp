@@ -308,6 +308,7 @@ TEST_F(SmallManagers, FrameStatisticsStartOfPass) {
     s.m_nStaticMeshActorCount = s.m_nStaticMeshTriangleCount = 3;
     s.m_nAnimMeshActorCount = s.m_nAnimMeshTriangleCount = 3;
     s.m_nSkeletalActorCount = s.m_nSkeletalTriangleCount = 3;
+    s.m_nTerrainTriangleCount = 3;
     s.m_nEmitterActorCount = 3;
     s.m_nTotalActorCount = 9;
     s.m_dRenderTime = 0.5;
@@ -317,7 +318,7 @@ TEST_F(SmallManagers, FrameStatisticsStartOfPass) {
     EXPECT_EQ(s.m_dMouseProcessTime, 0.0);
     EXPECT_EQ(s.m_nStaticMeshActorCount + s.m_nStaticMeshTriangleCount + s.m_nAnimMeshActorCount +
                   s.m_nAnimMeshTriangleCount + s.m_nSkeletalActorCount + s.m_nSkeletalTriangleCount +
-                  s.m_nEmitterActorCount,
+                  s.m_nTerrainTriangleCount + s.m_nEmitterActorCount,
               0);
     // Timings and totals are overwritten by their writers, not cleared here.
     EXPECT_EQ(s.m_nTotalActorCount, 9);

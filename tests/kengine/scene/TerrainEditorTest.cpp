@@ -113,6 +113,13 @@ TEST_F(TerrainEditorTest, BlocksMarkersFencesAndExtents) {
     EXPECT_EQ(m_pTerrain->AddFenceGrid(7), 1);
     EXPECT_EQ(m_pTerrain->AddFenceGrid(-1), 0);
     EXPECT_EQ(m_pTerrain->m_vecFenceGrid.Count(), 1);
+    // The last tile is a tile like any other; the one after it is not.
+    const int32_t last = m_pTerrain->m_nMaxGridIndex;
+    EXPECT_EQ(m_pTerrain->AddFenceGrid(last), 0);
+    EXPECT_EQ(m_pTerrain->AddFenceGrid(last), 1);
+    EXPECT_EQ(m_pTerrain->AddFenceGrid(last + 1), 0);
+    EXPECT_EQ(m_pTerrain->AddFenceGrid(last + 1), 0);
+    EXPECT_EQ(m_pTerrain->m_vecFenceGrid.Count(), 2);
 
     KTerrain::SEditorBox box;
     box.vMin = KVector3{1, 2, 3};

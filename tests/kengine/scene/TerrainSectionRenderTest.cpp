@@ -14,6 +14,7 @@
 #include "RendererTestSupport.h"
 #include "SceneTestRenderer.h"
 #include "engine/KEngine.h"
+#include "files/EngineManagers.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
 #include "scene/KLevel.h"
@@ -108,8 +109,10 @@ TEST_F(SectionRenderTest, HolesAreNotDrawnUnlessHiddenMaterialsShow) {
     SetSlotMaterial(0, u"TERRAIN.GRASS");
     SetSlotMaterial(1, u"TERRAIN.000");
     UseSlots({0, 1, 0, 1});
+    const int32_t trianglesBefore = g_EngineStats.m_nTerrainTriangleCount;
     Section().RenderSection(&viewport, nullptr, 0);
     ASSERT_EQ(renderer.Count("DrawPrimitiveIB"), 1u);
+    EXPECT_EQ(g_EngineStats.m_nTerrainTriangleCount - trianglesBefore, 4);  // the frame's terrain triangles
     EXPECT_EQ(renderer.Last("DrawPrimitiveIB").args[4], 0.0);  // only slot 0's batch
     EXPECT_EQ(renderer.Last("DrawPrimitiveIB").args[5], 4.0);
     EXPECT_EQ(renderer.Last("SetLightMapOp").args[1], 5.0);  // the level's operation (4) + 1

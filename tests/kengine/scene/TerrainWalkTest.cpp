@@ -219,6 +219,16 @@ TEST_F(TerrainWalkTest, TheFarthestPointWalksBackFromTheEnd) {
     r = m_pTerrain->GetFarestWalkablePosOnLine(Centre(16, 16), KVector3(200.0f, 40.0f, 0.0f), 1, 0, 0);
     EXPECT_LT(r.x, 64.0f);
     EXPECT_GE(m_pTerrain->GetWalkableGridIndex(r), 0);
+    // A steep line whose end lies above the map: the first cell test past
+    // the grid logs its position once, and the walk comes back onto the map.
+    {
+        KLogCapture log;
+        r = m_pTerrain->GetFarestWalkablePosOnLine(Centre(16, 16), KVector3(40.0f, 200.0f, 0.0f), 1, 0, 0);
+        EXPECT_LT(r.y, 64.0f);
+        EXPECT_EQ(log.Count(u"fx = 40.000000, fy = 200.000000, nGridID = "), 1u) << log.Dump();
+        EXPECT_EQ(log.Count(u"nGridID"), 1u) << log.Dump();
+        EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 1u);
+    }
 }
 
 TEST_F(TerrainWalkTest, FurnitureBlocksCellsAndTheRoughGridSamples) {
@@ -245,6 +255,34 @@ TEST_F(TerrainWalkTest, FurnitureBlocksCellsAndTheRoughGridSamples) {
     EXPECT_EQ(m_pTerrain->m_vecRoughWalkableGrid[9], 0x02);
     EXPECT_EQ(m_pTerrain->CheckLineTouchForbidRoughGrid(KVector3(-60, -60, 0), KVector3(60, -60, 0), 1, 0), 1);
     EXPECT_EQ(m_pTerrain->CheckLineTouchForbidRoughGrid(KVector3(-60, -40, 0), KVector3(60, 40, 0), 1, 0), 0);
+}
+
+TEST_F(TerrainWalkTest, RoughLineTestsOffTheGridAreForbiddenAndLogged) {
+    Make(128, 128);
+    m_pTerrain->GenerateRoughTerrainWalkableGrid();
+    struct Case {
+        KVector3 start, end;
+        const char16_t* logged;  // the walk test's line for the index past the grid, or null
+    };
+    const Case cases[] = {
+        // Straight down off the map: the lowest row of the column, -9, has index -72.
+        {KVector3(-60, -60, 0), KVector3(-50, -200, 0), u"nRoughWalkableGridID = -72 invalid!"},
+        // A slanted line down off the map: its first cell, (7, -9), has index -65.
+        {KVector3(-60, -60, 0), KVector3(60, -200, 0), u"nRoughWalkableGridID = -65 invalid!"},
+        // The top row toward the right: column 8 of row 7 is index 64, past the grid.
+        {KVector3(-60, 60, 0), KVector3(200, 60, 0), u"nRoughWalkableGridID = 64 invalid!"},
+        // The bottom row toward the right: column 8 of row 0 wraps to index 8, inside the grid.
+        {KVector3(-60, -60, 0), KVector3(200, -60, 0), nullptr},
+    };
+    for (const Case& c : cases) {
+        KLogCapture log;
+        EXPECT_EQ(m_pTerrain->CheckLineTouchForbidRoughGrid(c.start, c.end, 1, 0), 1);
+        if (c.logged) {
+            EXPECT_EQ(log.Count(c.logged), 1u) << log.Dump();
+        } else {
+            EXPECT_EQ(log.Count(u"invalid!"), 0u) << log.Dump();
+        }
+    }
 }
 
 TEST_F(TerrainWalkTest, WireFrameAndSectionFlagsReachEverySection) {
