@@ -83,8 +83,8 @@ void KOrvanPetEvolutionList::UpdatePetEvolutionList(const std::vector<std::uniqu
     if (m_nSelected >= 0 && shown >= 0 && shown < kRows && m_apRow[shown] && m_nSelected < total)
         m_apRow[shown]->SetButtonDefaultState(eButtonState_Pressed);
     if (m_pScrollBar) {
-        const int32_t span = m_pScrollBar->m_nViewRange > 0 ? m_pScrollBar->m_nViewRange : kRows;
-        m_pScrollBar->SetRange(std::max(0, total - span));
+        // The entries past the bar's visible span, none below 0.
+        m_pScrollBar->SetRange(std::max(0, total - m_pScrollBar->m_nViewRange));
     }
     OnDirtyNotify();
     K_GUARD_END(u"KOrvanPetEvolutionList::UpdatePetEvolutionList")

@@ -415,6 +415,26 @@ TEST_F(PetEvolutionTest, EntriesKeepTheirPetsAndTheButtonFollowsEveryRequirement
     EXPECT_TRUE(window->m_vecEntry.empty());
 }
 
+// The list's scroll range is the entries past the bar's visible span, none
+// below 0; a bar without a span leaves every entry to scroll.
+TEST_F(PetEvolutionTest, TheListScrollsOverTheEntriesPastTheBarsSpan) {
+    KOrvanPetEvolutionDlg* window = MakeEvolution();
+    KScrollBarBase* bar = window->m_pList->m_pScrollBar;
+    ASSERT_NE(bar, nullptr);
+    Pets({Block(kFirst, kKind, u"Ember"), Block(kSecond, kKind, u"Blaze"), Block(kThird, kKind, u"Cinder")});
+    const struct {
+        int32_t span, range;
+    } cases[] = {{0, 3}, {1, 2}, {4, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.span);
+        bar->m_nViewRange = c.span;
+        window->ShowWindow(eShow_Hide, 0);
+        window->ShowWindow(eShow_Show, 0);
+        ASSERT_EQ(window->m_vecEntry.size(), 3u);
+        EXPECT_EQ(bar->m_nRange, c.range);
+    }
+}
+
 TEST_F(PetEvolutionTest, TheStoneLinesAndSlotsFollowTheStonesAndTheRecord) {
     struct Range {
         uint32_t stone;
