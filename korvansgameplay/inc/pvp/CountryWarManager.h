@@ -40,6 +40,8 @@ public:
 
     // Loads the war list: 0, or -1 (logged).
     int Init() override { return LoadCountryWarList(); }
+    // Frees the rows and the description lists with the manager itself.
+    void Destroy() override { DeleteSelf(); }
     void Tick(double, int32_t) override {}
 
     // The country the war counts the main player to (0, 1 or 2; -1 none)

@@ -310,8 +310,8 @@ int CTeamManager::ProcRecvTeamCommand(uint8_t byCmdType, CMessageReader& message
         if (message.Remaining() != 8) return -1;
         const uint8_t type = message.Current()[1];
         if (byCmdType == 60 ? type > 2 : type > 4)
-            return TeamDropBad(byCmdType == 60 ? u"ProcRecvTeamCommand() EALLOCATELOWTYPE ERROR: %d; dropped\n"
-                                           : u"ProcRecvTeamCommand() EALLOCATEHIGHTYPE ERROR: %d; dropped\n",
+            return TeamDropBad(byCmdType == 60 ? u"ProcRecvTeamCommand() EALLOCATELOWTYPE ERROR\n"
+                                           : u"ProcRecvTeamCommand() EALLOCATEHIGHTYPE ERROR\n",
                            int32_t(type));
         const CRAIDManager* raid = CRAIDManager::Exists() ? CRAIDManager::Instance() : nullptr;
         if (raid && raid->IsInRaid())
@@ -332,7 +332,7 @@ int CTeamManager::ProcRecvTeamCommand(uint8_t byCmdType, CMessageReader& message
         return 0;
     }
     default:
-        return GameMessageReceivers::ReportUnknownSubCommand(eUnknownSub_LogLine, u"CTeamManager::ProcRecvTeamCommand eCommand=", byCmdType);
+        return GameMessageReceivers::ReportUnknownSubCommand(eUnknownSub_LogLine, u"eCommand=", byCmdType);
     }
     K_GUARD_END(u"CTeamManager::ProcRecvTeamCommand")
 }
@@ -532,7 +532,7 @@ int CTeamManager::RecvTeamInfo(CMessageReader& message) {
 
 int CTeamManager::UpdatePickupType(uint8_t type) {
     K_GUARD_BEGIN
-    if (type > 2) return TeamDropBad(u"ProcRecvTeamCommand() EALLOCATELOWTYPE ERROR: %d; dropped\n", int32_t(type));
+    if (type > 2) return TeamDropBad(u"ProcRecvTeamCommand() EALLOCATELOWTYPE ERROR\n", int32_t(type));
     const KBasicString text = LootRuleText(false, type);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     m_byPickupType = type;
@@ -543,7 +543,7 @@ int CTeamManager::UpdatePickupType(uint8_t type) {
 
 int CTeamManager::UpdateDistributeType(uint8_t type) {
     K_GUARD_BEGIN
-    if (type > 4) return TeamDropBad(u"ProcRecvTeamCommand() EALLOCATEHIGHTYPE ERROR: %d; dropped\n", int32_t(type));
+    if (type > 4) return TeamDropBad(u"ProcRecvTeamCommand() EALLOCATEHIGHTYPE ERROR\n", int32_t(type));
     const KBasicString text = LootRuleText(true, type);
     if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
     m_byDistributeType = type;

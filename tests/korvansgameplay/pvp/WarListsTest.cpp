@@ -78,6 +78,12 @@ TEST_F(WarListsTest, TheSampleListsLoad) {
     CCountryWarManager* wars = m_Singletons.Fresh<CCountryWarManager>();
     ASSERT_EQ(wars->Init(), 0) << log.Dump();
     EXPECT_NE(wars->GetCountryWarListDataBySerialID(1), nullptr);
+    // Destroying the manager deletes it with its rows: a later instance is
+    // new and empty.
+    wars->Destroy();
+    EXPECT_FALSE(CCountryWarManager::Exists());
+    EXPECT_EQ(CCountryWarManager::Instance()->GetCountryWarListDataBySerialID(1), nullptr);
+    CCountryWarManager::Instance()->Destroy();
 }
 
 TEST_F(WarListsTest, BadCountryWarRowsFailTheLoadWithTheirLine) {

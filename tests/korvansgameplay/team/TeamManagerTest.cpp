@@ -254,7 +254,9 @@ TEST_F(TeamManagerTest, MessagesPastTheLimitsAreDroppedWithALine) {
         rule.WriteU8(3);
         rule.WriteZeros(6);
         EXPECT_EQ(Dispatch(22, 60, rule), -1);
-        EXPECT_TRUE(log.Contains(u"EALLOCATELOWTYPE")) << log.Dump();
+        // The line is the rule's own, without the value.
+        EXPECT_TRUE(log.Contains(u"ProcRecvTeamCommand() EALLOCATELOWTYPE ERROR\n")) << log.Dump();
+        EXPECT_FALSE(log.Contains(u"EALLOCATELOWTYPE ERROR:")) << log.Dump();
         EXPECT_TRUE(m_pTeam->IsInTeam());
     }
 }
