@@ -47,34 +47,48 @@ KSoundInterface* GetSoundInterface() { return g_pKSoundInterface; }
 // --- SSOUNDCHANNELSTATE -------------------------------------------------------------------------
 
 void SSOUNDCHANNELSTATE::AddChannelInfo(int32_t capacity) {
+    K_GUARD_BEGIN
     SChannelInfo info;
     info.nCapacity = capacity;
     m_vecChannel.PushBack(info);
+    K_GUARD_END(u"SSOUNDCHANNELSTATE::AddChannelInfo")
 }
 
-void SSOUNDCHANNELSTATE::Clear() { m_vecChannel.Resize(0); }
+void SSOUNDCHANNELSTATE::Clear() {
+    K_GUARD_BEGIN
+    m_vecChannel.Resize(0);
+    K_GUARD_END(u"SSOUNDCHANNELSTATE::Clear")
+}
 
 int32_t SSOUNDCHANNELSTATE::IsBusyChannel(int32_t i) const {
+    K_GUARD_BEGIN
     if (i < 0 || i >= m_vecChannel.Count()) return 0;
     return m_vecChannel[i].nBusy;
+    K_GUARD_END(u"SSOUNDCHANNELSTATE::IsBusyChannel")
 }
 
 int32_t SSOUNDCHANNELSTATE::MarkChannel(int32_t i) {
+    K_GUARD_BEGIN
     if (i < 0 || i >= m_vecChannel.Count()) return 0;
     m_vecChannel[i].nBusy = 1;
     return 1;
+    K_GUARD_END(u"SSOUNDCHANNELSTATE::MarkChannel")
 }
 
 int32_t SSOUNDCHANNELSTATE::UnMarkChannel(int32_t i) {
+    K_GUARD_BEGIN
     if (i < 0 || i >= m_vecChannel.Count()) return 0;
     m_vecChannel[i].nBusy = 0;
     return 1;
+    K_GUARD_END(u"SSOUNDCHANNELSTATE::UnMarkChannel")
 }
 
 int32_t SSOUNDCHANNELSTATE::GetFreeChannel(uint32_t size) const {
+    K_GUARD_BEGIN
     for (int32_t i = m_vecChannel.Count() - 1; i >= 0; --i)
         if (!m_vecChannel[i].nBusy && int64_t(m_vecChannel[i].nCapacity) > int64_t(size)) return i;
     return -1;
+    K_GUARD_END(u"SSOUNDCHANNELSTATE::GetFreeChannel")
 }
 
 // --- life ---------------------------------------------------------------------------------------
@@ -305,19 +319,25 @@ void KAudioManager::StopAllPlayingSound(int32_t group) {
 }
 
 int KAudioManager::CheckChannelOwner(KActor* actor, int32_t channel) {
+    K_GUARD_BEGIN
     if (channel < 0 || size_t(channel) >= m_vecp3DPlayRecord.size()) return -1;
     return m_vecp3DPlayRecord[size_t(channel)]->nOwnerTag == AudioOwnerTag(actor) ? kOwnedChannel : kForeignChannel;
+    K_GUARD_END(u"KAudioManager::CheckChannelOwner")
 }
 
 int KAudioManager::SetListenerPosition(const float* position, const float* velocity, const float* orientation) {
+    K_GUARD_BEGIN
     KSoundInterface* sound = GetSoundInterface();
     return sound ? sound->SetListenerPara(position, velocity, orientation) : 0;
+    K_GUARD_END(u"KAudioManager::SetListenerPosition")
 }
 
 // --- volumes and switches -------------------------------------------------------------------
 
 double KAudioManager::GetSoundVolume(int32_t group) const {
+    K_GUARD_BEGIN
     return group == 0 || group == 1 ? m_adSoundVolume[group] : 0.0;
+    K_GUARD_END(u"KAudioManager::GetSoundVolume")
 }
 
 int KAudioManager::Set2DSoundVolume(int32_t group, double volume, int32_t save) {
@@ -403,8 +423,10 @@ int KAudioManager::SetMusicSwitch(int32_t on, int32_t apply) {
 }
 
 int KAudioManager::SetMainSwitch(int32_t on) {
+    K_GUARD_BEGIN
     if (m_bMainSwitch != on) m_bMainSwitch = on;
     return 0;
+    K_GUARD_END(u"KAudioManager::SetMainSwitch")
 }
 
 void KAudioManager::SetAllSoundVolumeOn() {

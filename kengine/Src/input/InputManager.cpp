@@ -42,14 +42,23 @@ CInputManager::CInputManager() {
 }
 
 CInputManager::~CInputManager() {
-    delete m_pInputMapper;
-    m_pInputMapper = nullptr;
+    try {
+        K_GUARD_BEGIN
+        delete m_pInputMapper;
+        m_pInputMapper = nullptr;
+        K_GUARD_END(u"CInputManager::~CInputManager")
+    } catch (...) {
+        // Recorded in the exception history; a destructor goes no further.
+    }
 }
 
+// The key mapper goes first, then the input manager itself: the next
+// Instance() (a later engine) starts from a fresh one.
 void CInputManager::Destroy() {
     K_GUARD_BEGIN
     delete m_pInputMapper;
     m_pInputMapper = nullptr;
+    DeleteSelf();
     K_GUARD_END(u"CInputManager::Destroy")
 }
 
@@ -484,11 +493,15 @@ int32_t CInputManager::CheckLockKey(int32_t key) {
 }
 
 void CInputManager::SetWin32MouseCapture(int32_t on) {
+    K_GUARD_BEGIN
     m_bWin32MouseCapture = on ? 1 : 0;
     Platform::SetMouseCapture(InputManagerGameWindow(), on != 0);
+    K_GUARD_END(u"CInputManager::SetWin32MouseCapture")
 }
 
 void CInputManager::SetInputState(uint8_t bits) {
+    K_GUARD_BEGIN
     if (bits) m_byInputState = uint8_t(m_byInputState | bits);
     else m_byInputState = 0;
+    K_GUARD_END(u"CInputManager::SetInputState")
 }

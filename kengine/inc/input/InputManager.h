@@ -62,7 +62,7 @@ public:
     static constexpr int32_t kUnlockKeyCount = 239;
     static constexpr int32_t kNoKey = 255;
 
-    // Deletes the key mapper at shutdown; the object stays.
+    // Shutdown: deletes the key mapper, then the input manager itself.
     void Destroy();
     // Installs the key mapper, which the input manager owns from then on; the
     // previous one is deleted. A null mapper (or the one installed) changes

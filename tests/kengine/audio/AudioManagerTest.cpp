@@ -263,6 +263,23 @@ TEST_F(AudioManagerTest, OwnersAreToldByTheirSerialNumberAndMovingSoundsTravel) 
 
 // --- Init ----------------------------------------------------------------------------------------
 
+// A second channel set-up makes one record per channel again (the records
+// of both banks go first), and after ReleaseAll the plays refuse until the
+// next Init.
+TEST_F(AudioManagerTest, ChannelsMadeAgainKeepOneRecordEachAndReleasedChannelsRefusePlays) {
+    ASSERT_EQ(m_pAudio->m_n2DChannelCount, 8);
+    m_pAudio->InitSoundChannels();
+    EXPECT_EQ(m_pAudio->m_n2DChannelCount, 8);
+    EXPECT_EQ(m_pAudio->m_vecp2DPlayRecord.size(), 8u);
+    EXPECT_EQ(m_pAudio->m_vecp3DPlayRecord.size(), size_t(m_pAudio->m_n3DChannelCount));
+    int32_t channel = -1, id = 0;
+    EXPECT_EQ(Play2D(&channel, &id), 0);
+    EXPECT_EQ(channel, 7);
+    m_pAudio->ReleaseAll();
+    EXPECT_EQ(Play2D(&channel, &id), -1);
+    EXPECT_EQ(m_pAudio->UpdateAudio(0.0), -1);
+}
+
 TEST(AudioManagerInit, SettingsComeFromTheOptionsAndNoDeviceIsNotAFailure) {
     ConfigTestTree tree;
     tree.WriteIni("Game/Option.ini", GameTreeWriter::ConfigFile::FromUtf8("[AUDIOOPTIONSAVE]\n"

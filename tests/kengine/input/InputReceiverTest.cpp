@@ -252,9 +252,12 @@ TEST(InputManagerReceivers, TheMapperIsOwnedAndTheReceiversReset) {
     EXPECT_EQ(input->m_MouseReceiver.GetEventCount(), 0);
     EXPECT_EQ(input->m_MouseReceiver.m_bMouseLook, 0);
 
-    input->Destroy();  // deletes the mapper at shutdown
+    input->Destroy();  // deletes the mapper at shutdown, then the input manager
     EXPECT_TRUE(secondGone);
-    EXPECT_EQ(input->GetInputMapper(), nullptr);
+    EXPECT_FALSE(CInputManager::Exists());
+    CInputManager* next = CInputManager::Instance();  // a later engine starts afresh
+    EXPECT_EQ(next->GetInputMapper(), nullptr);
+    EXPECT_EQ(next->m_nRepeatKey, CInputManager::kNoKey);
 }
 
 }  // namespace

@@ -160,9 +160,9 @@ TEST_F(KGamePlayEngineTest, TheInputSetUpConnectsTheKeyboardAndInstallsTheGameMa
     CInputMapper* mapper = manager->GetInputMapper();
     EXPECT_NE(dynamic_cast<KOrvansInputMapper*>(mapper), nullptr);
     EXPECT_EQ(mapper->m_mapKeyName.Count(), 96u);
-    engine.Destroy();  // deletes the interface and the mapper
+    engine.Destroy();  // deletes the interface, the mapper and the input manager
     EXPECT_EQ(g_pKInputInterface, nullptr);
-    EXPECT_EQ(manager->GetInputMapper(), nullptr);
+    EXPECT_FALSE(CInputManager::Exists());
 }
 
 namespace {
