@@ -688,6 +688,22 @@ int KLevelBase::RemoveKActor(KActor* actor) {
     return -1;
 }
 
+KVector3 KLevelBase::GetMapHalfSize() const {
+    K_GUARD_BEGIN
+    if (!m_pTerrain) return KVector3{};
+    return KVector3{float(m_pTerrain->m_nTerrainWidth) * 0.5f, float(m_pTerrain->m_nTerrainHeight) * 0.5f, 0.0f};
+    K_GUARD_END(u"KLevelBase::GetMapHalfSize")
+}
+
+int KLevelBase::GetMapSize(int32_t& width, int32_t& height) const {
+    K_GUARD_BEGIN
+    if (!m_pTerrain) return 0;
+    width = m_pTerrain->m_nTerrainWidth;
+    height = m_pTerrain->m_nTerrainHeight;
+    return 1;
+    K_GUARD_END(u"KLevelBase::GetMapSize")
+}
+
 int KLevelBase::GetCollisionMapZValue(KVector3& position) {
     K_GUARD_BEGIN
     if (!m_pTerrain) return 0;
@@ -766,7 +782,7 @@ void KLevel::TickActors(double seconds) {
             if (k + kTickAhead < count) __builtin_prefetch(list[m_vecnTickSlot[k + kTickAhead]]);
             const int32_t slot = m_vecnTickSlot[k];
             KActor* a = list[slot];
-            if (!a || a->IsDestroyed()) continue;
+            if (!a || a->IsDestroyed() || !a->m_bTickEnable) continue;
             tick(a);
             if (!TickListKept()) {
                 // The list changed under the tick: on from the next entry,
@@ -789,6 +805,12 @@ void KLevel::TickActors(double seconds) {
         if (i + kTickAhead < list.Count()) __builtin_prefetch(list[i + kTickAhead]);
         KActor* a = list[i];
         if (!a || a->IsDestroyed() || a->m_bNoOwnTick) continue;
+        if (!a->m_bTickEnable) {
+            // Passed by, but kept among the slots: setting the flag again
+            // ticks it on the next frame without a change of the list.
+            m_vecnTickSlot.push_back(i);
+            continue;
+        }
         tick(a);
         if (!a->m_bNoOwnTick) m_vecnTickSlot.push_back(i);
     }

@@ -216,10 +216,18 @@ int KLevelBase::LoadTerrainData(CKArchive* archive, const KBasicString& name, in
     if (!m_pTerrain) return -1;
     CTransitionManager::PresentLoadingFrame();
     m_pTerrain->m_strTerrainName = name;
-    if (m_Octree.CreateOctree(width, height) != 0 || m_pTerrain->LoadTerrainData(archive, width, height) != 0) {
+    if (m_Octree.CreateOctree(width, height) != 0) {
+        // No index to file the map's actors in: the level goes on without
+        // the half-made terrain.
         m_pTerrain->Destroy();
         m_pTerrain = nullptr;
         return -1;
+    }
+    CTransitionManager::PresentLoadingFrame();
+    if (const int result = m_pTerrain->LoadTerrainData(archive, width, height); result != 0) {
+        m_pTerrain->Destroy();
+        m_pTerrain = nullptr;
+        return result;  // the terrain's own error, unchanged
     }
     CTransitionManager::PresentLoadingFrame();
     InitLevelActor();

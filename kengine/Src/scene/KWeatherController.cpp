@@ -606,7 +606,7 @@ void KWeatherController::BuildWeatherEffectBlendingTable(KWeatherEffectType* typ
     const int32_t n = type->m_vecpWeatherEffect.Count();
     if (n == 0) return;
     // The time of day where the weather begins and ends; a position outside
-    // the tables (never reached by the build) starts and ends on the first stage.
+    // the tables fades in from the first stage and out to the last one.
     auto slotEntry = [&](int32_t slot, int32_t minute, SWeatherEffectBlendEntry& out) {
         if (slot < 0 || slot >= m_vcepFlowTimeSlot.Count()) return false;
         const KVector<SWeatherBlendEntry>& table = m_vcepFlowTimeSlot[slot]->m_vecBlendTable;

@@ -278,6 +278,9 @@ public:
     static constexpr uint8_t kNoQueryWork = 2;
     static constexpr uint8_t kAlwaysPossessed = 4;
     uint8_t m_byNoResourceWork = 0;
+    // The tick flag: while it is clear the level's frame passes the actor
+    // by (it stays listed, drawn and hit-tested). Set from construction.
+    uint8_t m_bTickEnable = 1;
     KLevelBase* m_pLevel = nullptr;  // set by the level's RegKActor, cleared by UnRegKActor
     KVector3 m_Pos;                  // world position
     // Where the actor stood in its level's actor list when it was last

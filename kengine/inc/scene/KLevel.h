@@ -170,6 +170,12 @@ public:
     void AddKActor(KActor* actor);
     // Removes the last occurrence from the current list; -1 when absent.
     int RemoveKActor(KActor* actor);
+    // (W/2, H/2, 0) of the terrain's width W and height H: the offset
+    // between map-corner and world coordinates (the world runs from -W/2 to
+    // W/2). Zero without a terrain.
+    KVector3 GetMapHalfSize() const;
+    // The terrain's width and height: 1, or 0 (both untouched) without one.
+    int GetMapSize(int32_t& width, int32_t& height) const;
     // The height of the collision map cell under the position into its z:
     // 1, or 0 (position unchanged) outside the stored heights.
     int GetCollisionMapZValue(KVector3& position);

@@ -422,6 +422,50 @@ TEST_F(LevelTest, TickCallsOnlyActorsWithWorkOfTheirOwnAndFollowsEveryListChange
     m_pLevel->m_pViewport = nullptr;
 }
 
+TEST_F(LevelTest, AnActorWithItsTickFlagClearIsPassedByUntilItIsSetAgain) {
+    KViewport viewport;
+    ASSERT_EQ(m_pLevel->AddKViewport(&viewport), 0);
+    KLevelTestActor* held = Spawn();
+    KLevelTestActor* other = Spawn();
+    ASSERT_TRUE(held && other);
+    EXPECT_EQ(held->m_bTickEnable, 1);  // on from construction
+    held->m_bTickEnable = 0;
+    m_pLevel->Tick(0.1);
+    EXPECT_EQ(held->m_nTicks, 0);
+    EXPECT_EQ(other->m_nTicks, 1);
+    EXPECT_EQ(KLevel::s_nTickedActorCount, 1);
+    m_pLevel->Tick(0.1);  // the frames that tick the kept slots only pass it by too
+    EXPECT_EQ(held->m_nTicks, 0);
+    EXPECT_EQ(other->m_nTicks, 2);
+    held->m_bTickEnable = 1;  // no change of the list: it is ticked again at once
+    m_pLevel->Tick(0.1);
+    EXPECT_EQ(held->m_nTicks, 1);
+    EXPECT_EQ(other->m_nTicks, 3);
+    EXPECT_EQ(KLevel::s_nTickedActorCount, 2);
+    m_pLevel->m_vecpViewport.Resize(0);
+    m_pLevel->m_pViewport = nullptr;
+}
+
+TEST_F(LevelTest, TheMapSizeAndItsHalfComeFromTheTerrain) {
+    int32_t width = -1, height = -1;
+    EXPECT_EQ(m_pLevel->GetMapSize(width, height), 0);  // no terrain: untouched
+    EXPECT_EQ(width, -1);
+    EXPECT_EQ(height, -1);
+    const KVector3 none = m_pLevel->GetMapHalfSize();
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(none.y, 0.0f);
+    m_pLevel->m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+    m_pLevel->m_pTerrain->m_nTerrainWidth = 512;
+    m_pLevel->m_pTerrain->m_nTerrainHeight = 256;
+    EXPECT_EQ(m_pLevel->GetMapSize(width, height), 1);
+    EXPECT_EQ(width, 512);
+    EXPECT_EQ(height, 256);
+    const KVector3 half = m_pLevel->GetMapHalfSize();
+    EXPECT_EQ(half.x, 256.0f);
+    EXPECT_EQ(half.y, 128.0f);
+    EXPECT_EQ(half.z, 0.0f);
+}
+
 TEST_F(LevelTest, RayTestsChooseByModeAndKeepTheNearestHit) {
     // Ray along +x from the origin; each case lists actors as (t, flags).
     enum : int { STAND = 1, CAMERA = 2, QUERY = 4, PROJECT = 8, NOHIT = 16, MESH = 32, FADE = 64 };
