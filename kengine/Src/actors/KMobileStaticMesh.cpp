@@ -327,7 +327,9 @@ void KMobileStaticMesh::class_PropertiesSetup() {
 }
 
 void KMobileStaticMesh::KMobileCallBackFun(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* actor = static_cast<KMobileStaticMesh*>(object)) actor->m_oMobile.ClampAngles();
+    K_GUARD_END(u"KMobileStaticMesh::KMobileCallBackFun")
 }
 
 void KMobileStaticMesh::SetComputeData(KObject* object) {
@@ -375,6 +377,7 @@ void KMobileStaticMesh::FollowAttachEmitters() {
 }
 
 void KMobileStaticMesh::ComputeCurrentWorldMatrix() {
+    K_GUARD_BEGIN
     KMatrix scale;
     scale.m[0][0] = m_vScaleSize.x * m_oMobile.m_fCurScale;
     scale.m[1][1] = m_vScaleSize.y * m_oMobile.m_fCurScale;
@@ -391,6 +394,7 @@ void KMobileStaticMesh::ComputeCurrentWorldMatrix() {
     translate.m[3][2] = at.z;
     m_matMobileRotate = turn * m_matRotation;
     m_matWorld = scale * m_matMobileRotate * translate;
+    K_GUARD_END(u"KMobileStaticMesh::ComputeCurrentWorldMatrix")
 }
 
 int KMobileStaticMesh::Render(KViewport* viewport, void* lights, int32_t pass) {

@@ -99,7 +99,9 @@ uint32_t KCarrierPointBase::PointIdOf(const KBasicString& name) {
 }
 
 void KCarrierPointBase::SetBoundingBoxCallBackFunction(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* point = static_cast<KCarrierPointBase*>(object)) point->SetBounding();
+    K_GUARD_END(u"KCarrierPointBase::SetBoundingBoxCallBackFunction")
 }
 
 void KCarrierPointBase::SetupProperties() {
@@ -127,7 +129,9 @@ void KCarrierPointBase::SetBounding() {
 }
 
 int KCarrierPointBase::IsIntersectable() {
+    K_GUARD_BEGIN
     return (m_strToCarrierPointName.Length() > 0 && m_bEnableCarrier) ? 1 : 0;
+    K_GUARD_END(u"KCarrierPointBase::IsIntersectable")
 }
 
 int KCarrierPointBase::Render(KViewport* viewport, void*, int32_t) {
@@ -240,14 +244,22 @@ void KCarrierPoint::UpperCaseLatin(KBasicString& text) {
 }
 
 void KCarrierPoint::SetCarrierEffectCallBackFunction(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* point = static_cast<KCarrierPoint*>(object)) point->SetCarrierEffect();
+    K_GUARD_END(u"KCarrierPoint::SetCarrierEffectCallBackFunction")
 }
 
 void KCarrierPoint::CallBackFunction(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* point = static_cast<KCarrierPoint*>(object)) point->SetEffectInfo();
+    K_GUARD_END(u"KCarrierPoint::CallBackFunction")
 }
 
-void KCarrierPoint::SetupProperties() { m_strCarrierEffectName = u""; }
+void KCarrierPoint::SetupProperties() {
+    K_GUARD_BEGIN
+    m_strCarrierEffectName = u"";
+    K_GUARD_END(u"KCarrierPoint::SetupProperties")
+}
 
 void KCarrierPoint::InitProperties() {
     K_GUARD_BEGIN
@@ -289,7 +301,9 @@ void KCarrierPoint::SetEffectInfo() {
 }
 
 void KCarrierPoint::EraseEmitter(KActor* emitter) {
+    K_GUARD_BEGIN
     if (emitter && emitter == m_pCarrierEffect) m_pCarrierEffect = nullptr;
+    K_GUARD_END(u"KCarrierPoint::EraseEmitter")
 }
 
 int KCarrierPoint::Render(KViewport* viewport, void* lights, int32_t pass) {
@@ -358,7 +372,9 @@ int KCarrierPoint::LoadActorProperties(CKArchive* archive) {
 // ---- KDoorCarrierPoint ----
 
 void KDoorCarrierPoint::SetCarrierCallBackFunction(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* point = static_cast<KDoorCarrierPoint*>(object)) point->CreateMesh();
+    K_GUARD_END(u"KDoorCarrierPoint::SetCarrierCallBackFunction")
 }
 
 void KDoorCarrierPoint::InitProperties() {

@@ -65,7 +65,7 @@ KColor KLight::ToByteColor(const KColorValue& c) {
 }
 
 void KLight::FromByteColor(const KColor& c, KColorValue& out) {
-    out.SetColorFloat(float(c.r / 255.0), float(c.g / 255.0), float(c.b / 255.0), 1.0f);
+    out.SetColor(float(c.r / 255.0), float(c.g / 255.0), float(c.b / 255.0), 1.0f);
 }
 
 // ---- effectors -----------------------------------------------------------------------------
@@ -214,13 +214,13 @@ void KLight::UpdateColor() {
 
 void KLight::ScaleCurrentColors(float f) {
     for (KColorValue* c : {&m_oCurAmbient, &m_oCurDiffuse, &m_oCurSpecular})
-        c->SetColorFloat(c->m_R * f, c->m_G * f, c->m_B * f, 1.0f);
+        c->SetColor(c->m_R * f, c->m_G * f, c->m_B * f, 1.0f);
 }
 
 void KLight::BlackenCurrentColors() {
     static const KColorValue s_Black(0.0f, 0.0f, 0.0f, 1.0f);
     for (KColorValue* c : {&m_oCurDiffuse, &m_oCurSpecular, &m_oCurAmbient})
-        c->SetColorFloat(s_Black.m_R, s_Black.m_G, s_Black.m_B, s_Black.m_A);
+        c->SetColor(s_Black.m_R, s_Black.m_G, s_Black.m_B, s_Black.m_A);
 }
 
 void KLight::Tick(double dt) {
@@ -238,9 +238,17 @@ void KLight::InitProperties() {
     K_GUARD_END(u"KLight::InitProperties")
 }
 
-void KLight::SetupProperties() { KActor::SetupProperties(); }
+void KLight::SetupProperties() {
+    K_GUARD_BEGIN
+    KActor::SetupProperties();
+    K_GUARD_END(u"KLight::SetupProperties")
+}
 
-int KLight::Render(KViewport*, void*, int32_t) { return 0; }
+int KLight::Render(KViewport*, void*, int32_t) {
+    K_GUARD_BEGIN
+    return 0;
+    K_GUARD_END(u"KLight::Render")
+}
 
 int KLight::SaveActorProperties(CKArchive* archive) {
     K_GUARD_BEGIN
@@ -304,9 +312,9 @@ int KLight::LoadActorProperties(CKArchive* archive) {
     uint32_t count = 0;
     if (!ok || !archive->LoadU32(count)) return refuse(u"the record is cut short");
     m_nLightType = int32_t(type);
-    m_oDiffuse.SetColorFloat(f[0], f[1], f[2], f[3]);
-    m_oSpecular.SetColorFloat(f[4], f[5], f[6], f[7]);
-    m_oAmbient.SetColorFloat(f[8], f[9], f[10], f[11]);
+    m_oDiffuse.SetColor(f[0], f[1], f[2], f[3]);
+    m_oSpecular.SetColor(f[4], f[5], f[6], f[7]);
+    m_oAmbient.SetColor(f[8], f[9], f[10], f[11]);
     m_vDirection = KVector3{f[12], f[13], f[14]};
     m_fRange = f[15];
     m_fFalloff = f[16];
@@ -366,9 +374,9 @@ void KSunLight::SetupProperties() {
     K_GUARD_BEGIN
     KLight::SetupProperties();
     m_nLightType = LIGHT_DIRECTIONAL;
-    m_oDiffuse.SetColorFloat(0.6f, 0.6f, 0.6f, 1.0f);
-    m_oSpecular.SetColorFloat(0.1f, 0.1f, 0.1f, 1.0f);
-    m_oAmbient.SetColorFloat(0.5f, 0.5f, 0.5f, 1.0f);
+    m_oDiffuse.SetColor(0.6f, 0.6f, 0.6f, 1.0f);
+    m_oSpecular.SetColor(0.1f, 0.1f, 0.1f, 1.0f);
+    m_oAmbient.SetColor(0.5f, 0.5f, 0.5f, 1.0f);
     m_vDirection = KVector3{1.0f, -1.0f, -1.0f};
     K_GUARD_END(u"KSunLight::SetupProperties")
 }
@@ -454,9 +462,9 @@ void KDynamicLight::SetupProperties() {
     K_GUARD_BEGIN
     KLight::SetupProperties();
     m_nLightType = LIGHT_POINT;
-    m_oDiffuse.SetColorFloat(0.7f, 0.7f, 0.7f, 1.0f);
-    m_oSpecular.SetColorFloat(0.0f, 0.0f, 0.0f, 1.0f);
-    m_oAmbient.SetColorFloat(0.5f, 0.5f, 0.5f, 1.0f);
+    m_oDiffuse.SetColor(0.7f, 0.7f, 0.7f, 1.0f);
+    m_oSpecular.SetColor(0.0f, 0.0f, 0.0f, 1.0f);
+    m_oAmbient.SetColor(0.5f, 0.5f, 0.5f, 1.0f);
     m_fRangePty = 64.0f;
     SetRange();
     K_GUARD_END(u"KDynamicLight::SetupProperties")
@@ -518,20 +526,46 @@ int KDynamicLight::Render(KViewport* viewport, void* lights, int32_t pass) {
     K_GUARD_END(u"KDynamicLight::Render")
 }
 
+void KDynamicLight::Tick(double dt) {
+    K_GUARD_BEGIN
+    KLight::Tick(dt);
+    K_GUARD_END(u"KDynamicLight::Tick")
+}
+
 void KDynamicLight::SetDiffuseColorCallBackFun(KObject* o) {
+    K_GUARD_BEGIN
     if (auto* l = static_cast<KDynamicLight*>(o)) l->SetDiffuseColor();
+    K_GUARD_END(u"KDynamicLight::SetDiffuseColorCallBackFun")
 }
 void KDynamicLight::SetSpecularColorCallBackFun(KObject* o) {
+    K_GUARD_BEGIN
     if (auto* l = static_cast<KDynamicLight*>(o)) l->SetSpecularColor();
+    K_GUARD_END(u"KDynamicLight::SetSpecularColorCallBackFun")
 }
 void KDynamicLight::SetAmbientColorCallBackFun(KObject* o) {
+    K_GUARD_BEGIN
     if (auto* l = static_cast<KDynamicLight*>(o)) l->SetAmbientColor();
+    K_GUARD_END(u"KDynamicLight::SetAmbientColorCallBackFun")
 }
 void KDynamicLight::SetRangeCallBackFun(KObject* o) {
+    K_GUARD_BEGIN
     if (auto* l = static_cast<KDynamicLight*>(o)) l->SetRange();
+    K_GUARD_END(u"KDynamicLight::SetRangeCallBackFun")
 }
 
 void KStaticLight::class_PropertiesSetup() {}
+
+void KStaticLight::InitProperties() {
+    K_GUARD_BEGIN
+    KLight::InitProperties();
+    K_GUARD_END(u"KStaticLight::InitProperties")
+}
+
+void KStaticLight::SetupProperties() {
+    K_GUARD_BEGIN
+    KLight::SetupProperties();
+    K_GUARD_END(u"KStaticLight::SetupProperties")
+}
 
 CLightManager::~CLightManager() noexcept(false) {
     if (m_vecpLight.Count() != 0 && m_pSunLight && !m_pSunLight->IsDestroyed()) m_pSunLight->Destroy();

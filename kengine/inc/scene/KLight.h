@@ -46,12 +46,15 @@ public:
         m_B = float(b) / 255.0f;
         m_A = float(a) / 255.0f;
     }
-    void SetColorFloat(float r, float g, float b, float a) {
+    // Four floats: the channels take the values as they are.
+    void SetColor(float r, float g, float b, float a) {
         m_R = r;
         m_G = g;
         m_B = b;
         m_A = a;
     }
+    // The four-float SetColor under the name older callers use.
+    void SetColorFloat(float r, float g, float b, float a) { SetColor(r, g, b, a); }
 
     float m_R = 0.0f;
     float m_G = 0.0f;
@@ -229,7 +232,7 @@ public:
     ~KDynamicLight() noexcept(false) override = default;
 
     void class_PropertiesSetup() override;
-    void Tick(double dt) override { KLight::Tick(dt); }
+    void Tick(double dt) override;
     // The current colours, then the reflected forms and the range from the description.
     void InitProperties() override;
     // A placed light's defaults: point, diffuse 0.7, ambient 0.5, range 64.
@@ -272,8 +275,9 @@ public:
 
     void class_PropertiesSetup() override;
     void Tick(double) override {}
-    void InitProperties() override { KLight::InitProperties(); }
-    void SetupProperties() override { KLight::SetupProperties(); }
+    // KLight's: the current colours are filled here once.
+    void InitProperties() override;
+    void SetupProperties() override;
     virtual void OnLightChanged() {}
 };
 

@@ -16,6 +16,7 @@
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "scene/KCarrierPoint.h"
+#include "core/KException.h"
 #include "scene/KLevel.h"
 #include "EngineScopes.h"
 #include "EngineTestRenderer.h"
@@ -281,6 +282,21 @@ TEST_F(CarrierActorTest, ABoxOfTheSizesAndIntersectableOnlyWithATargetWhileEnabl
     point->m_byXSize = 30;
     point->SetBounding();
     EXPECT_FLOAT_EQ(point->m_OBB.m_vExtent.x, 10.0f);
+}
+
+TEST_F(CarrierActorTest, ASizeCallbackThatFailsNamesItselfInTheExceptionHistory) {
+    // A point that names a level which does not list it: re-filing it with
+    // the new box fails in the level, and the change callback adds its own
+    // name to the history on the way out.
+    auto* point = MakeSetUpActor<KCarrierPointBase>();
+    point->m_pLevel = level;
+    ResetExceptionHistory();
+    EXPECT_ANY_THROW(KCarrierPointBase::SetBoundingBoxCallBackFunction(point));
+    const std::u16string history = GetExceptionHistory();
+    EXPECT_NE(history.find(u"KCarrierPointBase::SetBounding"), std::u16string::npos);
+    EXPECT_NE(history.find(u"KCarrierPointBase::SetBoundingBoxCallBackFunction"), std::u16string::npos);
+    ResetExceptionHistory();
+    point->m_pLevel = nullptr;
 }
 
 TEST_F(CarrierActorTest, RecordsRoundTripAndRegisterWithTheCurrentLevel) {

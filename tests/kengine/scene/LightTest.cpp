@@ -151,7 +151,7 @@ TEST_F(LightTest, ADisabledLightIsBlackButColourKeysStillWrite) {
 TEST_F(LightTest, LightRecordsRoundTripByteExact) {
     auto* source = LIGHT_TEST_MAKE(KDynamicLight);
     source->SetupProperties();
-    source->m_oSpecular.SetColorFloat(0.25f, 0.5f, 0.75f, 0.125f);
+    source->m_oSpecular.SetColor(0.25f, 0.5f, 0.75f, 0.125f);  // the float form takes the values as they are
     source->m_fFalloff = 3.0f;
     source->m_fTheta = 0.5f;
     KLightEffector* rhythm = Effector(source, KLightEffector::EFFECTOR_RHYTHM);
@@ -171,6 +171,8 @@ TEST_F(LightTest, LightRecordsRoundTripByteExact) {
         EXPECT_EQ(copy->m_vecpEffectors[2]->m_vecpColors[1]->m_Color, KColor(5, 6, 7, 8));
         EXPECT_EQ(copy->m_vecpEffectors[3]->m_nType, 9);
         EXPECT_EQ(copy->m_bEnable, 1);
+        EXPECT_FLOAT_EQ(copy->m_oSpecular.m_G, 0.5f);
+        EXPECT_FLOAT_EQ(copy->m_oSpecular.m_A, 0.125f);
         EXPECT_EQ(CKArchive::SaveToBytes([&](CKArchive* a) { copy->SaveActorProperties(a); }), record);
         copy->Destroy();
     }
