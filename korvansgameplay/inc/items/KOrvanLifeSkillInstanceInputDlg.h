@@ -40,7 +40,15 @@ public:
     int32_t CheckCorrectItem(SDragData* data) override;
     void UpdateButtonState() override;
     void OnDocked() override;
+    // With ENABLEIBITEMGUIDEINFO the tips are QueryTipData_CN's, else the
+    // base's slot tips.
+    int QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                     int32_t index) override;
     virtual void UpdateTicketStateString();
+    // Over a slot (index 0 or more) the slot's item tip; off the slots the
+    // guide window's item-mall guide line, else no tip (1).
+    int QueryTipData_CN(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode, int32_t* direction,
+                        int32_t index);
 
     // The remaining-time text of a ticket: 8153, then days (18965), hours
     // (18966) and minutes (18963) as the minutes ask, or 19004 when none.

@@ -11,6 +11,7 @@
 #include "ui/KDragDrop.h"
 #include "ui/KItemPicture.h"
 #include "ui/KLabel.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KOrvanTriggerTipWindow.h"
 #include "ui/KRichEditor.h"
 #include "ui/KScrollBar.h"
@@ -209,6 +210,35 @@ void KOrvanLifeSkillInstanceInputDlg::OnDocked() {
     UpdateTicketStateString();
     RefreshScroll();
     K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::OnDocked")
+}
+
+int KOrvanLifeSkillInstanceInputDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** data, int32_t* startMode,
+                                                  int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO))
+        return QueryTipData_CN(hovered, data, startMode, direction, index);
+    return KOrvanInputItemBaseDlg::QueryTipData(hovered, data, startMode, direction, index);
+    K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::QueryTipData")
+}
+
+int KOrvanLifeSkillInstanceInputDlg::QueryTipData_CN(KWindowBase* hovered, KFormattedTextData** data,
+                                                     int32_t* startMode, int32_t* direction, int32_t index) {
+    K_GUARD_BEGIN
+    if (index >= 0) return KOrvanInputItemBaseDlg::QueryTipData(hovered, data, startMode, direction, index);
+    if (startMode) *startMode = 3;
+    if (direction) *direction = 0;
+    m_TipData.Clear();
+    if (!CSysFunctionManager::IsSwitchOn(FO_ENABLEIBITEMGUIDEINFO) || !m_pGuideWindow || hovered != m_pGuideWindow ||
+        !CItemFunctionManager::Exists())
+        return 1;
+    SIBITEMGUIDEINFO* guide = nullptr;
+    if (CItemFunctionManager::Instance()->GetIBItemGuideInfo(m_pGuideWindow->m_nCommandValue, guide) != 0 || !guide)
+        return 1;
+    KOrvanTipReferenceData::AsTipBuilder(m_TipData)
+        .AddNewLineTipString(uint32_t(guide->nTextID), 290, 290, KColor{255, 255, 255, 255}, 1, 0);
+    if (data) *data = &m_TipData;
+    return 0;
+    K_GUARD_END(u"KOrvanLifeSkillInstanceInputDlg::QueryTipData_CN")
 }
 
 int32_t KOrvanLifeSkillInstanceInputDlg::CheckCorrectItem(SDragData* data) {

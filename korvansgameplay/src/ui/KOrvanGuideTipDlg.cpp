@@ -7,6 +7,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "base/GamePlaySettings.h"
+#include "base/KPlayerFace.h"
 #include "base/SysFunctionManager.h"
 #include "files/KSystemConfig.h"
 #include "base/MinimapHooks.h"
@@ -16,9 +17,9 @@
 #include "ui/KButton.h"
 #include "ui/KCheckBox.h"
 #include "ui/KLayoutReader.h"
-#include "ui/GuideTipMessages.h"
 #include "ui/KOrvanHelpDlg.h"
 #include "ui/KOrvanTextImageViewer.h"
+#include "ui/KOrvanTipReferenceData.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KWindowManager.h"
@@ -302,7 +303,7 @@ int KOrvanGuideTipDlg::OnCommand(uint32_t command, intptr_t param) {
     if (!clicked) return 0;
     const SGuideTipData tip = *clicked->m_pData;
     if (m_pTipInfo) m_pTipInfo->SetTip(tip.m_nHelpStringID, tip.m_strText, tip.m_bForced);
-    SendGuideTipRecord(tip.m_bForced ? 3 : 1, tip.m_nKind, 1);
+    KPlayerFace::C2SSetGuideTip(uint8_t(tip.m_bForced ? 3 : 1), tip.m_nKind, 1);  // the player's sender, through its face
     for (auto it = m_vecTipButtons.begin(); it != m_vecTipButtons.end();) {
         if (it->m_pData->m_nHelpStringID == tip.m_nHelpStringID && it->m_pData->m_bForced == tip.m_bForced) {
             KButton* button = it->m_pButton;
@@ -356,7 +357,7 @@ int KOrvanGuideTipDlg::QueryTipData(KWindowBase* hovered, KFormattedTextData** d
     const STipButton* tip = FindTipButton(hovered);
     if (!tip || !data) return 1;
     m_TipText.Clear();
-    m_TipText.AddNewLineString(tip->m_pData->m_strText, KColor{255, 255, 255, 255}, 0, 0);
+    KOrvanTipReferenceData::AsTipBuilder(m_TipText).AddNewLineTipString(tip->m_pData->m_strText, KColor{255, 255, 255, 255}, 0, 0);
     *data = &m_TipText;
     return 0;
     K_GUARD_END(u"KOrvanGuideTipDlg::QueryTipData")

@@ -30,6 +30,8 @@ void KOrvanPopupInputDlg::class_PropertiesSetup() {}
 
 namespace {
 
+constexpr int32_t kCaptionX = 29;  // the OK and cancel captions' x before the buttons centre them
+
 template <class T>
 T* PopupInputChild(KWindowBase* parent, int32_t index, KRuntimeClass* wanted) {
     if (index >= int32_t(parent->m_vecChild.Count())) return nullptr;
@@ -138,8 +140,16 @@ void KOrvanPopupInputDlg::SetUIAppearantType(int32_t type) {
     const int32_t buttonW = look.buttonW ? look.buttonW : 85, buttonH = look.buttonH ? look.buttonH : 24;
     PlaceChild(m_pOKButton, look.okX, look.okY, buttonW, buttonH);
     PlaceChild(m_pCancelButton, look.cancelX, look.okY, buttonW, buttonH);
-    for (KButtonBase* button : {m_pOKButton, m_pCancelButton})
-        if (button) button->SetCommonButtonSize(1);
+    // The captions sit at the look's place before the buttons fit them: the
+    // fitting measures the caption at the button height less twice its y.
+    for (KButtonBase* button : {m_pOKButton, m_pCancelButton}) {
+        if (!button) continue;
+        if (button->GetStaticTextCount() > 0 && button->m_vecStaticText[0]) {
+            button->m_vecStaticText[0]->m_nX = kCaptionX;
+            button->m_vecStaticText[0]->m_nY = look.captionY;
+        }
+        button->SetCommonButtonSize(1);
+    }
     PlaceChild(m_apEdit[0], look.fieldX, look.fieldY, look.fieldW, look.fieldH);
     PlaceChild(m_apEdit[1], look.fieldX, look.secondY, look.fieldW, look.fieldH);
     PlaceChild(m_apEdit[2], look.fieldX, look.thirdY, look.fieldW, look.fieldH);

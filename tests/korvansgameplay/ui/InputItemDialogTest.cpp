@@ -15,6 +15,7 @@
 #include "KLogCapture.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "character/ItemFunctionManager.h"
 #include "chat/KOrvanChannelSetDlg.h"
 #include "files/KSystemConfig.h"
 #include "guild/GuildManager.h"
@@ -530,6 +531,37 @@ TEST_F(InputItemDialogTest, LifeSkillTicketChecksTextsAndStart) {
 // (clickable, command value 9, hidden until the slot is seen empty), OK at
 // index 3, the scroll bar and the text box, and the slot icon placed from
 // the marker at index 6.
+// With the item-mall guide info on, the ticket dialog's guide window tips
+// the item-mall guide of its command value as one line; off the slots
+// without the switch there is no tip.
+TEST_F(InputItemDialogTest, TheLifeSkillGuideWindowTipsItsItemMallGuide) {
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 1);
+    CItemFunctionManager* guides = Singletons().Fresh<CItemFunctionManager>();
+    auto* record = new SIBITEMGUIDEINFO;
+    record->wFuncType = uint16_t(KOrvanLifeSkillInstanceInputDlg::kGuideCommand);
+    record->nTextID = 8152;
+    guides->SetIBItemGuideInfo(KOrvanLifeSkillInstanceInputDlg::kGuideCommand, record);
+    auto* dialog = Load<KOrvanLifeSkillInstanceInputDlg>(kInputLifeSkillLayout);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->m_pGuideWindow, nullptr);
+    KBasicString expected;
+    ASSERT_EQ(CStringInfoManager::Instance()->GetStringInfoData(8152, expected), 0);
+    KFormattedTextData* tip = nullptr;
+    int32_t start = 0, direction = 7;
+    ASSERT_EQ(dialog->QueryTipData(dialog->m_pGuideWindow, &tip, &start, &direction, -1), 0);
+    ASSERT_EQ(tip, &dialog->m_TipData);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(direction, 0);
+    KBasicString shown;
+    for (const SFormattedTextItem* item : tip->m_vecItems)
+        if (item) shown += item->m_strText;
+    EXPECT_EQ(shown, expected);
+    tip = nullptr;
+    Switches().Set(FO_ENABLEIBITEMGUIDEINFO, 0);
+    EXPECT_EQ(dialog->QueryTipData(dialog->m_pGuideWindow, &tip, &start, &direction, -1), 1);
+    EXPECT_EQ(tip, nullptr);
+}
+
 TEST_F(InputItemDialogTest, WeddingAdmissionTakesItsChildrenByItsOwnOrder) {
     auto* dialog = Load<KOrvanAdmissionMarryDlg>(kInputMarryLayout);
     ASSERT_NE(dialog, nullptr);

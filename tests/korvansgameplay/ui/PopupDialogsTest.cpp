@@ -456,6 +456,29 @@ TEST_F(PopupDialogsTest, TypeTwoKeepsOKOffUntilTheExplanationIsScrolledToItsEnd)
     EXPECT_EQ(input->m_nWidth, 282);
 }
 
+// Each look puts the OK and cancel captions at its own height in the
+// buttons (4 in the basic look, 5 in the others), whatever the layout gave.
+TEST_F(PopupDialogsTest, EachLookPlacesTheButtonCaptionsAtItsHeight) {
+    auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    ASSERT_NE(input, nullptr);
+    const KColor white{255, 255, 255, 255};
+    for (KButtonBase* button : {input->m_pOKButton, input->m_pCancelButton}) {
+        ASSERT_NE(button, nullptr);
+        button->AddStaticText(KBasicString(u"OK"), 0, 0, white, white);
+    }
+    const struct {
+        int32_t type, captionY;
+    } cases[] = {{1, 5}, {0, 4}, {2, 5}, {3, 5}, {0, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        input->SetUIAppearantType(c.type);
+        for (KButtonBase* button : {input->m_pOKButton, input->m_pCancelButton}) {
+            ASSERT_GT(button->GetStaticTextCount(), 0);
+            EXPECT_EQ(button->m_vecStaticText[0]->m_nY, c.captionY);
+        }
+    }
+}
+
 // Enter reported by a field walks the fields of the look outside password
 // mode (the last field lets the focus go); in password mode it stays.
 TEST_F(PopupDialogsTest, EnterInAFieldWalksTheFieldsOfTheLookOutsidePasswordMode) {
