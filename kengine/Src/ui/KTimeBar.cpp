@@ -72,10 +72,7 @@ void KTimeBar::RenderWindow(const KPoint& origin, int32_t mode) {
     // The texts over the bar, drawn as a window without a cache draws them
     // (at its own place): the cached flag would keep them out of this pass,
     // and the bar drawn here would cover the ones in the dialog's picture.
-    const int32_t cached = m_bCached;
-    m_bCached = 0;
-    RenderStaticText(KPoint{origin.x + m_nX, origin.y + m_nY}, 0, 0, 0);
-    m_bCached = cached;
+    RenderStaticTextLive(KPoint{origin.x + m_nX, origin.y + m_nY});
     K_GUARD_END(u"KTimeBar::RenderWindow")
 }
 

@@ -101,6 +101,15 @@ void KWindowBase::RenderChilds(const KPoint& origin, int32_t mode) {
     K_GUARD_END(u"KWindowBase::RenderChilds")
 }
 
+void KWindowBase::RenderStaticTextLive(const KPoint& at) {
+    K_GUARD_BEGIN
+    const int32_t cached = m_bCached;
+    m_bCached = 0;
+    RenderStaticText(at, 0, 0, 0);
+    m_bCached = cached;
+    K_GUARD_END(u"KWindowBase::RenderStaticTextLive")
+}
+
 void KWindowBase::RenderStaticText(const KPoint& origin, int32_t mode, int32_t outline, int32_t fitHeight) {
     K_GUARD_BEGIN
     if (mode != 1 && m_bCached) return;

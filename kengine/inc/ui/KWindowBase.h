@@ -191,6 +191,11 @@ public:
     }
     virtual void SetStaticText(const KBasicString& text, int32_t index) { SetStaticText(text, 0, index); }
     virtual void RenderStaticText(const KPoint& origin, int32_t mode, int32_t outline, int32_t fitHeight);
+    // The static texts at 'at' as a window without a cache draws them, also
+    // while the window is drawn from its dialog's cache: for a window that
+    // draws a live picture over the cached one (a running time bar) and its
+    // texts again over that.
+    void RenderStaticTextLive(const KPoint& at);
     virtual void RenderChilds(const KPoint& origin, int32_t mode);
     // The texts the window draws itself with the renderer, beyond its static
     // texts and its children's (a level painted onto its picture), in the

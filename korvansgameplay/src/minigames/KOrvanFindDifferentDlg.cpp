@@ -172,7 +172,10 @@ void KFindDifferentTimeBar::RenderWindow(const KPoint& origin, int32_t mode) {
     m_BarColor.a = GetAlphaLevel(0);
     if (m_nBarWidth >= 3 && m_pBar)
         m_pBar->DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &m_BarColor, 0, -1, 1);
-    RenderStaticText(origin, mode, 0, 0);
+    // Then the texts over the bar, at the bar's place: the cached flag would
+    // keep them out of this pass, and the bar just drawn covers the ones in
+    // the dialog's picture.
+    RenderStaticTextLive(KPoint{origin.x + m_nX, origin.y + m_nY});
     K_GUARD_END(u"KFindDifferentTimeBar::RenderWindow")
 }
 

@@ -862,9 +862,10 @@ void KPetInfoPage::RenderWindow(const KPoint& origin, int32_t mode) {
             width(m_pMPBar, 0);
         }
         const int32_t needed = pets ? pets->GetLevMaxGetExp(pet->byLevel) : 0;
-        width(m_pExpBar, needed <= 0 || int64_t(pet->dwExp) >= needed
-                             ? (needed <= 0 ? 0 : kLongBar)
-                             : int32_t(double(pet->dwExp) / double(needed) * kLongBar));
+        // Full once the experience reaches what the level needs, also when
+        // the table asks for none (the last level).
+        width(m_pExpBar, int64_t(pet->dwExp) >= needed ? kLongBar
+                                                       : int32_t(double(pet->dwExp) / double(needed) * kLongBar));
         auto outOf = [](int32_t value) { return value >= 10000 ? kShortBar : int32_t(value * kShortBar / 10000); };
         width(m_pFamiliarBar, outOf(pet->wFamiliar));
         width(m_pHungerBar, outOf(pet->wHunger));

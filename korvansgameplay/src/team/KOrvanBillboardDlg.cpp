@@ -22,12 +22,10 @@ namespace {
 
 constexpr KColor kBoardWhite{255, 255, 255, 255};
 
+// The window's texts are UI strings (an id the table lacks gives none).
 KBasicString BoardText(int32_t id) {
     KBasicString out;
-    if (KWindowManager::Exists() && KWindowManager::Instance()->GetUIStringbyID(id, &out) >= 0 && !out.IsEmpty())
-        return out;
-    out = KBasicString();
-    if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->GetStringInfoData(uint32_t(id), out);
+    if (!KWindowManager::Exists() || KWindowManager::Instance()->GetUIStringbyID(id, &out) < 0) out = KBasicString();
     return out;
 }
 

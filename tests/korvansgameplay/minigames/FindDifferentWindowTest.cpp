@@ -374,6 +374,20 @@ TEST_F(FindDifferentWindowTest, TheLivesAndTheFourTextsAreDrawnAtTheirPlaces) {
             EXPECT_EQ(call.args[5], 14.0);
         }
     EXPECT_EQ(xs, (std::vector<double>{8 + 104, 8 + 208, 8 + 527, 8 + 661}));
+    // The running bar's text, in the dialog's picture and again live over the
+    // bar drawn each frame, at the bar's place (dialog 8, 12 + bar 300, 40 +
+    // text 7, 1).
+    KFindDifferentTimeBar* bar = m_pWin->m_pTimeBar;
+    ASSERT_NE(bar, nullptr);
+    bar->AddStaticText(KBasicString(u"9s"), 7, 1, KColor{255, 255, 255, 255}, KColor{255, 255, 255, 255});
+    m_pWin->OnDirtyNotify();
+    m_pWin->RenderWindow(KPoint{0, 0}, 0);  // the cache pass
+    renderer.ClearCalls();
+    m_pWin->RenderWindow(KPoint{0, 0}, 0);  // a frame from the cache
+    std::vector<std::array<double, 2>> barTexts;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"9s") barTexts.push_back({call.args[0], call.args[1]});
+    EXPECT_EQ(barTexts, (std::vector<std::array<double, 2>>{{8 + 300 + 7, 12 + 40 + 1}}));
 }
 
 TEST_F(FindDifferentWindowTest, AStageThatCannotBeGeneratedEndsTheGameWithALine) {

@@ -359,13 +359,15 @@ TEST_F(PetPageTest, ThePageDrawsItsPictureItsColouredBarsAndItsEmptySkillSlots) 
     EXPECT_EQ(renderer.m_vecDraws.front().x, float(at.x));
     EXPECT_EQ(renderer.m_vecDraws.front().y, float(at.y));
     // HP 300 of 250: full; MP 20 of 0: none; familiarity 12345: full;
-    // hunger 4000: 40 of 100.
+    // hunger 4000: 40 of 100; experience 50 where the table asks none for
+    // the level (the last level): full.
     struct BarCase {
         int32_t bar;
         int32_t width;
         KColor colour;
     } const cases[] = {{0, KPetInfoPage::kLongBar, KColor{255, 255, 55, 55}},
                        {1, 0, KColor{255, 26, 68, 255}},
+                       {2, KPetInfoPage::kLongBar, KColor{255, 142, 49, 254}},
                        {3, KPetInfoPage::kShortBar, KColor{255, 255, 96, 170}},
                        {4, 40, KColor{255, 77, 163, 40}}};
     for (const BarCase& c : cases) {
