@@ -163,7 +163,9 @@ void KSubProduceBuildingLine::UpdateItem() {
     ClearItemData();
     m_strTime = KBasicString();
     const SDomesticBuildingData* record = ChosenRecord();
-    if (record && record->ProduceBuilding) {
+    // The chosen recipe's materials, product and time, whatever its
+    // production flag (which only keeps the produce button disabled).
+    if (record) {
         for (int k = 0; k < 2; ++k) {
             const SITEMATTR* item = domestic_ui::KnownItem(record->adwProduceMaterialID[k]);
             if (!item || !m_apMaterial[k]) continue;

@@ -907,6 +907,16 @@ TEST_F(DomesticWindowsTest, RecipesNameEachLevelAndTheProduceRuleCountsWhatIsCar
     row->m_pRecipes->SetCurSel(1, 0);
     row->UpdateItem();
     EXPECT_EQ(U(row->m_strTime), u"3 h");
+    // A recipe level without production data still shows its time and
+    // materials; only its produce button stays disabled.
+    const int32_t produces = Record(1, 2)->ProduceBuilding;
+    const_cast<SDomesticBuildingData*>(Record(1, 2))->ProduceBuilding = 0;
+    row->UpdateItem();
+    EXPECT_EQ(U(row->m_strTime), u"3 h");
+    EXPECT_FALSE(row->m_apMaterial[0]->IsHidden());
+    EXPECT_EQ(row->m_pProduce->m_nButtonState, 2);
+    const_cast<SDomesticBuildingData*>(Record(1, 2))->ProduceBuilding = produces;
+    row->UpdateItem();
     Sent().Clear();
     row->OnProduce();
     EXPECT_EQ(LastPayload(6), (std::vector<uint8_t>{0, 1, 2, 0}));
