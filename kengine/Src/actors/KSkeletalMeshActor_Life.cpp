@@ -258,8 +258,9 @@ bool KSkeletalMeshActor::BuildMotionEffects() {
                 effect->m_vecpMotionRemainImage.Resize(0);
                 AddRemainImages(effect, motion);
             }
-            // A chunk ends after each non-zero multiple of the chunk size.
-            if (index != 0 && index % kBuildMotionChunk == 0 && index + 1 < motions) {
+            // A chunk ends after each non-zero multiple of the chunk size,
+            // also after the last motion: the next call then only finishes.
+            if (index != 0 && index % kBuildMotionChunk == 0) {
                 ++m_nBuildMotionIndex;
                 return false;
             }

@@ -336,6 +336,35 @@ TEST_F(SkeletalLifeTest, SixtyMotionsBuildTheirAfterImageDataInTwoCalls) {
     walk->m_vecpMotionFrames.Resize(ownMotions);
 }
 
+TEST_F(SkeletalLifeTest, AChunkEndingOnTheLastMotionFinishesInTheNextCall) {
+    KSkeletalAnimation* walk = Walk();
+    ASSERT_NE(walk, nullptr);
+    const int32_t ownMotions = walk->m_vecpMotionFrames.Count();
+    while (walk->m_vecpMotionFrames.Count() < 41) {
+        auto* motion = static_cast<KMotionFrames*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFrames)));
+        motion->m_strName = u"EXTRA";
+        motion->m_wEndFrame = 10;
+        walk->m_vecpMotionFrames.PushBack(motion);
+    }
+    KTestLifeActor* actor = MakeActor();
+    actor->QueryResource();
+    Step(actor, 0.1);
+    for (int i = 0; i < 2; ++i) Step(actor, 0.1);  // steps 0 and 1
+    ASSERT_EQ(actor->m_byBuildStep, 2);
+    Step(actor, 0.1);  // motions 0 to 40: the chunk ends on motion 40, the last
+    EXPECT_EQ(actor->m_byBuildStep, 2);
+    EXPECT_EQ(actor->m_nBuildMotionIndex, 41);
+    EXPECT_EQ(actor->m_pAnimationEffect->m_vecpMotionFramesEffect.Count(), 41);
+    EXPECT_EQ(actor->m_nInitAnimation, 0);
+    EXPECT_EQ(actor->m_bAnimationRestored, 0);
+    Step(actor, 0.1);  // nothing left to build: only the finish of the step
+    EXPECT_EQ(actor->m_byBuildStep, 3);
+    EXPECT_EQ(actor->m_pAnimationEffect->m_vecpMotionFramesEffect.Count(), 41);
+    EXPECT_EQ(actor->m_nInitAnimation, 1);
+    EXPECT_EQ(actor->m_bAnimationRestored, 1);
+    walk->m_vecpMotionFrames.Resize(ownMotions);
+}
+
 TEST_F(SkeletalLifeTest, AMissingCapeNeverDelaysButOtherMissingEquipmentDoes) {
     KTestLifeActor* caped = MakeActor();
     KStaticMeshActor* sword = MakeAttachment(u"STATICMESH5000.BOX");
