@@ -155,7 +155,8 @@ void KTimerTriggerActor::Fire() {
 
 void KTimerTriggerActor::Tick(double dt) {
     K_GUARD_BEGIN
-    KTriggerActor::Tick(dt);
+    // KActor::Tick is not called: it would mark the timer as having no work
+    // of a frame, and the level would stop ticking it.
     if (!m_bEnable) return;
     switch (m_byTimerType) {
     case eCountDown:

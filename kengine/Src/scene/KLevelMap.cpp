@@ -392,7 +392,6 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
         }
     }
     carriers.Drop();
-    CTransitionManager::PresentLoadingFrame();
 
     uint32_t heights = 0;
     if (!a.LoadU32(heights)) return LevelMapRefuse(u"cut short");
@@ -418,6 +417,8 @@ int KLevelBase::LoadMapCallBack(CKArchive* archive) {
         viewport->m_fFar = kLevelMapFar;
         viewport->UpdateProjMatrix();
     }
+    // The loading board's last frame of the read, once the camera is set.
+    CTransitionManager::PresentLoadingFrame();
     a.FreeBlock();
     return 0;
     K_GUARD_END(u"KLevelBase::LoadMapCallBack")

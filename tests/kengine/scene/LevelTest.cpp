@@ -44,6 +44,7 @@ public:
         }
     }
     int IsIntersectable() override { return m_nQuery; }
+    void SetEnable(uint8_t enable) override { m_vecnSwitches.push_back(enable); }
     int CheckIntersect(const KVector3& origin, const KVector3& direction, float& outDistance, KVector3& outPoint,
                        float, int32_t, KVector3& outNormal) override {
         if (!m_bHits) return 0;
@@ -53,6 +54,7 @@ public:
         return 1;
     }
     int m_nTicks = 0;
+    std::vector<int> m_vecnSwitches;  // what SetEnable was given, in order
     int m_bSpawnOnTick = 0;
     KActor* m_pSpawned = nullptr;
     int m_nQuery = 0;
@@ -364,6 +366,31 @@ TEST_F(LevelTest, TickRunsOnlyWithACameraAndReachesActorsSpawnedMeanwhile) {
     // The debug overlay's total: the live actors listed, the one spawned
     // meanwhile among them, the destroyed one not.
     EXPECT_EQ(g_EngineStats.m_nTotalActorCount, 3);
+    m_pLevel->m_vecpViewport.Resize(0);
+    m_pLevel->m_pViewport = nullptr;
+}
+
+// A timer trigger's Tick is work of its own: the level goes on ticking it
+// after its first frame, so its count-down runs out and switches its target.
+TEST_F(LevelTest, ATimerTriggerIsTickedOnEveryFrameUntilItFires) {
+    KViewport viewport;
+    ASSERT_EQ(m_pLevel->AddKViewport(&viewport), 0);
+    KLevelTestActor* lamp = Spawn();
+    auto* timer = static_cast<KTimerTriggerActor*>(
+        m_pLevel->SpawnKActor(KRUNTIME_CLASS(KTimerTriggerActor), KVector3{}, KRotation{}, 1, 1, 0));
+    ASSERT_TRUE(lamp && timer);
+    auto* data = static_cast<KTriggerActorData*>(KObject::CreateObject(KRUNTIME_CLASS(KTriggerActorData)));
+    data->m_strActorName = lamp->m_ActorName;
+    data->m_pTargetActor = lamp;
+    timer->m_vecpTriggerActorData.PushBack(data);
+    timer->m_duCountDownTime = 5.0;
+    timer->Enable(1);
+    m_pLevel->Tick(2.0);
+    m_pLevel->Tick(2.0);
+    EXPECT_EQ(timer->m_bNoOwnTick, 0);
+    EXPECT_TRUE(lamp->m_vecnSwitches.empty());
+    m_pLevel->Tick(2.0);  // 6 s in
+    EXPECT_EQ(lamp->m_vecnSwitches, (std::vector<int>{1}));
     m_pLevel->m_vecpViewport.Resize(0);
     m_pLevel->m_pViewport = nullptr;
 }
