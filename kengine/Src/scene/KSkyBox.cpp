@@ -483,7 +483,9 @@ int KSkyBox::Render(KViewport* viewport, KWeatherController* weather, int32_t us
         board->SetPosition(m_vSunDir * 2000.0f);
         board->SetRotation(viewport->m_Rot);
         board->m_bEnableBlendColor = 1;
-        board->m_BlendColor = m_SunMoonColor.ToARGB();
+        // An actor's blend colour is a colour word: alpha in the low byte.
+        board->m_BlendColor =
+            WeatherColor(m_SunMoonColor.r, m_SunMoonColor.g, m_SunMoonColor.b, m_SunMoonColor.a);
         board->m_byAlphaLevel = sm.a;
         r->SetFogState(0, &black, 0.0f, 0.0f);
         if (useQuery) r->SetOcclusionQueryStep(0);
