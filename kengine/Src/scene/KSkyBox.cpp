@@ -67,54 +67,102 @@ void KSkyBoxMaterialAttr::class_PropertiesSetup() {
 }
 
 // The change callbacks: each runs the one operation for the edited member.
-namespace {
-void AssignStarMeshCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->AssignStarMesh(); }
-void SetStarMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetStarMaterial(); }
-void AssignAtmosphereMeshCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->AssignAtmosphereMesh(); }
-void SetAtmosphereMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetAtmosphereMaterial(); }
-void AssignSceneMeshCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->AssignSceneMesh(); }
-void SetSunMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetSunMaterial(); }
-void SetMoonMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetMoonMaterial(); }
-void SetSunShineMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetSunShineMaterial(); }
-void SetMoonShineMaterialCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->SetMoonShineMaterial(); }
-void SetDayNightTimeCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->UpdateDayNightMidTime(); }
-void SetWorldTransformCallBack(KObject* sky) { static_cast<KSkyBox*>(sky)->UpdateWorldTransform(); }
-}  // namespace
+void KSkyBox::AssignStarMeshCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->AssignStarMesh();
+    K_GUARD_END(u"KSkyBox::AssignStarMeshCallBack")
+}
+void KSkyBox::SetStarMaterialCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->SetStarMaterial();
+    K_GUARD_END(u"KSkyBox::SetStarMaterialCallBack")
+}
+void KSkyBox::AssignAtmosphereMeshCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->AssignAtmosphereMesh();
+    K_GUARD_END(u"KSkyBox::AssignAtmosphereMeshCallBack")
+}
+void KSkyBox::SetAtmosphereMaterialCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->SetAtmosphereMaterial();
+    K_GUARD_END(u"KSkyBox::SetAtmosphereMaterialCallBack")
+}
+void KSkyBox::AssignSceneMeshCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->AssignSceneMesh();
+    K_GUARD_END(u"KSkyBox::AssignSceneMeshCallBack")
+}
+void KSkyBox::SetSunMaterialCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->SetSunMaterial();
+    K_GUARD_END(u"KSkyBox::SetSunMaterialCallBack")
+}
+void KSkyBox::SetMoonMaterialCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->SetMoonMaterial();
+    K_GUARD_END(u"KSkyBox::SetMoonMaterialCallBack")
+}
+void KSkyBox::SetSunShineMaterialCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->SetSunShineMaterial();
+    K_GUARD_END(u"KSkyBox::SetSunShineMaterialCallBack")
+}
+void KSkyBox::SetMoonShineMaterialCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->SetMoonShineMaterial();
+    K_GUARD_END(u"KSkyBox::SetMoonShineMaterialCallBack")
+}
+void KSkyBox::SetDayNightTimeCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->UpdateDayNightMidTime();
+    K_GUARD_END(u"KSkyBox::SetDayNightTimeCallBack")
+}
+void KSkyBox::SetWorldTransformCallBack(KObject* sky) {
+    K_GUARD_BEGIN
+    static_cast<KSkyBox*>(sky)->UpdateWorldTransform();
+    K_GUARD_END(u"KSkyBox::SetWorldTransformCallBack")
+}
 
 void KSkyBox::class_PropertiesSetup() {
     K_GUARD_BEGIN
     K_PROPERTY(KSkyBox, m_bUseStar, u"Use star", CLASSVAR_BOOL, u"Star");
-    K_PROPERTY_CB(KSkyBox, m_strStarPkgName, u"Star mesh", CLASSVAR_STATICMESHREF, u"Star", AssignStarMeshCallBack);
-    K_PROPERTY_CB(KSkyBox, m_strStarMaterialName, u"Star material", CLASSVAR_STRING, u"Star", SetStarMaterialCallBack);
+    K_PROPERTY_CB(KSkyBox, m_strStarPkgName, u"Star mesh", CLASSVAR_STATICMESHREF, u"Star",
+                  &KSkyBox::AssignStarMeshCallBack);
+    K_PROPERTY_CB(KSkyBox, m_strStarMaterialName, u"Star material", CLASSVAR_STRING, u"Star",
+                  &KSkyBox::SetStarMaterialCallBack);
     K_PROPERTY(KSkyBox, m_bUseAtmosphere, u"Use atmosphere", CLASSVAR_BOOL, u"Atmosphere");
     K_PROPERTY_CB(KSkyBox, m_strAtmospherePkgName, u"Atmosphere mesh", CLASSVAR_STATICMESHREF, u"Atmosphere",
-                  AssignAtmosphereMeshCallBack);
+                  &KSkyBox::AssignAtmosphereMeshCallBack);
     K_PROPERTY_CB(KSkyBox, m_strAtmosphereMaterialName, u"Atmosphere material", CLASSVAR_STRING, u"Atmosphere",
-                  SetAtmosphereMaterialCallBack);
+                  &KSkyBox::SetAtmosphereMaterialCallBack);
     K_PROPERTY(KSkyBox, m_bUseScene, u"Use scenery", CLASSVAR_BOOL, u"Scenery");
     K_PROPERTY_CB(KSkyBox, m_strScenePkgName, u"Scenery mesh", CLASSVAR_STATICMESHREF, u"Scenery",
-                  AssignSceneMeshCallBack);
+                  &KSkyBox::AssignSceneMeshCallBack);
     K_PROPERTY_VECTOR(KSkyBox, m_vecbMaterialAttr, u"KSkyBoxMaterialAttr", u"Scenery materials", u"Scenery");
     K_PROPERTY(KSkyBox, m_bUseSunMoon, u"Use sun and moon", CLASSVAR_BOOL, u"Sun and moon");
     K_PROPERTY_CB(KSkyBox, m_strSunMaterialName, u"Sun material", CLASSVAR_STRING, u"Sun and moon",
-                  SetSunMaterialCallBack);
+                  &KSkyBox::SetSunMaterialCallBack);
     K_PROPERTY_CB(KSkyBox, m_strMoonMaterialName, u"Moon material", CLASSVAR_STRING, u"Sun and moon",
-                  SetMoonMaterialCallBack);
+                  &KSkyBox::SetMoonMaterialCallBack);
     K_PROPERTY(KSkyBox, m_fSunScale, u"Sun scale", CLASSVAR_FLOAT, u"Sun and moon");
     K_PROPERTY(KSkyBox, m_fMoonScale, u"Moon scale", CLASSVAR_FLOAT, u"Sun and moon");
     K_PROPERTY_CB(KSkyBox, m_strSunShineMaterialName, u"Sun shine material", CLASSVAR_STRING, u"Shine",
-                  SetSunShineMaterialCallBack);
+                  &KSkyBox::SetSunShineMaterialCallBack);
     K_PROPERTY_CB(KSkyBox, m_strMoonShineMaterialName, u"Moon shine material", CLASSVAR_STRING, u"Shine",
-                  SetMoonShineMaterialCallBack);
+                  &KSkyBox::SetMoonShineMaterialCallBack);
     K_PROPERTY(KSkyBox, m_vSunShineScale, u"Sun shine scale", CLASSVAR_VECTOR3, u"Shine");
     K_PROPERTY(KSkyBox, m_vMoonShineScale, u"Moon shine scale", CLASSVAR_VECTOR3, u"Shine");
     K_PROPERTY(KSkyBox, m_fMoonShineDecay, u"Moon shine decay", CLASSVAR_FLOAT, u"Shine");
-    K_PROPERTY_CB(KSkyBox, m_fNight2DayStartTime, u"Dawn start", CLASSVAR_FLOAT, u"Time", SetDayNightTimeCallBack);
-    K_PROPERTY_CB(KSkyBox, m_fNight2DayEndTime, u"Dawn end", CLASSVAR_FLOAT, u"Time", SetDayNightTimeCallBack);
-    K_PROPERTY_CB(KSkyBox, m_fDay2NightStartTime, u"Dusk start", CLASSVAR_FLOAT, u"Time", SetDayNightTimeCallBack);
-    K_PROPERTY_CB(KSkyBox, m_fDay2NightEndTime, u"Dusk end", CLASSVAR_FLOAT, u"Time", SetDayNightTimeCallBack);
-    K_PROPERTY_CB(KSkyBox, m_vScale, u"Scale", CLASSVAR_VECTOR3, u"Sky", SetWorldTransformCallBack);
-    K_PROPERTY_CB(KSkyBox, m_fHeight, u"Height", CLASSVAR_FLOAT, u"Sky", SetWorldTransformCallBack);
+    K_PROPERTY_CB(KSkyBox, m_fNight2DayStartTime, u"Dawn start", CLASSVAR_FLOAT, u"Time",
+                  &KSkyBox::SetDayNightTimeCallBack);
+    K_PROPERTY_CB(KSkyBox, m_fNight2DayEndTime, u"Dawn end", CLASSVAR_FLOAT, u"Time",
+                  &KSkyBox::SetDayNightTimeCallBack);
+    K_PROPERTY_CB(KSkyBox, m_fDay2NightStartTime, u"Dusk start", CLASSVAR_FLOAT, u"Time",
+                  &KSkyBox::SetDayNightTimeCallBack);
+    K_PROPERTY_CB(KSkyBox, m_fDay2NightEndTime, u"Dusk end", CLASSVAR_FLOAT, u"Time",
+                  &KSkyBox::SetDayNightTimeCallBack);
+    K_PROPERTY_CB(KSkyBox, m_vScale, u"Scale", CLASSVAR_VECTOR3, u"Sky", &KSkyBox::SetWorldTransformCallBack);
+    K_PROPERTY_CB(KSkyBox, m_fHeight, u"Height", CLASSVAR_FLOAT, u"Sky", &KSkyBox::SetWorldTransformCallBack);
     K_GUARD_END(u"KSkyBox::class_PropertiesSetup")
 }
 
@@ -196,40 +244,49 @@ void KSkyBox::Destroy() {
 }
 
 void KSkyBox::AssignStarMesh() {
+    K_GUARD_BEGIN
     if (SkyBoxIsNoneName(m_strStarPkgName)) {
         m_bUseStar = 0;
         return;
     }
     if (m_pStarMeshProp) m_pStarMeshProp->SetFullPkgName(m_strStarPkgName);
+    K_GUARD_END(u"KSkyBox::AssignStarMesh")
 }
 
 void KSkyBox::SetStarMaterial() {
+    K_GUARD_BEGIN
     // The mesh name decides: a star material of "NONE" keeps the layer.
     if (SkyBoxIsNoneName(m_strStarPkgName)) {
         m_bUseStar = 0;
         return;
     }
     if (m_pStarMaterialProp) m_pStarMaterialProp->SetFullPkgName(m_strStarMaterialName);
+    K_GUARD_END(u"KSkyBox::SetStarMaterial")
 }
 
 void KSkyBox::AssignAtmosphereMesh() {
+    K_GUARD_BEGIN
     if (SkyBoxIsNoneName(m_strAtmospherePkgName)) {
         m_bUseAtmosphere = 0;
         return;
     }
     if (m_pAtmosphereMeshProp) m_pAtmosphereMeshProp->SetFullPkgName(m_strAtmospherePkgName);
+    K_GUARD_END(u"KSkyBox::AssignAtmosphereMesh")
 }
 
 void KSkyBox::SetAtmosphereMaterial() {
+    K_GUARD_BEGIN
     if (SkyBoxIsNoneName(m_strAtmosphereMaterialName)) {
         m_bUseAtmosphere = 0;
         return;
     }
     if (m_pAtmosphereMaterialProp) m_pAtmosphereMaterialProp->SetFullPkgName(m_strAtmosphereMaterialName);
     m_bUseAtmosphere = 1;
+    K_GUARD_END(u"KSkyBox::SetAtmosphereMaterial")
 }
 
 void KSkyBox::AssignSceneMesh() {
+    K_GUARD_BEGIN
     if (SkyBoxIsNoneName(m_strScenePkgName)) {
         m_bUseScene = 0;
         return;
@@ -252,22 +309,31 @@ void KSkyBox::AssignSceneMesh() {
         if (attr) m_vecbMaterialAttr.PushBack(attr);
     }
     m_bUseScene = 1;
+    K_GUARD_END(u"KSkyBox::AssignSceneMesh")
 }
 
 void KSkyBox::SetSunMaterial() {
+    K_GUARD_BEGIN
     if (SkyBoxIsNoneName(m_strSunMaterialName)) m_bUseSunMoon = 0;
+    K_GUARD_END(u"KSkyBox::SetSunMaterial")
 }
 
 void KSkyBox::SetMoonMaterial() {
+    K_GUARD_BEGIN
     if (SkyBoxIsNoneName(m_strMoonMaterialName)) m_bUseSunMoon = 0;
+    K_GUARD_END(u"KSkyBox::SetMoonMaterial")
 }
 
 void KSkyBox::SetSunShineMaterial() {
+    K_GUARD_BEGIN
     if (SkyBoxIsNoneName(m_strSunShineMaterialName)) m_bUseSunMoon = 0;
+    K_GUARD_END(u"KSkyBox::SetSunShineMaterial")
 }
 
 void KSkyBox::SetMoonShineMaterial() {
+    K_GUARD_BEGIN
     if (SkyBoxIsNoneName(m_strMoonShineMaterialName)) m_bUseSunMoon = 0;
+    K_GUARD_END(u"KSkyBox::SetMoonShineMaterial")
 }
 
 void KSkyBox::UpdateDayNightMidTime() {
@@ -276,11 +342,13 @@ void KSkyBox::UpdateDayNightMidTime() {
 }
 
 void KSkyBox::UpdateWorldTransform() {
+    K_GUARD_BEGIN
     m_matWorld.SetIdentity();
     m_matWorld.m[0][0] = m_vScale.x;
     m_matWorld.m[1][1] = m_vScale.y;
     m_matWorld.m[2][2] = m_vScale.z;
     m_matWorld.m[3][2] = m_fHeight;
+    K_GUARD_END(u"KSkyBox::UpdateWorldTransform")
 }
 
 int KSkyBox::SaveSkyBoxData(CKArchive* archive) {
@@ -399,12 +467,14 @@ KSkyBox::SSunMoon KSkyBox::ComputeSunMoon(float t) const {
 }
 
 void KSkyBox::SetSkyBlendColor(uint32_t color, float alpha) {
+    K_GUARD_BEGIN
     const auto channel = [&](uint32_t c) {
         return uint8_t(std::clamp(float(c) + (255.0f - float(c)) * (1.0f - alpha), 0.0f, 255.0f));
     };
     // The weather's colour word: red, green and blue in bytes 1 to 3.
     m_SkyBlendColor = KColor(uint8_t(std::clamp(alpha * 255.0f, 0.0f, 255.0f)), channel(WeatherColorByte(color, 1)),
                              channel(WeatherColorByte(color, 2)), channel(WeatherColorByte(color, 3)));
+    K_GUARD_END(u"KSkyBox::SetSkyBlendColor")
 }
 
 uint8_t KSkyBox::DecayAlpha(uint8_t b, int32_t index) {
@@ -483,7 +553,9 @@ int KSkyBox::Render(KViewport* viewport, KWeatherController* weather, int32_t us
         board->SetPosition(m_vSunDir * 2000.0f);
         board->SetRotation(viewport->m_Rot);
         board->m_bEnableBlendColor = 1;
-        board->m_BlendColor = m_SunMoonColor.ToARGB();
+        // An actor's blend colour is a colour word: alpha in the low byte.
+        board->m_BlendColor =
+            WeatherColor(m_SunMoonColor.r, m_SunMoonColor.g, m_SunMoonColor.b, m_SunMoonColor.a);
         board->m_byAlphaLevel = sm.a;
         r->SetFogState(0, &black, 0.0f, 0.0f);
         if (useQuery) r->SetOcclusionQueryStep(0);

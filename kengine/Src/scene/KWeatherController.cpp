@@ -379,7 +379,9 @@ KWeatherTimeSlot* KWeatherController::StaticSlot() {
 }
 
 int32_t KWeatherController::GetNextTimeSlot() const {
+    K_GUARD_BEGIN
     return m_nCurrentTimeSlot + 1 >= m_vcepFlowTimeSlot.Count() ? 0 : m_nCurrentTimeSlot + 1;
+    K_GUARD_END(u"KWeatherController::GetNextTimeSlot")
 }
 
 float KWeatherController::SlotFraction(float hour) const {
@@ -588,8 +590,10 @@ void KWeatherController::BuildWeatherBlendingTable() {
 }
 
 void KWeatherController::BuildWeatherBlendingTableCallBack() {
+    K_GUARD_BEGIN
     BuildWeatherBlendingTable();
     PreWeatherEffectBlendingTable();
+    K_GUARD_END(u"KWeatherController::BuildWeatherBlendingTableCallBack")
 }
 
 void KWeatherController::PreWeatherEffectBlendingTable() {
@@ -781,10 +785,12 @@ void KWeatherController::TickSunLight(double dt, uint8_t staticScene) {
 }
 
 KVector3 KWeatherController::GetSunDir(KVector3& out) const {
+    K_GUARD_BEGIN
     const KVector3 d{-m_vSunLightDir.x, -m_vSunLightDir.y, -m_vSunLightDir.z};
     const float len = d.Length();
     out = len > 0.0f ? d * (1.0f / len) : KVector3{0.0f, 0.0f, 1.0f};
     return out;
+    K_GUARD_END(u"KWeatherController::GetSunDir")
 }
 
 // --- value selection ------------------------------------------------------------------------------
@@ -846,37 +852,47 @@ T WeatherSelect(KWeatherController& w, KWeatherTimeSlot* stat, KWeatherTimeSlot*
     }
 
 int32_t KWeatherController::GetShadowAlpha() {
+    K_GUARD_BEGIN
     KWeatherTimeSlot* c = CurrentSlot();
     return WeatherSelect<int32_t>(*this, StaticSlot(), c, CurrentEntry(), c && c->m_bBlending,
                                   &KWeatherTimeSlot::m_nShadowAlpha, &SWeatherBlendEntry::nShadowAlpha, 255);
+    K_GUARD_END(u"KWeatherController::GetShadowAlpha")
 }
 
 int32_t KWeatherController::GetSkyFlare() {
+    K_GUARD_BEGIN
     if (!m_bFlowTime) return StaticSlot() ? StaticSlot()->m_bFlare : 0;
     if (ActiveEffectCount() > 0) return 0;
     return CurrentSlot() ? CurrentSlot()->m_bFlare : 0;
+    K_GUARD_END(u"KWeatherController::GetSkyFlare")
 }
 
 uint32_t KWeatherController::GetSkyColor(uint32_t& out) {
+    K_GUARD_BEGIN
     KORVANS_WEATHER_COLOR_AVG(SkyColor)
     KWeatherTimeSlot* c = CurrentSlot();
     return out = WeatherSelect<uint32_t>(*this, StaticSlot(), c, CurrentEntry(), c && c->m_bBlending,
                                          &KWeatherTimeSlot::m_oSkyColor, &SWeatherBlendEntry::SkyColor, 0xFFFFFFFFu);
+    K_GUARD_END(u"KWeatherController::GetSkyColor")
 }
 
 float KWeatherController::GetSkyColorAlpha() {
+    K_GUARD_BEGIN
     KORVANS_WEATHER_FLOAT_AVG(fSkyColorAlpha)
     KWeatherTimeSlot* c = CurrentSlot();
     return WeatherSelect<float>(*this, StaticSlot(), c, CurrentEntry(), c && c->m_bBlending,
                                 &KWeatherTimeSlot::m_fSkyColorAlpha, &SWeatherBlendEntry::fSkyColorAlpha, 0.5f);
+    K_GUARD_END(u"KWeatherController::GetSkyColorAlpha")
 }
 
 #define KORVANS_WEATHER_SLOT_COLOR(Name, slotField, entryField, switchField)                                   \
     uint32_t KWeatherController::Name(uint32_t& out) {                                                       \
+        K_GUARD_BEGIN                                                                                        \
         KWeatherTimeSlot* c = CurrentSlot();                                                                 \
         return out = WeatherSelect<uint32_t>(*this, StaticSlot(), c, CurrentEntry(), c && c->switchField,    \
                                              &KWeatherTimeSlot::slotField, &SWeatherBlendEntry::entryField, \
                                              WeatherColor(0, 0, 0));                                         \
+        K_GUARD_END(u"KWeatherController::" #Name)                                                           \
     }
 
 KORVANS_WEATHER_SLOT_COLOR(GetEnvDiffuseColor, m_oDiffuseColor, DiffuseColor, m_bBlending)
@@ -885,32 +901,40 @@ KORVANS_WEATHER_SLOT_COLOR(GetEnvAmbientColor, m_oAmbientColor, AmbientColor, m_
 KORVANS_WEATHER_SLOT_COLOR(GetEnvStaticAmbientColor, m_oStaticAmbientColor, StaticAmbientColor, m_bBlending)
 
 int32_t KWeatherController::GetFogSwitch() {
+    K_GUARD_BEGIN
     if (!m_bFogPermitted) return 0;
     KWeatherTimeSlot* s = m_bFlowTime ? CurrentSlot() : StaticSlot();
     return s ? s->m_bFogEnable : 0;
+    K_GUARD_END(u"KWeatherController::GetFogSwitch")
 }
 
 uint32_t KWeatherController::GetFogColor(uint32_t& out) {
+    K_GUARD_BEGIN
     KORVANS_WEATHER_COLOR_AVG(FogColor)
     KWeatherTimeSlot* c = CurrentSlot();
     return out = WeatherSelect<uint32_t>(*this, StaticSlot(), c, CurrentEntry(), c && c->m_bFogEnable,
                                          &KWeatherTimeSlot::m_oFogColor, &SWeatherBlendEntry::FogColor, 0xFFFFFFFFu);
+    K_GUARD_END(u"KWeatherController::GetFogColor")
 }
 
 uint32_t KWeatherController::GetSkyFogColor(uint32_t& out) {
+    K_GUARD_BEGIN
     KORVANS_WEATHER_COLOR_AVG(SkyFogColor)
     KWeatherTimeSlot* c = CurrentSlot();
     return out = WeatherSelect<uint32_t>(*this, StaticSlot(), c, CurrentEntry(), c && c->m_bFogEnable,
                                          &KWeatherTimeSlot::m_oSkyFogColor, &SWeatherBlendEntry::SkyFogColor,
                                          0xFFFFFFFFu);
+    K_GUARD_END(u"KWeatherController::GetSkyFogColor")
 }
 
 #define KORVANS_WEATHER_FOG_FLOAT(Name, slotField, entryField, fallback)                                      \
     float KWeatherController::Name() {                                                                       \
+        K_GUARD_BEGIN                                                                                        \
         KORVANS_WEATHER_FLOAT_AVG(entryField)                                                                \
         KWeatherTimeSlot* c = CurrentSlot();                                                                 \
         return WeatherSelect<float>(*this, StaticSlot(), c, CurrentEntry(), c && c->m_bFogEnable,            \
                                     &KWeatherTimeSlot::slotField, &SWeatherBlendEntry::entryField, fallback); \
+        K_GUARD_END(u"KWeatherController::" #Name)                                                           \
     }
 
 KORVANS_WEATHER_FOG_FLOAT(GetFogStart, m_fFogStart, fFogStart, 0.0f)
@@ -920,10 +944,12 @@ KORVANS_WEATHER_FOG_FLOAT(GetSkyFogEnd, m_fSkyFogEnd, fSkyFogEnd, 1000.0f)
 
 #define KORVANS_WEATHER_GLOW(Name, slotField, entryField, fallback)              \
     float KWeatherController::Name() {                                          \
+        K_GUARD_BEGIN                                                           \
         if (!m_bFlowTime) return StaticSlot() ? StaticSlot()->slotField : fallback; \
         const SWeatherBlendEntry* e = CurrentEntry();                           \
         if (e) return e->entryField;                                            \
         return CurrentSlot() ? CurrentSlot()->slotField : fallback;             \
+        K_GUARD_END(u"KWeatherController::" #Name)                              \
     }
 
 KORVANS_WEATHER_GLOW(GetGlowBright, m_fGlowBright, fGlowBright, 1.6f)
@@ -936,7 +962,11 @@ KORVANS_WEATHER_GLOW(GetGlowThreshold, m_fGlowThreshold, fGlowThreshold, 0.4f)
 #undef KORVANS_WEATHER_FOG_FLOAT
 #undef KORVANS_WEATHER_GLOW
 
-float KWeatherController::GetStaticTime() { return StaticSlot() ? float(StaticSlot()->m_nStartHour) : 0.0f; }
+float KWeatherController::GetStaticTime() {
+    K_GUARD_BEGIN
+    return StaticSlot() ? float(StaticSlot()->m_nStartHour) : 0.0f;
+    K_GUARD_END(u"KWeatherController::GetStaticTime")
+}
 
 // --- the weather record -----------------------------------------------------------------------------
 

@@ -80,6 +80,20 @@ public:
     // Scale by m_vScale, then up by m_fHeight.
     void UpdateWorldTransform();
 
+    // Change callbacks of the reflected members, run by the property
+    // registry after an edit; each runs the one operation of its member.
+    static void AssignStarMeshCallBack(KObject* sky);
+    static void SetStarMaterialCallBack(KObject* sky);
+    static void AssignAtmosphereMeshCallBack(KObject* sky);
+    static void SetAtmosphereMaterialCallBack(KObject* sky);
+    static void AssignSceneMeshCallBack(KObject* sky);
+    static void SetSunMaterialCallBack(KObject* sky);
+    static void SetMoonMaterialCallBack(KObject* sky);
+    static void SetSunShineMaterialCallBack(KObject* sky);
+    static void SetMoonShineMaterialCallBack(KObject* sky);
+    static void SetDayNightTimeCallBack(KObject* sky);
+    static void SetWorldTransformCallBack(KObject* sky);
+
     int32_t m_bUseStar = 1;
     KBasicString m_strStarPkgName{u"SKY.002"};
     KBasicString m_strStarMaterialName;

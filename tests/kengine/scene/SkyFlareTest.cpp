@@ -146,6 +146,35 @@ TEST_F(SkyBoxDrawTest, TheSkyFogKeepsTheWeathersColourWordsChannels) {
     weather->Destroy();
 }
 
+// The sun and moon board takes the visibility as its blend colour's alpha:
+// an actor's blend colour is a colour word (alpha in the low byte), so the
+// board stays white and fades, and is never tinted.
+TEST_F(SkyBoxDrawTest, TheSunBoardFadesWhiteThroughItsBlendColoursAlphaByte) {
+    SceneTestRenderer renderer;
+    auto* sky = static_cast<KSkyBox*>(KObject::CreateObject(KRUNTIME_CLASS(KSkyBox)));
+    auto* weather = static_cast<KWeatherController*>(KObject::CreateObject(KRUNTIME_CLASS(KWeatherController)));
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(weather, nullptr);
+    ASSERT_NE(sky->m_pSunMoonActor, nullptr);
+    weather->SetupTimeSlotDefaultProperty();
+    weather->m_bFlowTime = 0;  // the hour is static slot 0's start hour
+    KWeatherTimeSlot& slot = *weather->m_vcepStaticTimeSlot[0];
+    const struct {
+        int32_t hour;
+        uint8_t a;
+    } cases[] = {{0, 255}, {6, 0}, {7, 212}, {17, 212}, {12, 255}};
+    for (const auto& c : cases) {
+        sky->m_bUseSunMoon = 1;  // the sample board may lack its material here
+        slot.m_nStartHour = c.hour;
+        sky->Render(&m_Viewport, weather, 0);
+        EXPECT_EQ(sky->m_pSunMoonActor->m_byAlphaLevel, c.a) << c.hour;
+        EXPECT_EQ(sky->m_pSunMoonActor->m_BlendColor, WeatherColor(255, 255, 255, c.a)) << c.hour;
+        EXPECT_EQ(sky->m_pSunMoonActor->m_bEnableBlendColor, 1) << c.hour;
+    }
+    sky->Destroy();
+    weather->Destroy();
+}
+
 class LensFlareTest : public SkyBoxDrawTest {};
 
 TEST_F(LensFlareTest, InitMakesTheTenDefaultSpots) {
