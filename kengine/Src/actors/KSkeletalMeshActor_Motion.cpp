@@ -684,10 +684,11 @@ int KSkeletalMeshActor::CheckMotionExistence(const KBasicString& name) {
     K_GUARD_END(u"KSkeletalMeshActor::CheckMotionExistence")
 }
 
-void KSkeletalMeshActor::SetDefaultMotion(const KBasicString& name, double trackTime) {
+int KSkeletalMeshActor::SetDefaultMotion(const KBasicString& name, double trackTime) {
     K_GUARD_BEGIN
     m_strDefaultMotion = CheckMotionExistence(name) ? name : KBasicString(u"W0ID01");
     m_dDefaultTrackTime = trackTime;
+    return 0;
     K_GUARD_END(u"KSkeletalMeshActor::SetDefaultMotion")
 }
 

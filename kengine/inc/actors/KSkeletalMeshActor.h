@@ -298,7 +298,9 @@ public:
     // 1 when name is a motion of the loaded animation, or while the
     // resources are not yet possessed (a name given early is accepted).
     int CheckMotionExistence(const KBasicString& name);
-    void SetDefaultMotion(const KBasicString& name, double trackTime);
+    // Stores name (or "W0ID01" when the animation lacks it) as the idle
+    // motion with its track time; 0 once stored (the store refuses nothing).
+    int SetDefaultMotion(const KBasicString& name, double trackTime);
     // Plays name once (without ending the running play motion).
     int SetPlayMotion(const KBasicString& name, double trackTime, uint8_t blend, float blendTime);
 

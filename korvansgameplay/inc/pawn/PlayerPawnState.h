@@ -20,8 +20,6 @@ class KActor;
 class KEmitterActor;
 
 struct SPlayerPawnState {
-    // 1: revive-skill confirmation.
-    int32_t m_nReviveSkillConfirm = 0;
     // 5: face blink.
     double m_dBlinkCountdown = 0.0;
     float m_fBlinkMinPause = 2.0f;

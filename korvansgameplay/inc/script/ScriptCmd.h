@@ -100,6 +100,9 @@ public:
     static void Write(KBasicString& line, float value);
     static void Write(KBasicString& line, const KBasicString& text);
     static void WriteBoolWord(KBasicString& line, int32_t value);
+    // The finished line: without the separators an empty last value left
+    // at its end (a line never ends in a space).
+    static KBasicString EndScriptLine(const KBasicString& line);
     // A display text token: a non-zero number is a script-string id (its
     // text looked up), any other non-empty token other than "0" the text
     // itself, stored under a script-string id (one id per distinct text

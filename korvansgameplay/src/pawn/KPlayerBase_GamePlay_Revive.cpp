@@ -122,7 +122,9 @@ int KPlayerBase::S2CReviverRes(CMessageReader& message) {
     case 1: ShowPlayerText(*this, 12007); break;
     case 2: ShowPlayerText(*this, 12013); break;
     case 3:
-        if (PawnState().m_nReviveSkillConfirm == 0) {
+        // Refused only while no revive offer waits for the player's answer
+        // (that answer sends its own 42/9).
+        if (PawnState().m_bReviveAsked == 0) {
             CMessageWriter refuse;
             WriteProtoHeader(refuse, eDestServerType_Game, kSkillMainType, 9);
             refuse.WriteU8(0);

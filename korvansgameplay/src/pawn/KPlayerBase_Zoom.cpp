@@ -48,11 +48,10 @@ void ZoomCloseUp(const KActor& target, KRotation facing, KRotation& outRot, KVec
 // (over the seconds, or at once for 0) to a close-up in front of the
 // target's box centre, seen from the target's facing or from the main
 // player's turned half a turn; all players are hidden. A null or
-// non-pawn target is a fatal error.
+// non-pawn target changes nothing, with a log line (docs/warps.md).
 void KPlayerBase::StartZoomIn(KActor* target, int32_t useTargetFacing, float blendSeconds, int32_t saveCamera) {
     K_GUARD_BEGIN
-    // A target that is no pawn changes nothing (a script's error must not
-    // end the game).
+    // A target that is no pawn changes nothing (docs/warps.md).
     if (!IsZoomTarget(target)) {
         LogBadZoomTarget(u"KPlayerBase::StartZoomIn");
         return;

@@ -125,7 +125,7 @@ KBasicString KScriptMMSpawnActor::ToScript(int32_t useStringIds) {
     Write(line, m_strScriptName_B);
     Write(line, m_strScriptName_C);
     Write(line, int32_t(m_bRelate ? 1 : 0));
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMMSpawnActor::ToScript")
 }
 
@@ -172,7 +172,7 @@ KBasicString KScriptMMRemovActor::ToScript(int32_t useStringIds) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMMRemovActor::ToScript")
 }
 
@@ -218,7 +218,7 @@ KBasicString KScriptMMJumpToScript::ToScript(int32_t useStringIds) {
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     Write(line, int32_t(m_unRandomNum));
     Write(line, m_strScriptName);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMMJumpToScript::ToScript")
 }
 
@@ -266,7 +266,7 @@ KBasicString KScriptMMSetActorDefaultMotionAndRunRate::ToScript(int32_t useStrin
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     Write(line, m_strMotionName);
     Write(line, m_fSpeed);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMMSetActorDefaultMotionAndRunRate::ToScript")
 }
 
@@ -305,7 +305,7 @@ KBasicString KScriptMMSetActorCurrentSpeed::ToScript(int32_t useStringIds) {
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     Write(line, m_fSpeed);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMMSetActorCurrentSpeed::ToScript")
 }
 
@@ -344,7 +344,7 @@ KBasicString KScriptMMByTimeSetSpeed::ToScript(int32_t useStringIds) {
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     Write(line, m_fTime);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMMByTimeSetSpeed::ToScript")
 }
 
@@ -382,7 +382,7 @@ KBasicString KScriptMMSetActorGravityState::ToScript(int32_t useStringIds) {
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     WriteBoolWord(line, m_bGravity);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMMSetActorGravityState::ToScript")
 }
 
@@ -421,7 +421,7 @@ KBasicString KScriptMMSetActorSpeak::ToScript(int32_t useStringIds) {
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     WriteScriptText(line, useStringIds, m_nMsgID, m_strMsg);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMMSetActorSpeak::ToScript")
 }
 
@@ -493,7 +493,7 @@ KBasicString KScriptMMSetActorMoveTo::ToScript(int32_t useStringIds) {
     Write(line, m_vTargetPos.z);
     WriteScriptText(line, useStringIds, m_nActorNameBID, m_strActorNameB);
     WriteBoolWord(line, m_bNow);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMMSetActorMoveTo::ToScript")
 }
 
@@ -541,12 +541,12 @@ KBasicString KScriptMMSetActorTurnTo::ToScript(int32_t useStringIds) {
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nActorNameID, m_strActorName);
     Write(line, m_nType);
-    if (m_nType == 1) return line;
+    if (m_nType == 1) return EndScriptLine(line);
     Write(line, m_vTargetPos.x);
     Write(line, m_vTargetPos.y);
     Write(line, m_vTargetPos.z);
     if (m_nType != 0) WriteScriptText(line, useStringIds, m_nActorNameBID, m_strActorNameB);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMMSetActorTurnTo::ToScript")
 }
 

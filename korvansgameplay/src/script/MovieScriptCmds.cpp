@@ -80,7 +80,7 @@ KBasicString KScriptMovieMode::ToScript(int32_t) {
         Write(line, int32_t(m_bIsAboutTeam ? 1 : 0));
         Write(line, int32_t(m_bIsCanBeCancel ? 1 : 0));
     }
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMovieMode::ToScript")
 }
 
@@ -135,7 +135,7 @@ KBasicString KScriptMovieSpeak::ToScript(int32_t useStringIds) {
     if (m_nType == 1) Write(line, m_bWaitInput);
     Write(line, m_fMsgKeepTime);
     WriteScriptText(line, useStringIds, m_nMsgID, m_strMsg);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMovieSpeak::ToScript")
 }
 
@@ -199,7 +199,7 @@ KBasicString KScriptMovieTxt::ToScript(int32_t useStringIds) {
     Write(line, m_fStartY);
     Write(line, m_bWaitInput);
     WriteScriptText(line, useStringIds, m_nMsgID, m_strMsg);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMovieTxt::ToScript")
 }
 
@@ -247,7 +247,7 @@ KBasicString KScriptSpeak::ToScript(int32_t useStringIds) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteScriptText(line, useStringIds, m_nMsgID, m_strMsg);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptSpeak::ToScript")
 }
 
@@ -293,7 +293,7 @@ KBasicString KScriptMovieFunction::ToScript(int32_t) {
     Write(line, m_nType);
     Write(line, m_fShowWordTime);
     for (uint8_t value : {m_A, m_R, m_G, m_B, m_AColorShift}) Write(line, int32_t(value));
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMovieFunction::ToScript")
 }
 
@@ -366,7 +366,7 @@ KBasicString KScriptGuideTip::ToScript(int32_t useStringIds) {
     Write(line, m_nInfo);
     Write(line, m_nShowType);
     WriteScriptText(line, useStringIds, m_nTitleID, m_strTitle);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptGuideTip::ToScript")
 }
 
@@ -407,7 +407,7 @@ KBasicString KScriptJumpByGuideTip::ToScript(int32_t) {
     Write(line, m_nCheckType);
     Write(line, m_nType);
     Write(line, m_strScriptName);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptJumpByGuideTip::ToScript")
 }
 

@@ -82,7 +82,7 @@ KBasicString KScriptJumpToScript::ToScript(int32_t) {
     Write(line, m_strScriptName);
     Write(line, m_nLine);
     Write(line, m_nIsRunByManager);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptJumpToScript::ToScript")
 }
 
@@ -119,7 +119,7 @@ KBasicString KScriptReturn::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nReturnTimes);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptReturn::ToScript")
 }
 
@@ -150,7 +150,7 @@ KBasicString KScriptWaitEvent::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_eEvent);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptWaitEvent::ToScript")
 }
 
@@ -196,7 +196,7 @@ KBasicString KScriptTempScene::ToScript(int32_t) {
     KBasicString line = GetName();
     Write(line, m_nAction);
     Write(line, m_strSceneName);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptTempScene::ToScript")
 }
 

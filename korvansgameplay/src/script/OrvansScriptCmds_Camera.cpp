@@ -99,7 +99,7 @@ KBasicString KScriptCamera::ToScript(int32_t) {
     } else {
         Write(line, m_strPathName);
     }
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptCamera::ToScript")
 }
 
@@ -150,7 +150,7 @@ KBasicString KScriptCameraBlend::ToScript(int32_t) {
     WriteVector(line, m_vEye);
     WriteVector(line, m_vAt);
     Write(line, m_fBlendTime);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptCameraBlend::ToScript")
 }
 
@@ -202,7 +202,7 @@ KBasicString KScriptZoom::ToScript(int32_t) {
     Write(line, m_nFaceType);
     Write(line, m_fBlendTime);
     Write(line, static_cast<int32_t>(m_bBackupCamera ? 1 : 0));
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptZoom::ToScript")
 }
 
@@ -243,7 +243,7 @@ KBasicString KScriptCameraShader::ToScript(int32_t) {
     KBasicString line = GetName();
     Write(line, m_nShaderType);
     WriteBoolWord(line, m_bEnableCameraShader);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptCameraShader::ToScript")
 }
 

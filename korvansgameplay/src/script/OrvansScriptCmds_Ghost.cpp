@@ -115,7 +115,7 @@ KBasicString KScriptG_JumpToScript::ToScript(int32_t) {
     Write(line, m_fTimeRangeStart);
     Write(line, m_fTimeRangeEnd);
     Write(line, m_strScriptName);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_JumpToScript::ToScript")
 }
 
@@ -172,7 +172,7 @@ KBasicString KScriptG_WaitEvent::ToScript(int32_t) {
     Write(line, m_fTimer);
     Write(line, m_eEvent);
     Write(line, m_strScenePathName);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_WaitEvent::ToScript")
 }
 
@@ -206,7 +206,7 @@ KBasicString KScriptG_SetMarkBit::ToScript(int32_t) {
     KBasicString line = GetName();
     Write(line, m_nMarkBit);
     Write(line, m_bTrue ? 1 : 0);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_SetMarkBit::ToScript")
 }
 
@@ -269,7 +269,7 @@ KBasicString KScriptG_UseStack::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_UseStack::ToScript")
 }
 
@@ -328,12 +328,12 @@ KBasicString KScriptG_TurnTo::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_nType);
-    if (m_nType == 1) return line;
+    if (m_nType == 1) return EndScriptLine(line);
     Write(line, m_vTargetPos.x);
     Write(line, m_vTargetPos.y);
     Write(line, m_vTargetPos.z);
     if (m_nType != 0) Write(line, m_strActorNameB);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_TurnTo::ToScript")
 }
 
@@ -369,7 +369,7 @@ KBasicString KScriptG_SetCurrentSpeed::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fSpeed);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_SetCurrentSpeed::ToScript")
 }
 
@@ -397,7 +397,7 @@ KBasicString KScriptG_ByTimeSetSpeed::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTime);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_ByTimeSetSpeed::ToScript")
 }
 
@@ -424,7 +424,7 @@ KBasicString KScriptG_SetGravityState::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_bGravity ? 1 : 0);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_SetGravityState::ToScript")
 }
 
@@ -461,7 +461,7 @@ KBasicString KScriptG_SetDefMotionAndRunRate::ToScript(int32_t) {
     KBasicString line = GetName();
     Write(line, m_strMotionName);
     Write(line, m_fSpeed);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_SetDefMotionAndRunRate::ToScript")
 }
 
@@ -493,7 +493,7 @@ KBasicString KScriptG_SetDefaultMotion::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_strMotionName);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_SetDefaultMotion::ToScript")
 }
 
@@ -523,7 +523,7 @@ KBasicString KScriptG_SetShowOrHide::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_bShow ? 1 : 0);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_SetShowOrHide::ToScript")
 }
 

@@ -199,7 +199,7 @@ KBasicString KScriptG_MoveTo::ToScript(int32_t) {
     Write(line, m_fTimeRangeStart);
     Write(line, m_fTimeRangeShift);
     Write(line, m_fTimeRangeEnd);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_MoveTo::ToScript")
 }
 
@@ -251,7 +251,7 @@ KBasicString KScriptG_SetScenePathCrtlActor::ToScript(int32_t) {
     Write(line, m_strScenePathName);
     Write(line, m_bStartPlay ? 1 : 0);
     Write(line, m_bRepeat ? 1 : 0);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_SetScenePathCrtlActor::ToScript")
 }
 
@@ -323,7 +323,7 @@ KBasicString KScriptG_SetFollowWho::ToScript(int32_t useStringIds) {
     Write(line, m_vTargetPos.x);
     Write(line, m_vTargetPos.y);
     Write(line, m_vTargetPos.z);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_SetFollowWho::ToScript")
 }
 
@@ -408,7 +408,7 @@ KBasicString KScriptG_HappyTime::ToScript(int32_t) {
     Write(line, m_strMotionNameC);
     Write(line, m_strMotionNameD);
     Write(line, m_nType);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptG_HappyTime::ToScript")
 }
 

@@ -50,7 +50,7 @@ KBasicString KScriptPauseInput::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTime);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptPauseInput::ToScript")
 }
 
@@ -80,7 +80,7 @@ KBasicString KScriptPauseLoginMouse::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTime);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptPauseLoginMouse::ToScript")
 }
 
@@ -145,7 +145,7 @@ KBasicString KScriptMoveToForLogin::ToScript(int32_t) {
     Write(line, m_vTargetPos.x);
     Write(line, m_vTargetPos.y);
     Write(line, m_vTargetPos.z);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMoveToForLogin::ToScript")
 }
 
@@ -199,7 +199,7 @@ KBasicString KScriptSetBoundingBoxForLogin::ToScript(int32_t) {
     Write(line, m_fTime);
     Write(line, m_nType);
     Write(line, m_strBoneName);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptSetBoundingBoxForLogin::ToScript")
 }
 

@@ -86,7 +86,7 @@ KBasicString KScriptMoveTo::ToScript(int32_t) {
     Write(line, m_vTargetPos.x);
     Write(line, m_vTargetPos.y);
     Write(line, m_vTargetPos.z);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMoveTo::ToScript")
 }
 
@@ -159,7 +159,7 @@ KBasicString KScriptTurnTo::ToScript(int32_t) {
     }
     Write(line, m_fTime);
     Write(line, m_fTurnToTime);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptTurnTo::ToScript")
 }
 
@@ -207,7 +207,7 @@ KBasicString KScriptPlayMotion::ToScript(int32_t) {
     Write(line, m_strMotionName);
     WriteBoolWord(line, m_bBlending);
     Write(line, m_fBlendingTime);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptPlayMotion::ToScript")
 }
 
@@ -236,7 +236,7 @@ KBasicString KScriptHideAllPlayer::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     WriteBoolWord(line, m_bHideAllPlayer);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptHideAllPlayer::ToScript")
 }
 

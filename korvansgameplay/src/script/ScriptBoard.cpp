@@ -170,7 +170,7 @@ KBasicString KScriptBoard::ToScript(int32_t) {
     Write(line, m_fInDuration);
     Write(line, m_fLastDuration);
     Write(line, m_fOutDuration);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptBoard::ToScript")
 }
 

@@ -37,6 +37,14 @@ void KScriptCmd::Write(KBasicString& line, const KBasicString& text) {
 
 void KScriptCmd::WriteBoolWord(KBasicString& line, int32_t value) { line += value ? u" True" : u" False"; }
 
+KBasicString KScriptCmd::EndScriptLine(const KBasicString& line) {
+    K_GUARD_BEGIN
+    int32_t length = line.Length();
+    while (length > 0 && line[length - 1] == u' ') --length;
+    return length == line.Length() ? line : line.Mid(0, length);
+    K_GUARD_END(u"KScriptCmd::EndScriptLine")
+}
+
 void KScriptCmd::ReadScriptText(const KBasicString& token, int32_t& id, KBasicString& text) {
     K_GUARD_BEGIN
     id = ReadInt(token);

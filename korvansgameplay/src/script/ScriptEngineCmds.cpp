@@ -31,7 +31,7 @@ KBasicString KScriptTimer::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_fTimer);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptTimer::ToScript")
 }
 
@@ -94,7 +94,7 @@ KBasicString KScriptAudio::ToScript(int32_t) {
     Write(line, m_fFadeOutTime);
     Write(line, m_bRepeat);
     Write(line, m_bStopEnvironmentSound);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptAudio::ToScript")
 }
 
@@ -148,7 +148,7 @@ KBasicString KScriptMotionAudio::ToScript(int32_t) {
     K_GUARD_BEGIN
     KBasicString line = GetName();
     Write(line, m_bEnableMotionSound);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptMotionAudio::ToScript")
 }
 
@@ -189,7 +189,7 @@ KBasicString KScriptAudioVolumn::ToScript(int32_t) {
     KBasicString line = GetName();
     Write(line, m_bEnableAudioVolumn);
     Write(line, m_fVolumeFactor);
-    return line;
+    return EndScriptLine(line);
     K_GUARD_END(u"KScriptAudioVolumn::ToScript")
 }
 

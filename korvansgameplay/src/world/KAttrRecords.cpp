@@ -97,9 +97,8 @@ int KPCMotion::MotionCallBackFun(KObject* object) {
                                             u"KPCMotion::MotionCallBackFun: the record is held by no actor\n");
         return -1;
     }
-    motion->m_pActor->SetDefaultMotion(motion->m_oMotionAttr.strMotionName,
-                                       double(motion->m_oMotionAttr.fMotionTrackTime));
-    return 0;
+    return motion->m_pActor->SetDefaultMotion(motion->m_oMotionAttr.strMotionName,
+                                              double(motion->m_oMotionAttr.fMotionTrackTime));
     K_GUARD_END(u"KPCMotion::MotionCallBackFun")
 }
 

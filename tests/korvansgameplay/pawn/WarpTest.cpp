@@ -429,11 +429,17 @@ TEST_F(WarpTest, TheReviveOffersAndAnswers) {
         EXPECT_EQ(std::vector<uint16_t>(offer.vecButton.begin(), offer.vecButton.end()), c.buttons) << c.kind;
         EXPECT_EQ(std::vector<uint32_t>(offer.vecButtonText.begin(), offer.vecButtonText.end()), c.texts) << c.kind;
     }
-    // A refused revive skill (3) is answered only without a pending offer.
-    m_pMain->PawnState().m_nReviveSkillConfirm = 1;
+    // A refused revive skill (3) is answered only without a pending offer:
+    // while the server's revive offer waits, nothing is sent; once the
+    // player answered it (its own 42/9), the refusal goes out.
+    const uint8_t reviver[] = {'M', 0, 0, 0};
+    Sent().Clear();
+    ASSERT_EQ(m_pMain->S2CReviveSkillConfirm(MessageOver(reviver, int64_t(sizeof reviver))), 0);
     EXPECT_EQ(Warp(40, SWarpResultRecord{kMainId, 0, 3, 0}), 0);
     EXPECT_TRUE(Sent().Sent().empty());
-    m_pMain->PawnState().m_nReviveSkillConfirm = 0;
+    KPlayerBase::MessageDlgCallBack(m_pMain, 0, KPlayerBase::kReviveOfferBox, nullptr, 0);
+    EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 42, 9, {0, 0, 0, 0}}}));
+    Sent().Clear();
     EXPECT_EQ(Warp(40, SWarpResultRecord{kMainId, 0, 3, 0}), 0);
     EXPECT_EQ(Sent().Sent(), (std::vector<SSentGameMessage>{{3, 42, 9, {0, 0, 0, 0}}}));
     EXPECT_EQ(Warp(40, SWarpResultRecord{kMainId, 0, 1, 0}), 0);

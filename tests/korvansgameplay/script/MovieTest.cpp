@@ -267,7 +267,7 @@ TEST_F(MovieTest, EveryMovieKeywordReadsAndWritesItsLine) {
         {u"MovieMode", nullptr},
         {u"MovieSpeak 2 3.0 hello  world", u"MovieSpeak 2 3.000000 hello  world"},
         {u"MovieSpeak 1 1 3.0 hi", u"MovieSpeak 1 1 3.000000 hi"},
-        {u"MovieSpeak", u"MovieSpeak 0 0.000000 "},  // an empty text token
+        {u"MovieSpeak", u"MovieSpeak 0 0.000000"},  // an empty text token: no space at the end
         {u"MovieTxt 0.1 0.05 0.3 2.0 0.5 24 4 0 0.3 0 Far away",
          u"MovieTxt 0.100000 0.050000 0.300000 2.000000 0.500000 24 4 0.000000 0.300000 0 Far away"},
         {u"Speak Hello there", u"Speak Hello there"},
