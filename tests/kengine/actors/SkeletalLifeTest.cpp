@@ -150,6 +150,18 @@ protected:
         return a;
     }
     KSkeletalAnimation* Walk() { return env.Load<KSkeletalAnimation>(eResKind_SkeletalAnim, u"SKELANIM5000", u"WALK"); }
+    // Pads the animation with ten-frame motions up to 'count'; answers how
+    // many it had, for the test to cut it back.
+    static int32_t PadMotions(KSkeletalAnimation* walk, int32_t count) {
+        const int32_t own = walk->m_vecpMotionFrames.Count();
+        while (walk->m_vecpMotionFrames.Count() < count) {
+            auto* motion = static_cast<KMotionFrames*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFrames)));
+            motion->m_strName = u"EXTRA";
+            motion->m_wEndFrame = 10;
+            walk->m_vecpMotionFrames.PushBack(motion);
+        }
+        return own;
+    }
 
     KEngine engine;  // its build-step counter; outlives everything below
     RecordTestEnvironment env;
@@ -307,13 +319,7 @@ TEST_F(SkeletalLifeTest, SixtyOneBuildStepsRunPerFrameButASynchronousBuildIsNeve
 TEST_F(SkeletalLifeTest, SixtyMotionsBuildTheirAfterImageDataInTwoCalls) {
     KSkeletalAnimation* walk = Walk();
     ASSERT_NE(walk, nullptr);
-    const int32_t ownMotions = walk->m_vecpMotionFrames.Count();
-    while (walk->m_vecpMotionFrames.Count() < 60) {
-        auto* motion = static_cast<KMotionFrames*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFrames)));
-        motion->m_strName = u"EXTRA";
-        motion->m_wEndFrame = 10;
-        walk->m_vecpMotionFrames.PushBack(motion);
-    }
+    const int32_t ownMotions = PadMotions(walk, 60);
     KTestLifeActor* actor = MakeActor();
     actor->QueryResource();
     Step(actor, 0.1);
@@ -339,13 +345,7 @@ TEST_F(SkeletalLifeTest, SixtyMotionsBuildTheirAfterImageDataInTwoCalls) {
 TEST_F(SkeletalLifeTest, AChunkEndingOnTheLastMotionFinishesInTheNextCall) {
     KSkeletalAnimation* walk = Walk();
     ASSERT_NE(walk, nullptr);
-    const int32_t ownMotions = walk->m_vecpMotionFrames.Count();
-    while (walk->m_vecpMotionFrames.Count() < 41) {
-        auto* motion = static_cast<KMotionFrames*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFrames)));
-        motion->m_strName = u"EXTRA";
-        motion->m_wEndFrame = 10;
-        walk->m_vecpMotionFrames.PushBack(motion);
-    }
+    const int32_t ownMotions = PadMotions(walk, 41);
     KTestLifeActor* actor = MakeActor();
     actor->QueryResource();
     Step(actor, 0.1);

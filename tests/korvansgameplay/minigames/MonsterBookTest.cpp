@@ -69,6 +69,16 @@ protected:
         KOrvanMonsterCollectBookDlg::s_pBook = m_Open.Get();
         return *m_Open;
     }
+    // Zone 1 of the opened book with two monsters of one group, its page
+    // shown.
+    Page& ShownTwoMonsterZone() {
+        OpenBook();
+        WriteZones({{1, Row(1, 1, 10) + Row(2, 1, 40)}});
+        EXPECT_EQ(m_Open->LoadMonsterTable(), 0);
+        Page& page = *m_Open->m_aPages[0];
+        page.ShowWindow(eShow_Show, 0);
+        return page;
+    }
     std::vector<int> Monsters(int zone) {
         std::vector<int> out;
         for (const Page::SNode& n : m_Open->m_aPages[size_t(zone)]->m_vecNodes) out.push_back(n.nMonster);
@@ -931,13 +941,9 @@ TEST_F(MonsterBookTest, ARowDrawsItsCaptionMarkAndTurnedForm) {
 // UI event 3 puts a frame round the tree in the frame colour the build gave
 // it (drawn over the rows each frame); event 2 takes it away.
 TEST_F(MonsterBookTest, TheTreeDrawsItsFrameOnlyWhileTheFlagIsSet) {
-    OpenBook();
-    WriteZones({{1, Row(1, 1, 10) + Row(2, 1, 40)}});
-    ASSERT_EQ(m_Open->LoadMonsterTable(), 0);
-    Page& page = *m_Open->m_aPages[0];
+    Page& page = ShownTwoMonsterZone();
     KMobCollectTreeCtrl* tree = page.GetTree();
     ASSERT_NE(tree, nullptr);
-    page.ShowWindow(eShow_Show, 0);
     tree->m_nX = 5, tree->m_nY = 7;
     // The lines drawn other than the rows' connecting lines.
     auto framesDrawn = [tree] {
@@ -962,13 +968,9 @@ TEST_F(MonsterBookTest, TheTreeDrawsItsFrameOnlyWhileTheFlagIsSet) {
 // half transparent gives the row that alpha, and each drawing gives every
 // row and the frame the tree's alpha level as it is then.
 TEST_F(MonsterBookTest, TheRowsAndTheFrameTakeTheTreesAlphaLevel) {
-    OpenBook();
-    WriteZones({{1, Row(1, 1, 10) + Row(2, 1, 40)}});
-    ASSERT_EQ(m_Open->LoadMonsterTable(), 0);
-    Page& page = *m_Open->m_aPages[0];
+    Page& page = ShownTwoMonsterZone();
     KMobCollectTreeCtrl* tree = page.GetTree();
     ASSERT_NE(tree, nullptr);
-    page.ShowWindow(eShow_Show, 0);
     tree->m_byAlphaMode = 2;  // the tree's own alpha level
     tree->m_byAlphaLevel = 128;
     ASSERT_TRUE(page.UpdateTree(1, 1, 2, 0));

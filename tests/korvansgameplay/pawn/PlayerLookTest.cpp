@@ -1066,13 +1066,17 @@ TEST_F(PlayerLookTest, AGroupNineTipSendsTheGiftMail) {
     tip->m_nNpcID = 77;    // the gift value
     tip->m_nContentID = 2;  // "Done"
     Singletons().Fresh<CEventTipManager>()->m_vecEventTipData.push_back(std::move(tip));
+    // A 36/4 type-9 update of group 9, bit 3, set or cleared.
+    auto flagUpdate = [](CMessageWriter& w, uint8_t on) {
+        w.WriteU64(kLookPlayerId);
+        w.WriteU8(9);
+        w.WriteU8(9);
+        w.WriteU8(3);
+        w.WriteU8(on);
+        w.WriteZeros(4);
+    };
     CMessageWriter w;
-    w.WriteU64(kLookPlayerId);
-    w.WriteU8(9);
-    w.WriteU8(9);
-    w.WriteU8(3);
-    w.WriteU8(1);
-    w.WriteZeros(4);
+    flagUpdate(w, 1);
     CMessageReader reader(w.Data(), size_t(w.Length()));
     EXPECT_EQ(m_pPlayer->UpdatePawnInfo(reader), 0);
     EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(9, 3), 1);
@@ -1093,12 +1097,7 @@ TEST_F(PlayerLookTest, AGroupNineTipSendsTheGiftMail) {
     // A cleared flag of the tip asks for its mail too.
     Sent().Clear();
     CMessageWriter cleared;
-    cleared.WriteU64(kLookPlayerId);
-    cleared.WriteU8(9);
-    cleared.WriteU8(9);
-    cleared.WriteU8(3);
-    cleared.WriteU8(0);
-    cleared.WriteZeros(4);
+    flagUpdate(cleared, 0);
     CMessageReader clearing(cleared.Data(), size_t(cleared.Length()));
     EXPECT_EQ(m_pPlayer->UpdatePawnInfo(clearing), 0);
     EXPECT_EQ(m_pPlayer->GetGameFunctionFlag(9, 3), 0);
