@@ -543,7 +543,8 @@ int KPlayerBase::OnOtherMapWarp() {
     OnChangeLevel();
     if (m_byScriptState == 1 || m_byScriptState == 2) SetPlayerScriptState(m_byScriptState, 1);
     level->MoveKActorPos(this, m_Pos);
-    FallingDown();
+    // A new map may put its ground far below its collision-map height.
+    FallingDown(5000.0f);
     CInputManager::Instance()->ResetReceiver();
     if (oldMap && oldMap->m_nShaderType != -1 && g_KRenderInterface)
         g_KRenderInterface->RemoveEffect(SScriptHooks::ShaderNameByType(oldMap->m_nShaderType));
