@@ -62,15 +62,17 @@ void KPet::InitProperties() {
     K_GUARD_BEGIN
     if (!m_pAIController) m_pAIController = new KPetAIController();
     KNPCBase::InitProperties();
-    // Built only from a record found now: a failed look-up or a missing
-    // weapon effect ends here.
+    // The pet's own values of its record, taken only from a record found
+    // now: its name (an empty one too), its size and its attack interval
+    // (hundredths of a second in the table).
     SNPCData* data = nullptr;
-    if (!m_bInitialised || m_nNPCID < 0 || CNPCManager::Instance()->GetNPCData(m_nNPCID, data) != 0 || !data) return;
-    // The pet's own values of its record: its name (an empty one too), its
-    // size and its attack interval (hundredths of a second in the table).
-    SetNickName(data->m_strName);
-    if (data->m_fScale != 1.0f && data->m_fScale > 0.0f) m_fSizeRate = data->m_fScale;
-    m_fAtkInterval = float(data->m_wJ) / 100.0f;
+    if (m_bInitialised && m_nNPCID >= 0 && CNPCManager::Instance()->GetNPCData(m_nNPCID, data) == 0 && data) {
+        SetNickName(data->m_strName);
+        if (data->m_fScale != 1.0f && data->m_fScale > 0.0f) m_fSizeRate = data->m_fScale;
+        m_fAtkInterval = float(data->m_wJ) / 100.0f;
+    }
+    // Every pet pawn holds its own record, also one refused by its NPC
+    // record: the pet messages fill it whatever the NPC table holds.
     m_pPetAttr = ZeroedPetRecord();
     m_pPetAttr->wKindID = uint16_t(m_nNPCID);
     K_GUARD_END(u"KPet::InitProperties")
