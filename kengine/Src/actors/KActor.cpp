@@ -619,7 +619,7 @@ void KActor::UpdateLight(const KVector<KLight*>& lights) {
 
 // ---- ground and drawing ----------------------------------------------------------------
 
-void KActor::FallingDown() {
+void KActor::FallingDown(float height) {
     K_GUARD_BEGIN
     CLogManager* log = CLogManager::Instance();
     KVector3 p = m_Pos;
@@ -635,7 +635,7 @@ void KActor::FallingDown() {
     p.z += 20.0f;
     KVector3 landing;
     float distance = 0.0f;
-    if (m_pLevel->m_Octree.GetPawnNewPosition(this, p, landing, distance, 1000.0f, 0))
+    if (m_pLevel->m_Octree.GetPawnNewPosition(this, p, landing, distance, height, 0))
         m_pLevel->MoveKActorPos(this, landing);
     K_GUARD_END(u"KActor::FallingDown")
 }

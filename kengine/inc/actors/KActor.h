@@ -228,8 +228,10 @@ public:
     void CalculateBlendColorInTime();
     // Drops the actor onto the ground or the stand-on surface below a point
     // 20 above the level's collision-map height. Without a level, or off the
-    // map, a warning is logged and the actor stays.
-    void FallingDown();
+    // map, a warning is logged and the actor stays. The drop reaches at
+    // most height below that point (1000 for the usual drop; a warp onto a
+    // new map reaches 5000).
+    void FallingDown(float height = 1000.0f);
     // The box's 12 edges, the bounding sphere and the view-distance rings.
     void DrawBoundingBox(KViewport* viewport);
 

@@ -98,9 +98,10 @@ bool KMainPlayerController::HitTest(int32_t x, int32_t y, KActor*& actor, int32_
     if (tipActor != m_pTipActor) {
         if (KWindowManager::Exists()) {
             if (tipActor) {
-                KFormattedTextData data;
-                data.AddNewLineString(tip, KColor(255, 255, 255, 255), 0, 0);
-                KWindowManager::Instance()->ShowTip(KPoint{x, y}, &data, 0, 0, 0, 0);
+                // The plain tip of the actor's text follows the cursor
+                // while it shows.
+                KWindowManager::Instance()->ShowTip(KPoint{x, y}, tip);
+                if (CTipManager::Exists()) CTipManager::Instance()->m_bFollowCursor = 1;
             } else {
                 KWindowManager::Instance()->HideTip();
             }
@@ -224,8 +225,8 @@ void KMainPlayerController::UpdateCursorState(SClientPoint* point) {
     HitTest(point->x, point->y, actor, cursor, where, 3);
     m_nCursorType = cursor;
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(uint8_t(cursor));
-    KPawnBase* pawn = m_nControllerType == kTypeNormal ? AsPawn(actor) : nullptr;
-    if (pawn) {
+    KPawnBase* hitPawn = AsPawn(actor);
+    if (KPawnBase* pawn = m_nControllerType == kTypeNormal ? hitPawn : nullptr) {
         const bool hiddenPlayer = KPawnBase::s_bHideAllPawns != 0 && pawn->GetActorKind() == KPawnBase::kPlayerActorKind;
         if (hiddenPlayer || IsUnselectable(pawn)) return;
         // The tip manager answers 0 once it has handed the pawn's tip on.
@@ -242,7 +243,9 @@ void KMainPlayerController::UpdateCursorState(SClientPoint* point) {
         }
         return;
     }
-    if (s_bPawnTipShown) {
+    // Only an actor that is not a pawn takes the pawn's tip away (placing
+    // furniture over a pawn keeps it).
+    if (!hitPawn && s_bPawnTipShown) {
         if (CTipManager::Exists()) CTipManager::Instance()->HideTip(nullptr);
         s_bPawnTipShown = 0;
     }

@@ -71,6 +71,12 @@ void KPawnBase::SetNowTurnAttr(SStateData* state) {
     K_GUARD_BEGIN
     m_pNowTurnAttr = nullptr;
     m_pNowTurnAttr = TurnOf(state);
+    // A state whose turn id the table lacks leaves no transformation: the
+    // pawn shows its own look and the id is logged.
+    if (state && !m_pNowTurnAttr)
+        CLogManager::Instance()->LogMessage(LOG_ERROR, kTurnLogCategory,
+                                            u"KPawnBase::SetNowTurnAttr() unknown turn %d ignored\n",
+                                            int32_t(state->wTurnID));
     K_GUARD_END(u"KPawnBase::SetNowTurnAttr")
 }
 
@@ -350,7 +356,7 @@ int KPawnBase::TurnSkelModel() {
     }
     for (STurnPart* part : m_pNowTurnAttr->vecPart)
         if (part)
-            CreateStaticMeshAttachment(part->strName[0], part->strName[2], part->strName[1],
+            CreateStaticMeshAttachment(part->strName[0], part->strName[1], part->strName[2],
                                        KVector3{part->fValue[0], part->fValue[1], part->fValue[2]}, KRotation{}, 1);
     return 0;
     K_GUARD_END(u"KPawnBase::TurnSkelModel")
@@ -409,8 +415,7 @@ int KPawnBase::TurnRestoreMeshModel() {
     uint16_t box[4];
     GetDefaultBoundingBoxData(box, 0, 0);
     ReplaceCollision(*this, box);
-    const uint32_t untinted = 0x000000FFu;
-    TurnSkel(nullptr, &untinted);
+    // The skeleton was not changed by the mesh form: only the form goes.
     m_bMeshTransformed = 0;
     return 0;
     K_GUARD_END(u"KPawnBase::TurnRestoreMeshModel")

@@ -16,6 +16,7 @@
 #include "skills/SkillManager.h"
 #include "team/TeamSignManager.h"
 #include "ui/KWindowManager.h"
+#include "world/NPCManager.h"
 #include "world/UpdateInfoMessages.h"
 
 IMPLEMENT_KRUNTIME_CLASS(KPet, KNPCBase, 0)
@@ -33,6 +34,23 @@ bool PetRankOn() {
 
 }  // namespace
 
+namespace {
+// A pet record with every field zero, none of the record's defaults: the
+// pet's level, hunger, familiarity and state are 0 until the server's first
+// update names them.
+std::unique_ptr<SPetAttrInfo> ZeroedPetRecord() {
+    auto pet = std::make_unique<SPetAttrInfo>();
+    pet->byLevel = 0;
+    pet->wHunger = 0;
+    pet->wFamiliar = 0;
+    pet->nState = 0;
+    for (float& v : pet->afAttrValue) v = 0.0f;
+    for (float& v : pet->afGrowthFactor) v = 0.0f;
+    for (float& v : pet->afAttrFurther) v = 0.0f;
+    return pet;
+}
+}  // namespace
+
 KPet::KPet() {
     for (SConstSet& set : m_aConstSet) SConstSet::Clear(set);
 }
@@ -44,7 +62,18 @@ void KPet::InitProperties() {
     K_GUARD_BEGIN
     if (!m_pAIController) m_pAIController = new KPetAIController();
     KNPCBase::InitProperties();
-    m_pPetAttr = std::make_unique<SPetAttrInfo>();
+    // The pet's own values of its record, taken only from a record found
+    // now: its name (an empty one too), its size and its attack interval
+    // (hundredths of a second in the table).
+    SNPCData* data = nullptr;
+    if (m_bInitialised && m_nNPCID >= 0 && CNPCManager::Instance()->GetNPCData(m_nNPCID, data) == 0 && data) {
+        SetNickName(data->m_strName);
+        if (data->m_fScale != 1.0f && data->m_fScale > 0.0f) m_fSizeRate = data->m_fScale;
+        m_fAtkInterval = float(data->m_wJ) / 100.0f;
+    }
+    // Every pet pawn holds its own record, also one refused by its NPC
+    // record: the pet messages fill it whatever the NPC table holds.
+    m_pPetAttr = ZeroedPetRecord();
     m_pPetAttr->wKindID = uint16_t(m_nNPCID);
     K_GUARD_END(u"KPet::InitProperties")
 }

@@ -385,12 +385,13 @@ int StartOtherMapWarp(KPlayerBase& player, const SOtherMapWarpInfo& info) {
         SWorldMapPathData* path = CMapManager::Instance()->GetWorldMapPathDataByID(info.wPathFrom, info.wPathTo, reverse);
         if (path) {
             // The world map window travels the path and calls
-            // OnWarpPathCallBack at its arrival; without the window (or
-            // while it travels another path) the loading boards follow at
-            // once.
+            // OnWarpPathCallBack at its arrival; without the window the
+            // loading boards follow at once. A travel still running (only a
+            // warp starts one) gives way to this one, so its arrival ends
+            // this warp once.
             KOrvanWorldMapDlg* world =
                 KWindowManager::Find<KOrvanWorldMapDlg>(KOrvanWorldMapDlg::kKind);
-            if (world && !world->IsPathRunning()) {
+            if (world) {
                 player.PawnState().m_bWarpPathRunning = 1;
                 world->SetPathRunEndCallBack(&player, [](void* owner) {
                     KPlayerBase::OnWarpPathCallBack(static_cast<KPlayerBase*>(owner));
@@ -543,7 +544,8 @@ int KPlayerBase::OnOtherMapWarp() {
     OnChangeLevel();
     if (m_byScriptState == 1 || m_byScriptState == 2) SetPlayerScriptState(m_byScriptState, 1);
     level->MoveKActorPos(this, m_Pos);
-    FallingDown();
+    // A new map may put its ground far below its collision-map height.
+    FallingDown(5000.0f);
     CInputManager::Instance()->ResetReceiver();
     if (oldMap && oldMap->m_nShaderType != -1 && g_KRenderInterface)
         g_KRenderInterface->RemoveEffect(SScriptHooks::ShaderNameByType(oldMap->m_nShaderType));

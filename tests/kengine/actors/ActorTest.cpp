@@ -818,6 +818,22 @@ TEST_F(ActorLevelTest, FallingDownLandsOrWarnsAndStays) {
     EXPECT_GT(actor.m_Pos.z, 0.0f);
     EXPECT_EQ(actor.m_bInOctree, 1);
 
+    // Under (300, 300) the collision map holds 2000 over a surface near 0:
+    // the usual drop reaches 1000 below 2020 and leaves the actor where it
+    // is; a drop reaching 5000 lands it.
+    m_pLevel->m_vecnCollisionHeight[(812 >> 2) + (812 >> 2) * 256] = 2000;
+    KActor low;
+    low.SetCanbeStand(1);
+    low.SetupCollectionData(10.0f, 10.0f);
+    low.SetPosition(KVector3{300, 300, 0});
+    m_pLevel->RegKActor(&low, 1);
+    actor.SetPosition(KVector3{300, 300, 2500});
+    actor.FallingDown();
+    EXPECT_FLOAT_EQ(actor.m_Pos.z, 2500.0f);
+    actor.FallingDown(5000.0f);
+    EXPECT_LT(actor.m_Pos.z, 60.0f);
+    EXPECT_GT(actor.m_Pos.z, 0.0f);
+
     log.Clear();
     actor.SetPosition(KVector3{5000, 0, 7});  // off the map
     actor.FallingDown();

@@ -35,6 +35,7 @@
 #include "skills/SkillManager.h"
 #include "actors/KMeshActor.h"
 #include "scene/KCarrierPoint.h"
+#include "ui/KTip.h"
 #include "scene/KViewport.h"
 #include "world/KCrystal.h"
 #include "world/KInteractiveActor.h"
@@ -562,7 +563,68 @@ TEST_F(FightInputTest, HoveringAPawnAtDebugLevelOneSaysTheTipWasShown) {
         EXPECT_EQ(Main()->m_nCursorType, KMainPlayerController::kCursorAttack) << level;
         EXPECT_EQ(log.Contains(u"Debug: KMainPlayerController ShowTip"), shown) << level << log.Dump();
     }
+    // Placing furniture over the pawn whose tip shows keeps its tip: only
+    // an actor that is not a pawn takes it away (the tip manager's hide
+    // would also clear what the shown tip holds, here its cursor follow).
+    KTip* tip = UI().Manager()->GetTip();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_FALSE(tip->IsHidden()) << "the pawn's tip shows";
+    CTipManager::Instance()->m_bFollowCursor = 1;
+    Main()->m_nControllerType = KMainPlayerController::kTypeFurniture;
+    Main()->UpdateCursorState(&at);
+    EXPECT_EQ(CTipManager::Instance()->m_bFollowCursor, 1) << "a pawn under furniture placement keeps its tip";
+    Main()->m_nControllerType = KMainPlayerController::kTypeNormal;
     m_pLevel->RemoveKActor(monster);
+}
+
+// The text tip of an actor under the mouse (a shown warp point names its
+// warp) is the plain tip, and it follows the cursor while it shows.
+TEST_F(FightInputTest, AnActorsTextTipFollowsTheCursor) {
+    Singletons().Fresh<CTipManager>();
+    UI().Manager()->InitTip(WindowTestLayouts());
+    CMapManager* maps = Singletons().Fresh<CMapManager>();
+    auto* map = new SMapData;
+    map->m_dwMapID = 10000;
+    map->m_bOnShelf = 1;
+    maps->m_vecMapData.PushBack(map);
+    auto* info = new SCarrierPointInfo;
+    info->m_dwPointId = 101;
+    maps->m_CarrierPoint.m_vecRecords.PushBack(info);
+    maps->m_CarrierPoint.m_Table.InsertUniqueResize(101, info);
+    auto* point = static_cast<KCarrierPoint*>(KObject::CreateObject(KRUNTIME_CLASS(KCarrierPoint)));
+    ASSERT_NE(point, nullptr);
+    point->m_ActorName = KBasicString(u"101");
+    point->m_bShow = 1;
+    point->m_strToCarrierPointName = KBasicString(u"102");  // a live warp point: the ray meets it
+    point->m_bEnableCarrier = 1;
+    point->SetupCollectionData(20.0f, 20.0f);
+    point->SetPosition(KVector3{40.0f, 40.0f, 0.0f});
+    point->ComputeCurrentWorldMatrix();
+    point->m_bIntersectable = 1;
+    m_pLevel->AddKActor(point);
+    m_pLevel->RegKActor(point, 1);
+    KViewport* camera = Camera();
+    KMatrix eye;
+    eye.m[1][1] = -1.0f;
+    eye.m[2][2] = -1.0f;
+    eye.m[3][0] = 40.0f;
+    eye.m[3][1] = 40.0f;
+    eye.m[3][2] = 100.0f;
+    eye.Inverse(camera->m_matView);
+    camera->m_matProj = KMatrix{};
+    CTipManager::Instance()->m_bFollowCursor = 0;
+    KActor* actor = nullptr;
+    int32_t cursor = 0;
+    KVector3 where;
+    Main()->HitTest(320, 240, actor, cursor, where, 3);
+    ASSERT_EQ(Main()->m_pTipActor, point) << "the warp point is chosen for the tip";
+    EXPECT_EQ(CTipManager::Instance()->m_bFollowCursor, 1);
+    KTip* tip = UI().Manager()->GetTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->IsHidden());
+    m_pLevel->UnRegKActor(point);
+    m_pLevel->RemoveKActor(point);
+    point->Destroy();
 }
 
 TEST_F(FightInputTest, WithAFullPathAKeyboardMoveInTheSameDirectionWaitsTwoSeconds) {

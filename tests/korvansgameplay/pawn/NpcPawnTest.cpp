@@ -554,6 +554,10 @@ TEST_F(NpcPawnTest, TurnRequestsWithoutControllerOrRecordAreIgnored) {
     EXPECT_EQ(m_pNPC->m_pNowTurnAttr, nullptr);
     EXPECT_TRUE(log.Contains(u"KPawnBase::TurnRequest() no controller, turn 500 ignored")) << log.Dump();
     EXPECT_TRUE(log.Contains(u"KPawnBase::TurnRequest() unknown turn 4444 ignored")) << log.Dump();
+    // Naming the state's transformation directly: none, and the id logged.
+    m_pNPC->SetNowTurnAttr(ghost);
+    EXPECT_EQ(m_pNPC->m_pNowTurnAttr, nullptr);
+    EXPECT_TRUE(log.Contains(u"KPawnBase::SetNowTurnAttr() unknown turn 4444 ignored")) << log.Dump();
     bare->Destroy();
     delete bare;
 }
@@ -1322,6 +1326,46 @@ TEST_F(NpcPawnTest, AMeshTurnMakesItsStandInOfTheModelAndItsMaterial) {
     EXPECT_EQ(m_pNPC->m_bMeshTransformed, 0);
     m_pNPC->m_pTransformMeshActor->Destroy();
     m_pNPC->m_pTransformMeshActor = nullptr;
+    m_pLevel->RemoveKActor(m_pNPC);
+    resources->DropAllResources();
+}
+
+// A skeletal transformation hangs each of its record's attachments with
+// the record's three names in the order they are stored: model, material,
+// bone.
+TEST_F(NpcPawnTest, ASkeletalTurnHangsItsAttachmentsOnTheirBones) {
+    std::optional<ResourceTestEnvironment> resources;
+    resources.emplace(false);  // the fixture's objects stay
+    resources->WritePackage(eResKind_StaticMesh, "HORN", 5000,
+                            {{u"HORN01", ResourceTestRecord(u"HORN", u"HORN01", 64, u"mesh")}});
+    auto* beast = new STurnData;  // the manager owns its records
+    beast->wTurnID = 513;
+    beast->byTurnType = 1;
+    beast->wTurnKind = 5;
+    auto* horn = new STurnPart;
+    horn->strName[0] = KBasicString(u"HORN.HORN01");
+    horn->strName[1] = KBasicString(u"HORN.BONE");
+    horn->strName[2] = KBasicString(u"Bip01 Head");
+    horn->fValue[2] = 4.0f;
+    beast->vecPart.PushBack(horn);
+    m_pTurns->m_mapTurn.InsertUnique(513, beast);
+    SStateData* grow = State(43, 0, {});
+    grow->wTurnID = 513;
+    Add(grow);
+    m_pLevel->AddKActor(m_pNPC);  // spawned into the level
+    const int32_t before = m_pNPC->m_vecpStaticMeshAttachment.Count();
+    ASSERT_EQ(State42(0, 0, 0, 43, 10), 0);
+    ASSERT_EQ(m_pNPC->m_vecpStaticMeshAttachment.Count(), before + 1);
+    const SStaticMeshAttachment* hung = m_pNPC->m_vecpStaticMeshAttachment[before];
+    EXPECT_EQ(hung->m_strAttachBoneName, KBasicString(u"Bip01 Head"));
+    EXPECT_FLOAT_EQ(hung->m_vPosOffset.z, 4.0f);
+    EXPECT_EQ(hung->m_bTurnedForm, 1);
+    auto* mesh = dynamic_cast<KStaticMeshActor*>(hung->m_pMeshActor);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_GE(mesh->m_vecpMeshMaterialProp.Count(), 1);
+    ASSERT_NE(mesh->m_vecpMeshMaterialProp[0], nullptr);
+    EXPECT_EQ(mesh->m_vecpMeshMaterialProp[0]->GetFullName(), KBasicString(u"HORN.BONE"));
+    ASSERT_EQ(State42(1, 2, 0, 0, 0), 0);
     m_pLevel->RemoveKActor(m_pNPC);
     resources->DropAllResources();
 }

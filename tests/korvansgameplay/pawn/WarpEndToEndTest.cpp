@@ -36,6 +36,7 @@
 #include "chat/KOrvanChannelSetDlg.h"
 #include "input/InputManager.h"
 #include "maps/KOrvanMapDlg.h"
+#include "maps/KOrvanWorldMapDlg.h"
 #include "pawn/KPlayerBase.h"
 #include "pawn/KPlayerController.h"
 #include "pawn/PlayerPawnState.h"
@@ -598,7 +599,8 @@ TEST_F(WarpEndToEndTest, TwoWarpsInARowKeepTheTimeOfDayAndTheMapRulesFollowThePl
 // An order into another map travels the world map's path first when the
 // path's first key is of the map's group the player leaves (101 / 100 is
 // 10000 / 10000): the loading board waits for the travel's end. A path
-// from another group (201) goes to the loading board at once.
+// from another group (201) goes to the loading board at once. A travel the
+// world map still runs gives way to the new order's.
 TEST_F(WarpEndToEndTest, AWorldMapPathFromThisMapsGroupIsTravelledBeforeTheLoadingBoard) {
     KGamePlayEngine engine;
     std::unique_ptr<testserver::Server> server;
@@ -607,9 +609,17 @@ TEST_F(WarpEndToEndTest, AWorldMapPathFromThisMapsGroupIsTravelledBeforeTheLoadi
         uint32_t map;
         uint16_t from, to;
         int32_t travels;
-    } steps[] = {{20000u, 101, 201, 1}, {10000u, 101, 201, 0}};
+        bool busy;  // the world map already travels a path
+    } steps[] = {{20000u, 101, 201, 1, false}, {10000u, 101, 201, 0, false}, {20000u, 101, 201, 1, true}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.map);
+        if (step.busy) {
+            auto* world = KWindowManager::Find<KOrvanWorldMapDlg>(KOrvanWorldMapDlg::kKind);
+            ASSERT_NE(world, nullptr);
+            int32_t reverse = 0;
+            world->StartPathRun(CMapManager::Instance()->GetWorldMapPathDataByID(101, 201, reverse), reverse);
+            ASSERT_TRUE(world->IsPathRunning());
+        }
         SOtherMapWarpInfo order = MapChangeOrder(step.map);
         order.wPathFrom = step.from;
         order.wPathTo = step.to;

@@ -133,6 +133,28 @@ protected:
     KPet* m_pPet = nullptr;
 };
 
+// Built from its NPC record, a pet takes the record's name (an empty one
+// too), its size and its attack interval in hundredths of a second, and
+// starts with a pet record of zeros but its kind: level 0 until the first
+// info update.
+TEST_F(PetPawnTest, ItsRecordGivesNameSizeAndIntervalAndThePetRecordStartsAtZero) {
+    EXPECT_EQ(m_pPet->GetLev(), 0);
+    ASSERT_NE(m_pPet->GetPetAttr(), nullptr);
+    EXPECT_EQ(m_pPet->GetPetAttr()->wKindID, kPetKind);
+    EXPECT_EQ(m_pPet->GetPetAttr()->wHunger, 0);
+    EXPECT_EQ(m_pPet->GetPetAttr()->nState, 0);
+    EXPECT_EQ(m_pPet->m_strNickName, KBasicString(u"Ember fox"));
+    EXPECT_FLOAT_EQ(m_pPet->m_fSizeRate, 1.0f);
+    SNPCData* record = CNPCManager::Instance()->m_vecNPCData[kPetKind];
+    record->m_strName = KBasicString();
+    record->m_fScale = 1.5f;
+    record->m_wJ = 250;
+    m_pPet->InitProperties();
+    EXPECT_TRUE(m_pPet->m_strNickName.IsEmpty()) << "the record's empty name";
+    EXPECT_FLOAT_EQ(m_pPet->m_fSizeRate, 1.5f);
+    EXPECT_FLOAT_EQ(m_pPet->m_fAtkInterval, 2.5f);
+}
+
 // The tip over a pet names it by its record's name once the record holds
 // one; before that by the pawn's own name.
 TEST_F(PetPawnTest, ItsTipNamesItByItsRecordsNameWhenTheRecordHoldsOne) {
