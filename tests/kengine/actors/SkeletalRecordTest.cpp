@@ -510,7 +510,7 @@ TEST_F(SkeletalRecord, TheEndFrameHookClampsToTheRecordedFramesAndDestroyReaches
         uint16_t end;
         float total;
         uint16_t after;
-    } cases[] = {{40, 35.9f, 35}, {40, 40.5f, 40}, {40, 40.0f, 40}, {12, 0.5f, 0}};
+    } cases[] = {{40, 35.9f, 35}, {40, 40.5f, 40}, {40, 40.0f, 40}, {12, 0.5f, 0}, {12, -3.0f, 12}};
     for (const auto& c : cases) {
         auto* motion = static_cast<KMotionFrames*>(KObject::CreateObject(KRUNTIME_CLASS(KMotionFrames)));
         motion->m_wEndFrame = c.end;
