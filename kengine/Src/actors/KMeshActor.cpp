@@ -613,25 +613,25 @@ void KMeshActor::PrepareSectionLights(KViewport* viewport, void* lights) {
 }
 
 void KMeshActor::SetSectionLighting(KRenderInterface* r) {
-    r->SetAlphaLevel(m_byAlphaLevel);
-    r->EnableLighting(m_bLighting, 0);
+    r->SetRenderAlpha(m_byAlphaLevel);
+    r->SetLightEnable(m_bLighting, 0);
     if (m_bLighting)
         for (KLight* light : m_vecpLight) r->AddLight(light);
-    r->SetDiffuseStage(m_bUseLightOperation, m_pLevel ? uint32_t(m_pLevel->m_nLightOperation) : 4u);
+    r->SetLightOperation(m_bUseLightOperation, m_pLevel ? uint32_t(m_pLevel->m_nLightOperation) : 4u);
 }
 
 void KMeshActor::SetSectionTextureFactor(KRenderInterface* r, bool sectionColor, uint32_t blend) {
     if (m_bDisplayMark) {
         const KColor c = ColorOf(m_MarkColor);
-        r->SetTextureFactorStage(1, &c, 9);
+        r->SetTintColor(1, &c, 9);
     } else if (m_bHitFlash && sectionColor) {
         const int32_t add = 2 * m_byHitFlashLevel;
         const KColor c(255, uint8_t(std::min(255, m_SectionColor.r + add)),
                        uint8_t(std::min(255, m_SectionColor.g + add)), uint8_t(std::min(255, m_SectionColor.b + add)));
-        r->SetTextureFactorStage(1, &c, uint32_t(m_nSectionColorMode));
+        r->SetTintColor(1, &c, uint32_t(m_nSectionColorMode));
     } else if (m_bHitFlash) {
         const KColor c(255, m_byHitFlashLevel, m_byHitFlashLevel, m_byHitFlashLevel);
-        r->SetTextureFactorStage(1, &c, 7);
+        r->SetTintColor(1, &c, 7);
     } else if (sectionColor) {
         KColor c = m_SectionColor;
         if (m_bEnableBlendColor) {
@@ -639,10 +639,10 @@ void KMeshActor::SetSectionTextureFactor(KRenderInterface* r, bool sectionColor,
             c = KColor(uint8_t(c.a * b.a / 255), uint8_t(c.r * b.r / 255), uint8_t(c.g * b.g / 255),
                        uint8_t(c.b * b.b / 255));
         }
-        r->SetTextureFactorStage(1, &c, uint32_t(m_nSectionColorMode));
+        r->SetTintColor(1, &c, uint32_t(m_nSectionColorMode));
     } else {
         const KColor c = ColorOf(blend);
-        r->SetTextureFactorStage(m_bEnableBlendColor, &c, 4);
+        r->SetTintColor(m_bEnableBlendColor, &c, 4);
     }
 }
 

@@ -365,6 +365,14 @@ public:
     // The mirror pass: the reflected picture turns the faces' winding, so
     // culling is mirrored while it lasts.
     void SetMirrorPass(uint32_t on) { SetMirrorCull(on); }
+    // The mesh sections' names for the per-section states: the alpha level,
+    // the lighting switch, the light operation stage and the tint.
+    void SetRenderAlpha(uint8_t alpha) { SetAlphaLevel(alpha); }
+    void SetLightEnable(uint32_t enable, uint32_t force) { EnableLighting(enable, force); }
+    void SetLightOperation(uint32_t enable, uint32_t operation) { SetDiffuseStage(enable, operation); }
+    void SetTintColor(uint32_t enable, const KColor* color, uint32_t mode) {
+        SetTextureFactorStage(enable, color, mode);
+    }
 };
 
 // The renderer the engine was given (null while there is none).
