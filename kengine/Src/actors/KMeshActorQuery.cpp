@@ -4,10 +4,10 @@
 // and visit only nodes whose bounding sphere passes; a mesh without a tree
 // is searched face by face.
 #include <cmath>
-#include <vector>
 
 #include "actors/ActorManager.h"
 #include "actors/KMeshActor.h"
+#include "core/KDeque.h"
 #include "core/KException.h"
 #include "resources/KMaterial.h"
 #include "resources/KTexture.h"
@@ -32,13 +32,12 @@ void MeshQueryWalk(KMesh* mesh, Passes&& passes, Visit&& visit) {
         for (int32_t f = 0; f < mesh->m_vecFace.Count(); ++f) visit(uint32_t(f));
         return;
     }
-    std::vector<const SOBBTreeNodeInfo*> queue;
-    queue.push_back(mesh->m_pOBBTree);
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const SOBBTreeNodeInfo* node = queue[head];
+    KDeque<const SOBBTreeNodeInfo> queue;
+    queue.PushBack(mesh->m_pOBBTree);
+    while (const SOBBTreeNodeInfo* node = queue.PopFront()) {
         if (!passes(*node)) continue;
         for (const SOBBTreeNodeInfo* child : node->m_pChild)
-            if (child) queue.push_back(child);
+            if (child) queue.PushBack(child);
         for (uint32_t f : node->m_vecFaceIndex) visit(f);
     }
 }
