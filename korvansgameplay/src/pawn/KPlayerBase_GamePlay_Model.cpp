@@ -34,15 +34,13 @@ int KPlayerBase::BuildDefaultSkelMesh() {
     const uint16_t box[4] = {look.m_oBoxData.wHeight, look.m_oBoxData.wWidth, look.m_oBoxData.wValue3,
                               look.m_oBoxData.wValue4};
     // A pawn filed in its level's scene leaves it while its box changes and
-    // is filed again with the new box; a pawn outside a scene keeps its box,
-    // camera offset and world matrix (the login's entry does them itself).
-    if (KLevelBase* scene = m_bInOctree ? m_pLevel : nullptr) {
-        scene->UnRegKActor(this);
-        SetupCollectionData(box);
-        PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
-        ComputeCurrentWorldMatrix();
-        scene->RegKActor(this, 1);
-    }
+    // is filed again with the new box.
+    KLevelBase* scene = m_bInOctree ? m_pLevel : nullptr;
+    if (scene) scene->UnRegKActor(this);
+    SetupCollectionData(box);
+    PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
+    ComputeCurrentWorldMatrix();
+    if (scene) scene->RegKActor(this, 1);
     for (KSkeletalMeshSection* section : m_vecpMeshSection)
         if (section && !section->m_bDestroyed) section->Destroy();
     m_vecpMeshSection.Resize(0);

@@ -1309,20 +1309,6 @@ TEST_F(PlayerLookTest, InitMeshDataBuildsTheDefaultModel) {
     EXPECT_EQ(m_pPlayer->m_vecpMeshSection.Count(), 2) << "a rebuild replaces the sections";
 }
 
-// Outside a scene the default model leaves the pawn's box and camera offset
-// as they were; only a pawn filed in a scene takes the look's box.
-TEST_F(PlayerLookTest, TheDefaultModelKeepsTheBoxOfAPawnOutsideAScene) {
-    const uint16_t small[4] = {10, 2, 10, 0};
-    m_pPlayer->SetupCollectionData(small);
-    const KVector3 box = m_pPlayer->m_OBB.m_vExtent;
-    m_pPlayer->PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, 7.0f};
-    m_pPlayer->SetCharacterType(9);
-    ASSERT_EQ(m_pPlayer->m_bInOctree, 0);
-    ASSERT_EQ(m_pPlayer->BuildDefaultSkelMesh(), 1);
-    EXPECT_EQ(m_pPlayer->m_OBB.m_vExtent, box);
-    EXPECT_FLOAT_EQ(m_pPlayer->PawnState().m_vCameraOffset.z, 7.0f);
-}
-
 // ---------------------------------------------------------------- look rules
 
 // A pawn filed in its level's scene leaves it while the default model
