@@ -8,6 +8,7 @@
 #include "KObjectSystemScope.h"
 #include "KSingletonScope.h"
 #include "SceneTestRenderer.h"
+#include "actors/KMeshActor.h"
 #include "scene/KLensFlare.h"
 #include "scene/KSkyBox.h"
 #include "scene/KViewport.h"
