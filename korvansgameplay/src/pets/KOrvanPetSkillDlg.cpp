@@ -48,7 +48,9 @@ constexpr int32_t kChoiceNpc = KOrvanChosPetDlg::EPFT_PetTrade_SkillLearn;
 constexpr int32_t kChoiceBook = KOrvanChosPetDlg::EPFT_SkillBook;
 constexpr int32_t kItemStateShort = 3;
 const KColor kWhite{255, 255, 255, 255};
-const KColor kLearned{0x00, 0xC8, 0x00, 0xFF};
+// kLearnedColour (0x00C800FF) read as its bytes alpha, red, green, blue, as
+// the tips' colour words are: opaque green.
+const KColor kLearned{0xFF, 0x00, 0xC8, 0x00};
 const KColor kPlain{255, 255, 255, 255};
 
 KBasicString SkillString(uint32_t id) {
@@ -219,7 +221,7 @@ void KOrvanPetSkillDlg::SetActiveSkillInfo() {
     m_vecActive.clear();
     if (!CPetManager::Exists()) return;
     for (uint32_t id : CPetManager::Instance()->GetPetInfoByPetID(m_LearnState.wKindID))
-        if (const SSkillAttr* skill = SkillRecord(id, 1); skill && skill->byActiveType != 1)
+        if (const SSkillAttr* skill = SkillRecord(id, 1); skill && skill->byActiveType == 0)
             m_vecActive.push_back({id, 1});
     K_GUARD_END(u"KOrvanPetSkillDlg::SetActiveSkillInfo")
 }

@@ -1730,7 +1730,7 @@ TEST_F(PetSkillTest, CodeFourOpensTheWindowAndLearningSendsCodeZeroOrOne) {
         auto* cell = static_cast<KListItemString*>(m_pSkillDlg->m_pSkillList->GetListItem(row)->GetContent(0));
         return cell->m_Color;
     };
-    EXPECT_EQ(colour(0), (KColor{0x00, 0xC8, 0x00, 0xFF}));
+    EXPECT_EQ(colour(0), (KColor{0xFF, 0x00, 0xC8, 0x00}));
     EXPECT_EQ(colour(1), (KColor{255, 255, 255, 255}));
     EXPECT_EQ(std::u16string(m_pSkillDlg->m_pNameEdit->GetWindowText().View()), u"Ember");
     // A skill the pet lacks: block 1 empty, the next level in the first
@@ -1807,7 +1807,7 @@ TEST_F(PetSkillTest, TheSkillsAreListedWhileTheChoiceWindowExistsAndAListedSkill
         m_pSkillDlg->UpdatePetLearnState(state);
         EXPECT_EQ(m_pSkillDlg->ListedSkills(), c.listed);
         ASSERT_GE(m_pSkillDlg->m_pSkillList->GetItemCount(), 1);
-        EXPECT_EQ(colour(0), (KColor{0x00, 0xC8, 0x00, 0xFF})) << "listed by the learn state";
+        EXPECT_EQ(colour(0), (KColor{0xFF, 0x00, 0xC8, 0x00})) << "listed by the learn state";
         m_pSkillDlg->SetSelListIndex(0);
         EXPECT_EQ(m_pSkillDlg->SelectedIndex(), 0);
         EXPECT_EQ(m_pSkillDlg->m_pLearnBtn->m_nButtonState, eButtonState_Normal);
