@@ -139,7 +139,7 @@ int OpenDyePalette(KPlayerBase& player, CMessageReader& message, EDyeKind kind) 
         // (its owner puts its colour back).
         if (!palette->IsHidden()) palette->OnCancel();
         if (player.GetHorseColor(colour) != 0) {
-            DyeDebug(u"Debug: Dying is failed!! Cann't read the original color");
+            DyeDebug(u"Debug: Dying is failed!! Cann't read the starting color");
             return -1;
         }
         palette->SetDecideCallback(&player, &KPlayerBase::OnDecideHorseColor_CallBack);

@@ -130,7 +130,7 @@ TEST_F(PaletteDyeWorldTest, AMountDyeCancelsTheChoiceStillShownFirst) {
     DebugLevel().Show(true);
     KLogCapture log;
     EXPECT_EQ(Dispatch(50, 0, payload), -1) << "no mount colour";
-    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug: Dying is failed!! Cann't read the original color")) << log.Dump();
+    EXPECT_TRUE(log.Contains(u"ShowGameMessage Debug: Dying is failed!! Cann't read the starting color")) << log.Dump();
     EXPECT_EQ(Cloak(), kStart);
     EXPECT_TRUE(m_pPalette->IsHidden());
 }
