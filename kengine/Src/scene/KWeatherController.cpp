@@ -73,8 +73,8 @@ SWeatherEffectBlendEntry WeatherEffectBlend(const SWeatherEffectBlendEntry& a, c
 }
 
 void WeatherColorToFloats(uint32_t c, KColorValue& out) {
-    out.SetColorFloat(float(WeatherColorByte(c, 1)) / 255.0f, float(WeatherColorByte(c, 2)) / 255.0f,
-                      float(WeatherColorByte(c, 3)) / 255.0f, 1.0f);
+    out.SetColor(float(WeatherColorByte(c, 1)) / 255.0f, float(WeatherColorByte(c, 2)) / 255.0f,
+                 float(WeatherColorByte(c, 3)) / 255.0f, 1.0f);
 }
 
 bool WeatherLoadColor(CKArchive& a, uint32_t& c) {

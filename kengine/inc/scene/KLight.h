@@ -53,8 +53,6 @@ public:
         m_B = b;
         m_A = a;
     }
-    // The four-float SetColor under the name older callers use.
-    void SetColorFloat(float r, float g, float b, float a) { SetColor(r, g, b, a); }
 
     float m_R = 0.0f;
     float m_G = 0.0f;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/BillboardHooks.h"
-#include "base/StringInfoManager.h"
 #include "base/WindowChildCursor.h"
 #include "bridge/GameMessage.h"
 #include "core/KException.h"

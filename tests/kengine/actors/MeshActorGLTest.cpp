@@ -82,14 +82,14 @@ protected:
 TEST_F(MeshActorGLTest, TheBoxIsBrighterNearADynamicLight) {
     auto* sun = static_cast<KSunLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)));
     sun->SetupProperties();
-    sun->m_oDiffuse.SetColorFloat(0.2f, 0.2f, 0.2f, 1.0f);
-    sun->m_oAmbient.SetColorFloat(0.1f, 0.1f, 0.1f, 1.0f);
+    sun->m_oDiffuse.SetColor(0.2f, 0.2f, 0.2f, 1.0f);
+    sun->m_oAmbient.SetColor(0.1f, 0.1f, 0.1f, 1.0f);
     sun->m_vDirection = KVector3{0, 0, -1};
     sun->InitProperties();
     auto* lamp = static_cast<KDynamicLight*>(KObject::CreateObject(KRUNTIME_CLASS(KDynamicLight)));
     lamp->SetupProperties();
-    lamp->m_oDiffuse.SetColorFloat(1, 1, 1, 1);
-    lamp->m_oAmbient.SetColorFloat(0, 0, 0, 1);
+    lamp->m_oDiffuse.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    lamp->m_oAmbient.SetColor(0.0f, 0.0f, 0.0f, 1.0f);
     lamp->m_fRangePty = 40.0f;
     lamp->SetRange();
     lamp->m_Pos = KVector3{12.0f, 12.0f, 14.0f};  // over the top face's +x +y corner

@@ -45,9 +45,9 @@ protected:
     // A white light (base colours all 1).
     static KLight* White() {
         auto* l = LIGHT_TEST_MAKE(KLight);
-        l->m_oDiffuse.SetColorFloat(1, 1, 1, 1);
-        l->m_oSpecular.SetColorFloat(1, 1, 1, 1);
-        l->m_oAmbient.SetColorFloat(1, 1, 1, 1);
+        l->m_oDiffuse.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        l->m_oSpecular.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        l->m_oAmbient.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
         return l;
     }
 };
@@ -226,7 +226,7 @@ TEST_F(LightTest, TheSunKeepsAReflectedFormOfItsColours) {
     KSunLight::SetDirectionCallBackFun(sun);
     EXPECT_FLOAT_EQ(sun->m_vDirection.z, -1.0f);
     // Channels above 1.0 wrap in the byte form.
-    sun->m_oAmbient.SetColorFloat(1.2f, 1.0f, 0.0f, 1.0f);
+    sun->m_oAmbient.SetColor(1.2f, 1.0f, 0.0f, 1.0f);
     sun->InitProperties();
     EXPECT_EQ(sun->m_oAColor, KColor(255, 50, 255, 0));
     sun->m_bEnable = 0;
@@ -355,7 +355,7 @@ TEST_F(LightTest, StaticLightsNeverRunTheirEffectors) {
     EXPECT_FLOAT_EQ(light->m_fRange, 200.0f);
     EXPECT_EQ(light->m_nLightType, KLight::LIGHT_POINT);
     EXPECT_FLOAT_EQ(light->m_oDiffuse.m_R, 0.0f);
-    light->m_oDiffuse.SetColorFloat(1, 1, 1, 1);
+    light->m_oDiffuse.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     Effector(light, KLightEffector::EFFECTOR_RHYTHM);
     light->InitProperties();
     for (int i = 0; i < 4; ++i) {

@@ -51,8 +51,8 @@ protected:
         m_pGuild = Singletons().Fresh<CGuildManager>();
         m_Sun = static_cast<KSunLight*>(KObject::CreateObject(KRUNTIME_CLASS(KSunLight)));
         m_Sun->SetupProperties();
-        m_Sun->m_oDiffuse.SetColorFloat(0.2f, 0.2f, 0.2f, 1.0f);
-        m_Sun->m_oAmbient.SetColorFloat(0.1f, 0.1f, 0.1f, 1.0f);
+        m_Sun->m_oDiffuse.SetColor(0.2f, 0.2f, 0.2f, 1.0f);
+        m_Sun->m_oAmbient.SetColor(0.1f, 0.1f, 0.1f, 1.0f);
         m_Sun->m_vDirection = KVector3{0, 0, -1};
         m_Sun->InitProperties();
         // The table: the sample box, no light. The lamp: the same box with

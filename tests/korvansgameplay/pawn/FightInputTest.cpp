@@ -89,6 +89,22 @@ protected:
         m_vecNPC.push_back(npc);
         return npc;
     }
+    // Map 10000 on the shelf with the carrier point record 101, and a carrier
+    // point actor of that name (not yet in the level).
+    KCarrierPoint* KnownCarrierPoint() {
+        CMapManager* maps = Singletons().Fresh<CMapManager>();
+        auto* map = new SMapData;
+        map->m_dwMapID = 10000;
+        map->m_bOnShelf = 1;
+        maps->m_vecMapData.PushBack(map);
+        auto* info = new SCarrierPointInfo;
+        info->m_dwPointId = 101;
+        maps->m_CarrierPoint.m_vecRecords.PushBack(info);
+        maps->m_CarrierPoint.m_Table.InsertUniqueResize(101, info);
+        auto* point = static_cast<KCarrierPoint*>(KObject::CreateObject(KRUNTIME_CLASS(KCarrierPoint)));
+        if (point) point->m_ActorName = KBasicString(u"101");
+        return point;
+    }
     KViewport* Camera() {
         if (!m_pCamera) {
             m_pCamera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
@@ -159,18 +175,8 @@ TEST_F(FightInputTest, TheCursorFollowsTheActorKind) {
     }
     // A known point on a map on shelf: ground; without a warp attribute its
     // tip is "NONE", shown only while the point's show flag is set.
-    CMapManager* maps = Singletons().Fresh<CMapManager>();
-    auto* map = new SMapData;
-    map->m_dwMapID = 10000;
-    map->m_bOnShelf = 1;
-    maps->m_vecMapData.PushBack(map);
-    auto* info = new SCarrierPointInfo;
-    info->m_dwPointId = 101;
-    maps->m_CarrierPoint.m_vecRecords.PushBack(info);
-    maps->m_CarrierPoint.m_Table.InsertUniqueResize(101, info);
-    auto* known = static_cast<KCarrierPoint*>(KObject::CreateObject(KRUNTIME_CLASS(KCarrierPoint)));
+    KCarrierPoint* known = KnownCarrierPoint();
     ASSERT_NE(known, nullptr);
-    known->m_ActorName = KBasicString(u"101");
     for (const auto& [show, tipped] : {std::pair{int32_t(1), true}, std::pair{int32_t(0), false}}) {
         SCOPED_TRACE(show);
         known->m_bShow = show;
@@ -582,18 +588,8 @@ TEST_F(FightInputTest, HoveringAPawnAtDebugLevelOneSaysTheTipWasShown) {
 TEST_F(FightInputTest, AnActorsTextTipFollowsTheCursor) {
     Singletons().Fresh<CTipManager>();
     UI().Manager()->InitTip(WindowTestLayouts());
-    CMapManager* maps = Singletons().Fresh<CMapManager>();
-    auto* map = new SMapData;
-    map->m_dwMapID = 10000;
-    map->m_bOnShelf = 1;
-    maps->m_vecMapData.PushBack(map);
-    auto* info = new SCarrierPointInfo;
-    info->m_dwPointId = 101;
-    maps->m_CarrierPoint.m_vecRecords.PushBack(info);
-    maps->m_CarrierPoint.m_Table.InsertUniqueResize(101, info);
-    auto* point = static_cast<KCarrierPoint*>(KObject::CreateObject(KRUNTIME_CLASS(KCarrierPoint)));
+    KCarrierPoint* point = KnownCarrierPoint();
     ASSERT_NE(point, nullptr);
-    point->m_ActorName = KBasicString(u"101");
     point->m_bShow = 1;
     point->m_strToCarrierPointName = KBasicString(u"102");  // a live warp point: the ray meets it
     point->m_bEnableCarrier = 1;

@@ -81,7 +81,7 @@ int FillT001Level(KLevelBase* level) {
 
     // A placed light that pulses, flickers and runs through two colours.
     if (auto* dynamic = T001Spawn(KDynamicLight, level, u"T001Dynamic", 20.0f, 20.0f, 30.0f)) {
-        dynamic->m_oDiffuse.SetColorFloat(1.0f, 0.8f, 0.6f, 1.0f);
+        dynamic->m_oDiffuse.SetColor(1.0f, 0.8f, 0.6f, 1.0f);
         dynamic->m_fRangePty = 128.0f;
         dynamic->SetRange();
         if (KLightEffector* rhythm = T001Effector(dynamic, KLightEffector::EFFECTOR_RHYTHM)) {
@@ -107,8 +107,8 @@ int FillT001Level(KLevelBase* level) {
 
     // A static light over the placeholder.
     if (auto* fixed = T001Spawn(KStaticLight, level, u"T001Static", -40.0f, 20.0f, 30.0f)) {
-        fixed->m_oDiffuse.SetColorFloat(0.4f, 0.6f, 1.0f, 1.0f);
-        fixed->m_oAmbient.SetColorFloat(0.1f, 0.1f, 0.2f, 1.0f);
+        fixed->m_oDiffuse.SetColor(0.4f, 0.6f, 1.0f, 1.0f);
+        fixed->m_oAmbient.SetColor(0.1f, 0.1f, 0.2f, 1.0f);
         fixed->m_fRange = 150.0f;
         fixed->m_fAttenuation1 = 0.05f;
     }
