@@ -33,14 +33,16 @@ int KPlayerBase::BuildDefaultSkelMesh() {
     // the pawn's own reading, not the actor's radius and half height.
     const uint16_t box[4] = {look.m_oBoxData.wHeight, look.m_oBoxData.wWidth, look.m_oBoxData.wValue3,
                               look.m_oBoxData.wValue4};
-    // A pawn filed in its level's scene leaves it while its box changes and
-    // is filed again with the new box.
-    KLevelBase* scene = m_bInOctree ? m_pLevel : nullptr;
-    if (scene) scene->UnRegKActor(this);
-    SetupCollectionData(box);
-    PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
-    ComputeCurrentWorldMatrix();
-    if (scene) scene->RegKActor(this, 1);
+    // A pawn registered in a level (its scene owner) leaves it while its box
+    // changes and is registered again with the new box; a pawn that no level
+    // holds keeps its box, camera offset and matrix until it is built in one.
+    if (KLevelBase* scene = m_pLevel) {
+        scene->UnRegKActor(this);
+        SetupCollectionData(box);
+        PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
+        ComputeCurrentWorldMatrix();
+        scene->RegKActor(this, 1);
+    }
     for (KSkeletalMeshSection* section : m_vecpMeshSection)
         if (section && !section->m_bDestroyed) section->Destroy();
     m_vecpMeshSection.Resize(0);

@@ -1335,6 +1335,7 @@ TEST_F(PlayerLookTest, TheDefaultModelRefilesAPawnInItsScene) {
     ASSERT_EQ(m_pPlayer->BuildDefaultSkelMesh(), 1);
     ASSERT_EQ(m_pPlayer->m_bInOctree, 1) << "filed again";
     EXPECT_EQ(m_pPlayer->m_pLevel, level);
+    EXPECT_FLOAT_EQ(m_pPlayer->PawnState().m_vCameraOffset.z, 100.0f / 10.0f * 0.3f) << "the chase offset";
     float bounds[4];
     m_pPlayer->m_OBB.GetGroundBounds(bounds);
     const float* reach = m_pPlayer->m_pOctreeCell->m_afOwnReach;
@@ -1345,6 +1346,30 @@ TEST_F(PlayerLookTest, TheDefaultModelRefilesAPawnInItsScene) {
     level->UnRegKActor(m_pPlayer);
     level->m_vecpKActor[level->m_nActiveActorList].Resize(0);
     level->Destroy();
+}
+
+// A pawn no level holds keeps its box, chase offset and matrix when the
+// default model is built: only a pawn registered in a level takes the look's
+// box (and is registered again with it).
+TEST_F(PlayerLookTest, TheDefaultModelLeavesTheBoxOfAPawnNoLevelHolds) {
+    SPCAttrData look;
+    ASSERT_EQ(m_pAttr->GetSkelMeshData(0, look), 0);
+    look.m_oBoxData = SBoundingBoxData{100, 400, 100, 0};
+    m_pAttr->SetSkelMeshData(0, look);
+    m_pPlayer->SetCharacterType(0);
+    const uint16_t small[4] = {10, 2, 10, 0};
+    m_pPlayer->SetupCollectionData(small);
+    m_pPlayer->ComputeCurrentWorldMatrix();
+    m_pPlayer->PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, 7.0f};
+    float before[4];
+    m_pPlayer->m_OBB.GetGroundBounds(before);
+    ASSERT_EQ(m_pPlayer->m_pLevel, nullptr);
+    ASSERT_EQ(m_pPlayer->BuildDefaultSkelMesh(), 1);
+    float after[4];
+    m_pPlayer->m_OBB.GetGroundBounds(after);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(after[i], before[i]) << "bound " << i;
+    EXPECT_FLOAT_EQ(m_pPlayer->PawnState().m_vCameraOffset.z, 7.0f);
+    EXPECT_EQ(m_pPlayer->m_vecpMeshSection.Count(), 2) << "the model is built all the same";
 }
 
 // A new other player filed in its level's scene is filed again once its
