@@ -399,6 +399,8 @@ public:
     int32_t GetItemOriginalOrdinal(int32_t index);
     int Reposition();
     void SetColumnWidth(int32_t column, int32_t width);
+    // A copy of the column widths, one per column (from the layout).
+    KVector<int32_t> GetColumnWidths() const { return m_vecColumnWidth; }
     void SetItemSpacing(int32_t n);
     void SetColumnSpace(int32_t n);
     void SetSelectWholeLine(int32_t flag) { m_bSelectWholeLine = flag; }

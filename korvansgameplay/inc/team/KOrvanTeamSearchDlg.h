@@ -57,8 +57,11 @@ public:
     void OnUpdate();
     void OnPrePage();
     void OnNextPage();
-    // A row's join button (its click handler): 66/5 with the leader of row
-    // param - 10; no team, waiting or pause checks in this form.
+    // A click (event 1) with a parameter of 10 or more is a row's join
+    // button: OnJoin with it.
+    int OnCommand(uint32_t command, intptr_t param) override;
+    // A row's join button: 66/5 with the leader of row param - 10; no team,
+    // waiting or pause checks in this form.
     void OnJoin(int32_t param);
     uint64_t GetSelectedTeamLeaderUID(int32_t row) const;
 
@@ -249,8 +252,11 @@ public:
     void InitWindow() override;
     void TickWindow(KViewport* viewport, double elapsed) override;
     int OnMouseMove(const KPoint& origin, const KPoint& cursor, int32_t dx, int32_t dy) override;
-    // Selection changes of the kind (combo id 0) and area (1) combo boxes
-    // refill the choices after them; the no-filter box disables the filter.
+    // A click (event 1) with a parameter of 10 or more is a row's join
+    // button (OnJoin with it), one with a sub-command of 10 or more a row's
+    // information button (OnGetTeamInfo with it). Selection changes of the
+    // kind (combo id 0) and area (1) combo boxes refill the choices after
+    // them; the no-filter box disables the filter.
     int OnCommand(uint32_t command, intptr_t param) override;
 
     // The filter's choices: the kind's areas (option type 0 for kinds 0 and
@@ -270,8 +276,8 @@ public:
     virtual void SetSearchState(int32_t mode) { m_nListMode = mode; }
     virtual int32_t GetSearchState() const { return m_nListMode; }
     virtual void RefreshUI(int32_t refill);
-    // The player who asks to join (66/7); 0, 0 none.
-    virtual void SetWantJoinPlayerUID(uint32_t low, uint32_t high) { m_qwWantJoinPlayer = uint64_t(high) << 32 | low; }
+    // The player who asks to join (66/7); 0 none.
+    virtual void SetWantJoinPlayerUID(uint64_t player) { m_qwWantJoinPlayer = player; }
     virtual uint64_t GetWantJoinPlayerUID() const { return m_qwWantJoinPlayer; }
     // Set while the window's own join request waits for the server.
     virtual void SetJoinWaiting(int32_t on) { m_bJoinRequestPending = on ? 1 : 0; }

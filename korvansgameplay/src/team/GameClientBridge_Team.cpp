@@ -198,13 +198,13 @@ int ListCommand(const uint8_t* p) {
 int JoinRequest(const uint8_t* p, size_t size) {
     KOrvanTeamSearchList_NEWVirClass* list = NewList();
     if (!list) return 0;
-    const uint32_t low = U32At(p), high = U32At(p + 4);
+    const uint64_t asker = uint64_t(U32At(p + 4)) << 32 | U32At(p);
     if (list->GetWantJoinPlayerUID() != 0) {
         // One question at a time: the second asker is told the leader is busy.
-        KOrvanTeamSearchList_NEWVirClass::SendJoinAnswer(uint64_t(high) << 32 | low, kJoinAnswerBusy);
+        KOrvanTeamSearchList_NEWVirClass::SendJoinAnswer(asker, kJoinAnswerBusy);
         return 0;
     }
-    list->SetWantJoinPlayerUID(low, high);
+    list->SetWantJoinPlayerUID(asker);
     SMainPlayerHooks::SetMessageBoxPending(1);
     KWindowManager* windows = Windows();
     CStringInfoManager* strings = CStringInfoManager::Exists() ? CStringInfoManager::Instance() : nullptr;
@@ -329,7 +329,7 @@ int GameClientBridge::ProcessSearchTeamCommand(uint8_t byCmdType, CMessageReader
             if (KOrvanTeamSearchList_NEWVirClass* list = NewList()) {
                 ClearPending();
                 if (list->GetWantJoinPlayerUID() != 0) {
-                    list->SetWantJoinPlayerUID(0, 0);
+                    list->SetWantJoinPlayerUID(0);
                     if (KWindowManager* windows = Windows()) windows->CloseMsgBox();
                 }
             }

@@ -186,8 +186,6 @@ void KOrvanTeamSearchListDlg::AddPageData(const uint8_t* page, size_t size) {
             button->SetStaticText(joinText, english ? 0 : (84 - TsTextWidth(joinText)) / 2, 5, 0);
             button->SetButtonSizeType(0);
             button->m_nParam = int32_t(i) + kRowParamBase;
-            const int32_t param = button->m_nParam;
-            button->m_pfnClickHandler = [this, param](const KPoint&, const KPoint&, int32_t) { OnJoin(param); };
         }
         cell->SetHide(row.byJoinable ? 0 : 1);
         auto* number = new KListItemInteger;
@@ -313,6 +311,14 @@ void KOrvanTeamSearchListDlg::OnJoin(int32_t param) {
     K_GUARD_END(u"KOrvanTeamSearchListDlg::OnJoin")
 }
 
+int KOrvanTeamSearchListDlg::OnCommand(uint32_t command, intptr_t param) {
+    K_GUARD_BEGIN
+    const int result = KDialogBase::OnCommand(command, param);
+    if ((command & 0xFFFF) == 1 && param >= kRowParamBase) OnJoin(int32_t(param));
+    return result;
+    K_GUARD_END(u"KOrvanTeamSearchListDlg::OnCommand")
+}
+
 void KOrvanTeamSearchListDlg::TickWindow(KViewport* viewport, double elapsed) {
     K_GUARD_BEGIN
     KDialogBase::TickWindow(viewport, elapsed);
@@ -367,9 +373,10 @@ void KOrvanTeamSearchList_NEWVirClass::InitWindow() {
     if (m_pTeamCombo && m_pTeamCombo->GetCount() > 0) m_pTeamCombo->SetCurSel(0, 0);
     UpdateTeamCombo();
     m_vecColumnWidths.clear();
-    if (m_pTextList)
-        for (int32_t i = 0; i < m_pTextList->m_vecColumnWidth.Count(); ++i)
-            m_vecColumnWidths.push_back(m_pTextList->m_vecColumnWidth[i]);
+    if (m_pTextList) {
+        const KVector<int32_t> widths = m_pTextList->GetColumnWidths();
+        for (int32_t i = 0; i < widths.Count(); ++i) m_vecColumnWidths.push_back(widths[i]);
+    }
     for (int32_t k = 2; k <= 6; ++k) {
         int32_t edge = 0;
         for (int32_t c = 0; c < k && c < int32_t(m_vecColumnWidths.size()); ++c) edge += m_vecColumnWidths[size_t(c)];
@@ -458,7 +465,12 @@ int KOrvanTeamSearchList_NEWVirClass::OnCommand(uint32_t command, intptr_t param
     K_GUARD_BEGIN
     const int result = KDialogBase::OnCommand(command, param);
     const uint32_t code = command & 0xFFFF;
-    if (code == 5 && (command >> 16) == 1) {
+    if (code == 1) {
+        // A row's join button clicks with its parameter row + 10, its
+        // information button with its sub-command row + 10.
+        if (param >= kRowParamBase) OnJoin(int32_t(param));
+        if (int32_t(command >> 16) >= kRowParamBase) OnGetTeamInfo(int32_t(command >> 16));
+    } else if (code == 5 && (command >> 16) == 1) {
         const uint32_t combo = uint32_t(param) >> 16;
         if (combo == 0) UpdateTeamCombo();
         else if (combo == 1) UpdateAreaCombo();
@@ -545,8 +557,6 @@ void KOrvanTeamSearchList_NEWVirClass::AddPageData(const uint8_t* page, size_t s
                     button->SetStaticText(joinText, english ? 0 : (84 - w) / 2, 5, 0);
                     button->SetButtonSizeType(0);
                     button->m_nParam = int32_t(i) + kRowParamBase;
-                    const int32_t param = button->m_nParam;
-                    button->m_pfnClickHandler = [this, param](const KPoint&, const KPoint&, int32_t) { OnJoin(param); };
                 }
                 cell->SetHide(row.byJoinable ? 0 : 1);
                 auto* size = new KListItemInteger;
@@ -590,8 +600,6 @@ void KOrvanTeamSearchList_NEWVirClass::AddPageData(const uint8_t* page, size_t s
                     button->SetStaticText(infoText, english ? 0 : (59 - w) / 2, 5, 0);
                     button->SetButtonSizeType(1);
                     button->m_wSubCommand = uint16_t(i + kRowParamBase);
-                    const int32_t sub = int32_t(i) + kRowParamBase;
-                    button->m_pfnClickHandler = [this, sub](const KPoint&, const KPoint&, int32_t) { OnGetTeamInfo(sub); };
                 }
             }
         }
@@ -844,12 +852,12 @@ void KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer(void* owner, int3
     // later askers are asked again instead of being told the leader is busy.
     const SMapData* map = KPlayerFace::MainPlayer().GetNowMapData();
     if (map && IsNoJoinInstance(map->m_eInstanceType)) {
-        list->SetWantJoinPlayerUID(0, 0);
+        list->SetWantJoinPlayerUID(0);
         if (CStringInfoManager::Exists()) CStringInfoManager::Instance()->ShowGameMessage(kTsNoJoinHereText);
         return;
     }
     if ((answer != kTsYesButton && answer != kTsNoButton) || asker == 0) return;
-    list->SetWantJoinPlayerUID(0, 0);
+    list->SetWantJoinPlayerUID(0);
     SendJoinAnswer(asker, answer == kTsYesButton ? 1 : 0);
     K_GUARD_END(u"KOrvanTeamSearchList_NEWVirClass::OnConfirmWantJoinPlayer")
 }

@@ -233,6 +233,21 @@ TEST_F(TeamSearchListTest, ItsButtonsSendTheirRequestsByteForByte) {
     m_pList->AddPageData(page.data(), page.size());
     m_pList->m_vecAreaIds = {5, 9};
     m_pList->m_vecInstanceIds = {};
+    // Row 0's button of a list (the join button of the text list, the
+    // information button of the button list), clicked as the player does.
+    auto click = [](KListCtrl* list) {
+        auto* cell = dynamic_cast<KListItemWinObject*>(list->GetListItem(0)->GetContent(0));
+        auto* button = cell ? dynamic_cast<KButtonBase*>(cell->m_pWindow) : nullptr;
+        ASSERT_NE(button, nullptr);
+        button->OnAction(KPoint{}, KPoint{});
+    };
+    // The join pause and waiting mark of the last join let the next one go.
+    auto again = [&] {
+        m_pList->SetJoinWaiting(0);
+        m_pList->m_fJoinPause = 0.0;
+    };
+    const SSentGameMessage info{2, 66, 10, {0x0B, 0x0B, 0, 0, 0, 0, 0, 0x20, 7, 0, 0, 0}};
+    const SSentGameMessage join{2, 66, 6, {0x0B, 0x0B, 0, 0, 0, 0, 0, 0x20}};
     using Op = std::vector<uint8_t>;
     auto op = [](std::initializer_list<uint8_t> bytes) {
         Op p(12, 0);
@@ -254,9 +269,31 @@ TEST_F(TeamSearchListTest, ItsButtonsSendTheirRequestsByteForByte) {
         {"search: kind, no-filter, levels, area, instance",
          [&] { m_pList->OnUpdate(); },
          {op({8, 0, 0, 1, uint8_t(std::max(2, CSysFunctionManager::SwitchValue(FO_MAXPLAYERLEV))), 0, 0, 0, 5, 0, 0, 0})}},
-        {"information of row 0", [&] { m_pList->OnGetTeamInfo(10); },
-         {{2, 66, 10, {0x0B, 0x0B, 0, 0, 0, 0, 0, 0x20, 7, 0, 0, 0}}}},
-        {"join row 0", [&] { m_pList->OnJoin(10); }, {{2, 66, 6, {0x0B, 0x0B, 0, 0, 0, 0, 0, 0x20}}}},
+        {"information of row 0", [&] { m_pList->OnGetTeamInfo(10); }, {info}},
+        {"a click on row 0's information button: one request", [&] { click(m_pList->m_pButtonList); }, {info}},
+        {"the information button's click as it reaches the window", [&] { m_pList->OnCommand(10u << 16 | 1u, 0); },
+         {info}},
+        {"join row 0", [&] { m_pList->OnJoin(10); }, {join}},
+        {"a click on row 0's join button: one request", [&] {
+             again();
+             click(m_pList->m_pTextList);
+         },
+         {join}},
+        {"the join button's click as it reaches the window", [&] {
+             again();
+             m_pList->OnCommand(1, 10);
+         },
+         {join}},
+        {"a click below the rows' numbers asks nothing", [&] {
+             again();
+             m_pList->OnCommand(9u << 16 | 1u, 9);
+         },
+         {}},
+        {"another event with the rows' numbers asks nothing", [&] {
+             again();
+             m_pList->OnCommand(10u << 16 | 3u, 10);
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

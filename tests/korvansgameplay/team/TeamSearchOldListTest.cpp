@@ -166,6 +166,12 @@ TEST_F(TeamSearchOldListTest, ItsRequestsGoOutByteForByteAndTheSearchWaitsTenSec
     ASSERT_NE(m_pList, nullptr);
     const std::vector<uint8_t> page = Page(0, 2, {Row(0, u"Bob", 0x2000000000000B0Bull, 1, u"")});
     m_pList->AddPageData(page.data(), page.size());
+    auto joinButton = [&]() -> KButtonBase* {
+        auto* cell = dynamic_cast<KListItemWinObject*>(m_pList->m_pList->GetListItem(0)->GetContent(0));
+        KButtonBase* button = cell ? dynamic_cast<KButtonBase*>(cell->m_pWindow) : nullptr;
+        EXPECT_NE(button, nullptr);
+        return button;
+    };
     struct Case {
         const char* why;
         std::function<void()> act;
@@ -187,6 +193,14 @@ TEST_F(TeamSearchOldListTest, ItsRequestsGoOutByteForByteAndTheSearchWaitsTenSec
         {"join again at once: no waiting in this form", [&] { m_pList->OnJoin(10); },
          {{2, 66, 5, {0x0B, 0x0B, 0, 0, 0, 0, 0, 0x20}}}},
         {"a row outside the page names nobody", [&] { m_pList->OnJoin(14); }, {{2, 66, 5, {0, 0, 0, 0, 0, 0, 0, 0}}}},
+        {"a click on row 0's join button: one request", [&] {
+             if (KButtonBase* button = joinButton()) button->OnAction(KPoint{}, KPoint{});
+         },
+         {{2, 66, 5, {0x0B, 0x0B, 0, 0, 0, 0, 0, 0x20}}}},
+        {"the join button's click as it reaches the window", [&] { m_pList->OnCommand(1, 10); },
+         {{2, 66, 5, {0x0B, 0x0B, 0, 0, 0, 0, 0, 0x20}}}},
+        {"a click with a parameter below 10 joins nobody", [&] { m_pList->OnCommand(1, 9); }, {}},
+        {"another event with a row's parameter joins nobody", [&] { m_pList->OnCommand(3, 10); }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

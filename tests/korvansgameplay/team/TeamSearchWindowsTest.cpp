@@ -205,7 +205,7 @@ TEST_F(TeamSearchWindowsTest, ClosingAndCancelCodesActOnlyOnShownWindows) {
             EXPECT_EQ(DispatchBytes(66, 10, TeamInfo(u"t", {})), 0);
         }
         m_pNewList->SetJoinWaiting(1);
-        m_pNewList->SetWantJoinPlayerUID(3, 0);
+        m_pNewList->SetWantJoinPlayerUID(3);
         TakeLines();
         EXPECT_EQ(DispatchBytes(66, 9, {c.code}), 0);
         EXPECT_EQ(TakeLines().size(), c.message ? 1u : 0u);
@@ -278,7 +278,7 @@ TEST_F(TeamSearchWindowsTest, TheLeadersAnswerGoesOutUnlessTheMapForbidsJoining)
         SCOPED_TRACE(c.why);
         m_pMap->m_eInstanceType = c.instanceType;
         UI().Manager()->CloseMsgBox();
-        m_pNewList->SetWantJoinPlayerUID(0, 0);
+        m_pNewList->SetWantJoinPlayerUID(0);
         EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(5, u"Ann", 0, 12)), 0);
         Sent().Clear();
         TakeLines();
@@ -393,7 +393,7 @@ TEST_F(TeamSearchWindowsTest, AJoinQuestionNamesTheCareerOrSaysThereIsNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.career));
         UI().Manager()->CloseMsgBox();
-        m_pNewList->SetWantJoinPlayerUID(0, 0);
+        m_pNewList->SetWantJoinPlayerUID(0);
         EXPECT_EQ(DispatchBytes(66, 7, JoinRequest(5, u"Ann", c.career, 12)), 0);
         EXPECT_NE(m_pNewList->GetWantJoinPlayerUID(), 0u);
         KMessageBox* box = UI().Manager()->GetMessageBox();
