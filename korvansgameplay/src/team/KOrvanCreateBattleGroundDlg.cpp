@@ -73,7 +73,9 @@ SBattleLimitFlag KOrvanCreateBattleGroundDlg::LimitFlagOf(const SBattleGroundDat
     SBattleLimitFlag flag;
     flag.bLevel = level >= record.byMinLevel ? 1 : 0;
     flag.bJobLevel = jobLevel >= record.byMinLevel ? 1 : 0;
-    flag.bBoth = level > 0 && jobLevel > 0 && (level - 1) / 10 == (jobLevel - 1) / 10 && !record.bAllLevel ? 1 : 0;
+    // Ten-level bands by integer division (toward zero): a level of 0 falls
+    // in the band of 1 to 10.
+    flag.bBoth = (level - 1) / 10 == (jobLevel - 1) / 10 && !record.bAllLevel ? 1 : 0;
     return flag;
 }
 

@@ -664,6 +664,8 @@ TEST_F(BattleGroundWindowsTest, LimitModesOfTheCreateWindow) {
     } const cases[] = {
         {35, 38, false, {1, 1, 1}}, {35, 41, false, {1, 1, 0}}, {35, 38, true, {1, 1, 0}},
         {25, 38, false, {0, 1, 0}}, {25, 22, false, {0, 0, 1}},
+        // Without a job yet (job level 0) the first band is shared.
+        {5, 0, false, {0, 0, 1}}, {11, 0, false, {0, 0, 0}}, {35, 0, true, {1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level * 100 + c.job);
