@@ -10,6 +10,7 @@
 #include "core/KException.h"
 #include "core/LogManager.h"
 #include "input/InputManager.h"
+#include "items/CompItemData.h"
 #include "items/ItemAreaMain.h"
 #include "items/ItemManager.h"
 #include "items/ItemOperationCycle.h"
@@ -348,7 +349,8 @@ int KPetAutoSetWin::AskDragData(int32_t element, SDragData* data) {
     K_GUARD_BEGIN
     if (IsHidden() || !data || element < 0 || element >= eKind_Count) return 0;
     data->Clear();
-    data->m_wDragType = kDragKind;
+    // A pet window's own slot picture: drag type 1, source kind 26.
+    data->m_wDragType = 1;
     data->m_wSourceKind = kDragKind;
     data->m_dwItemId = Item(element).unItemID;
     data->m_wSlotIndex = uint16_t(element);
@@ -388,10 +390,15 @@ int KPetAutoSetWin::OnDrop(SDragData* data) {
     K_GUARD_BEGIN
     if (IsHidden() || !data || data->m_wDragType != 0 || data->m_wSourceKind != 1) return 0;
     const int32_t index = int32_t(data->m_wSlotIndex);
-    if (const CCompItemData* record = CItemOperationCycle::BackpackItem(data->m_dwItemId, index);
-        record && (CItemManager::GetPlayerItem_DynamicFlag(record, 4) || CItemManager::GetPlayerItem_DynamicFlag(record, 5))) {
-        CItemOperationCycle::ShowMessage(18956);
-        return 1;
+    SPLAYERITEM head;
+    if (CItemAreaMain* area = AutoSetArea();
+        area && area->GetItemByIDIndex_ITEM(data->m_dwItemId, index, head) == CItemAreaMain::kFound) {
+        CCompItemData held;
+        held.CopyHead(head);
+        if (CItemManager::GetPlayerItem_DynamicFlag(&held, 4) || CItemManager::GetPlayerItem_DynamicFlag(&held, 5)) {
+            CItemOperationCycle::ShowMessage(18956);
+            return 1;
+        }
     }
     const SITEMATTR* attr = CItemOperationCycle::ItemRow(data->m_dwItemId);
     if (!attr) return 0;
@@ -410,7 +417,8 @@ int KPetAutoSetWin::OnDrop(SDragData* data) {
         }
         if (!CItemOperationCycle::Backpack()) return 1;
         Item(kind) = SPetItemSlot{index, data->m_dwItemId};
-        if (m_apIcon[kind]) m_apIcon[kind]->SetDragType(data->m_wDragType);
+        // The icon takes the dropped record's kind (1, a backpack item).
+        if (m_apIcon[kind]) m_apIcon[kind]->SetDragType(data->m_wSourceKind);
         UpdatePicItem(kind);
         OnDirtyNotify();
     }

@@ -502,7 +502,9 @@ TEST_F(PetAutoUseTest, DropsAndDockTargetsTakeOnlyTheirOwnClassAndRefuseTheFourI
     SetItem(KPetAutoSetWin::eKind_Mp, kMpPot, 40);
     SDragData out;
     ASSERT_EQ(m_pWin->AskDragData(KPetAutoSetWin::eKind_Mp, &out), 1);
-    EXPECT_EQ(out.m_wDragType, KPetAutoSetWin::kDragKind);
+    // A pet window's own slot picture: drag type 1, source kind 26.
+    EXPECT_EQ(out.m_wDragType, 1);
+    EXPECT_EQ(out.m_wSourceKind, KPetAutoSetWin::kDragKind);
     EXPECT_EQ(out.m_dwItemId, kMpPot);
     m_pWin->OnDropped(&out, KPoint{2000, 2000}, 0, 0);
     EXPECT_EQ(m_pWin->Item(KPetAutoSetWin::eKind_Mp).unItemID, 0u);
