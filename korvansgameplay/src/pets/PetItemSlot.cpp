@@ -1,6 +1,9 @@
 #include "pets/PetItemSlot.h"
 
 #include "base/StringInfoManager.h"
+#include "base/KPlayerFace.h"
+#include "items/ItemAreaMain.h"
+#include "items/ItemHead.h"
 #include "items/ItemOperationCycle.h"
 #include "base/ItemRecords.h"
 #include "ui/KItemPicture.h"
@@ -23,7 +26,11 @@ void ShowPetSlotPictures(std::span<const SPetSlotPicture> slots) {
             debugLine(line);
             break;
         }
-        if (!CItemOperationCycle::BackpackItem(s.slot.unItemID, s.slot.nIndex)) {
+        // Still at its backpack place.
+        const KPlayerFace main = KPlayerFace::MainPlayer();
+        CItemAreaMain* area = main ? main.GetItemAreaMain() : nullptr;
+        SPLAYERITEM head;
+        if (!area || area->GetItemByIDIndex_ITEM(s.slot.unItemID, s.slot.nIndex, head) != CItemAreaMain::kFound) {
             line.sprintf(u"Debug：UpdateEquipIcon() %s.unItemID=%u, BackPackIndex=%d", s.name, s.slot.unItemID,
                          s.slot.nIndex);
             debugLine(line);
