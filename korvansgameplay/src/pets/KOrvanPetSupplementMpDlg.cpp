@@ -353,7 +353,8 @@ int KOrvanPetSupplementMpDlg::AskDragData(int32_t element, SDragData* data) {
     K_GUARD_BEGIN
     if (IsHidden() || !data || element != 0) return 0;
     data->Clear();
-    data->m_wDragType = kDragKind;
+    // A pet window's own slot picture: drag type 1, source kind 26.
+    data->m_wDragType = 1;
     data->m_wSourceKind = kDragKind;
     data->m_dwItemId = m_oMpItem.unItemID;
     data->m_wSlotIndex = 0;

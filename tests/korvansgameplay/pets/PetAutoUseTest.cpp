@@ -702,6 +702,8 @@ TEST_F(PetSupplementMpTest, ADroppedItemIsKeptAsFuseValueAAndDraggingItOutWrites
     EXPECT_EQ(std::vector<uint8_t>(PetRequests(32)[0].payload).at(12), uint8_t(0xFF));
     SDragData out;
     ASSERT_EQ(m_pSupply->AskDragData(0, &out), 1);
+    EXPECT_EQ(out.m_wDragType, 1) << "a pet window's own slot picture";
+    EXPECT_EQ(out.m_wSourceKind, KOrvanPetSupplementMpDlg::kDragKind);
     Sent().Clear();
     m_pSupply->OnDropped(&out, KPoint{2000, 2000}, 0, 0);
     EXPECT_EQ(m_pSupply->m_oMpItem.unItemID, 0u);
