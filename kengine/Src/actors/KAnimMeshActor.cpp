@@ -28,6 +28,7 @@ IMPLEMENT_KRUNTIME_CLASS(KAnimMeshActor, KMeshActor, 0)
 
 namespace {
 
+constexpr const char16_t* kAnimMeshSourcePath = u"Src\\KAnimMeshActor";
 constexpr uint32_t kAnimMeshWorldTransform = 256;
 constexpr uint32_t kAnimMeshTriangleList = 4;
 constexpr float kAnimMeshProbeHeight = 32768.0f;
@@ -348,6 +349,10 @@ void KAnimMeshActor::SetBiasRotate() {
 
 void KAnimMeshActor::CaculateBiasMatrix() {
     K_GUARD_BEGIN
+    // The two matrix lists are made and freed together: lists of different
+    // lengths are a broken actor, not bad data.
+    if (m_vecpElementMatrix.Count() != m_vecpTranslateMatrix.Count())
+        K_FATAL_ASSERT(kAnimMeshSourcePath, 906, u"Fatal error!!");
     FreeElementMatrices();
     m_vecElementColor.Resize(0);
     const int32_t n = int32_t(m_wElementNum);
