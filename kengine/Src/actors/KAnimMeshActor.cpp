@@ -96,19 +96,27 @@ void KAnimMeshActor::class_PropertiesSetup() {
 }
 
 void KAnimMeshActor::CallBackFunctionElementNum(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* actor = static_cast<KAnimMeshActor*>(object)) actor->SetElementNum();
+    K_GUARD_END(u"KAnimMeshActor::CallBackFunctionElementNum")
 }
 void KAnimMeshActor::CallBackFunctionBiasTranslate(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* actor = static_cast<KAnimMeshActor*>(object)) actor->SetBiasTranslate();
+    K_GUARD_END(u"KAnimMeshActor::CallBackFunctionBiasTranslate")
 }
 void KAnimMeshActor::CallBackFunctionBiasScale(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* actor = static_cast<KAnimMeshActor*>(object)) {
         actor->SetBiasScale();
         actor->m_bMatrixReady = 0;
     }
+    K_GUARD_END(u"KAnimMeshActor::CallBackFunctionBiasScale")
 }
 void KAnimMeshActor::CallBackFunctionAnimSpeed(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* actor = static_cast<KAnimMeshActor*>(object)) actor->SetAnimSpeed();
+    K_GUARD_END(u"KAnimMeshActor::CallBackFunctionAnimSpeed")
 }
 void KAnimMeshActor::InvalidateMatrix(KObject* object) {
     if (auto* actor = static_cast<KAnimMeshActor*>(object)) actor->m_bMatrixReady = 0;
@@ -438,7 +446,11 @@ void KAnimMeshActor::CaculateBoundingBox() {
     K_GUARD_END(u"KAnimMeshActor::CaculateBoundingBox")
 }
 
-void KAnimMeshActor::UpdateObjectPropertiesToActor(KMesh*) { CaculateBoundingBox(); }
+void KAnimMeshActor::UpdateObjectPropertiesToActor(KMesh*) {
+    K_GUARD_BEGIN
+    CaculateBoundingBox();
+    K_GUARD_END(u"KAnimMeshActor::UpdateObjectPropertiesToActor")
+}
 
 void KAnimMeshActor::OnUpdateBuildInfo(double) {
     K_GUARD_BEGIN
@@ -454,7 +466,11 @@ void KAnimMeshActor::OnUpdateBuildInfo(double) {
     K_GUARD_END(u"KAnimMeshActor::OnUpdateBuildInfo")
 }
 
-void KAnimMeshActor::OnUpdateRoutineWork(double dt) { KMeshActor::OnUpdateRoutineWork(dt); }
+void KAnimMeshActor::OnUpdateRoutineWork(double dt) {
+    K_GUARD_BEGIN
+    KMeshActor::OnUpdateRoutineWork(dt);
+    K_GUARD_END(u"KAnimMeshActor::OnUpdateRoutineWork")
+}
 
 KMatrix KAnimMeshActor::GetElementWorld(int32_t element) const {
     KMatrix world = m_matWorld;
