@@ -28,6 +28,7 @@ IMPLEMENT_KRUNTIME_CLASS(KAnimMeshActor, KMeshActor, 0)
 
 namespace {
 
+constexpr const char16_t* kAnimMeshSourcePath = u"Src\\KAnimMeshActor";
 constexpr uint32_t kAnimMeshWorldTransform = 256;
 constexpr uint32_t kAnimMeshTriangleList = 4;
 constexpr float kAnimMeshProbeHeight = 32768.0f;
@@ -95,19 +96,27 @@ void KAnimMeshActor::class_PropertiesSetup() {
 }
 
 void KAnimMeshActor::CallBackFunctionElementNum(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* actor = static_cast<KAnimMeshActor*>(object)) actor->SetElementNum();
+    K_GUARD_END(u"KAnimMeshActor::CallBackFunctionElementNum")
 }
 void KAnimMeshActor::CallBackFunctionBiasTranslate(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* actor = static_cast<KAnimMeshActor*>(object)) actor->SetBiasTranslate();
+    K_GUARD_END(u"KAnimMeshActor::CallBackFunctionBiasTranslate")
 }
 void KAnimMeshActor::CallBackFunctionBiasScale(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* actor = static_cast<KAnimMeshActor*>(object)) {
         actor->SetBiasScale();
         actor->m_bMatrixReady = 0;
     }
+    K_GUARD_END(u"KAnimMeshActor::CallBackFunctionBiasScale")
 }
 void KAnimMeshActor::CallBackFunctionAnimSpeed(KObject* object) {
+    K_GUARD_BEGIN
     if (auto* actor = static_cast<KAnimMeshActor*>(object)) actor->SetAnimSpeed();
+    K_GUARD_END(u"KAnimMeshActor::CallBackFunctionAnimSpeed")
 }
 void KAnimMeshActor::InvalidateMatrix(KObject* object) {
     if (auto* actor = static_cast<KAnimMeshActor*>(object)) actor->m_bMatrixReady = 0;
@@ -348,6 +357,10 @@ void KAnimMeshActor::SetBiasRotate() {
 
 void KAnimMeshActor::CaculateBiasMatrix() {
     K_GUARD_BEGIN
+    // The two matrix lists are made and freed together: lists of different
+    // lengths are a broken actor, not bad data.
+    if (m_vecpElementMatrix.Count() != m_vecpTranslateMatrix.Count())
+        K_FATAL_ASSERT(kAnimMeshSourcePath, 906, u"Fatal error!!");
     FreeElementMatrices();
     m_vecElementColor.Resize(0);
     const int32_t n = int32_t(m_wElementNum);
@@ -433,7 +446,11 @@ void KAnimMeshActor::CaculateBoundingBox() {
     K_GUARD_END(u"KAnimMeshActor::CaculateBoundingBox")
 }
 
-void KAnimMeshActor::UpdateObjectPropertiesToActor(KMesh*) { CaculateBoundingBox(); }
+void KAnimMeshActor::UpdateObjectPropertiesToActor(KMesh*) {
+    K_GUARD_BEGIN
+    CaculateBoundingBox();
+    K_GUARD_END(u"KAnimMeshActor::UpdateObjectPropertiesToActor")
+}
 
 void KAnimMeshActor::OnUpdateBuildInfo(double) {
     K_GUARD_BEGIN
@@ -449,7 +466,11 @@ void KAnimMeshActor::OnUpdateBuildInfo(double) {
     K_GUARD_END(u"KAnimMeshActor::OnUpdateBuildInfo")
 }
 
-void KAnimMeshActor::OnUpdateRoutineWork(double dt) { KMeshActor::OnUpdateRoutineWork(dt); }
+void KAnimMeshActor::OnUpdateRoutineWork(double dt) {
+    K_GUARD_BEGIN
+    KMeshActor::OnUpdateRoutineWork(dt);
+    K_GUARD_END(u"KAnimMeshActor::OnUpdateRoutineWork")
+}
 
 KMatrix KAnimMeshActor::GetElementWorld(int32_t element) const {
     KMatrix world = m_matWorld;

@@ -42,12 +42,14 @@ bool CloakMaterialLoaded(KMaterial* material) {
 void KCloakMeshActor::class_PropertiesSetup() {}
 
 int KCloakMeshActor::IsFollowAnimation(const KBasicString& name) {
+    K_GUARD_BEGIN
     std::u16string candidate(kFollowAnimation);
     for (int32_t i = 0; i < kFollowAnimationCount; ++i) {
         candidate[0] = char16_t(u'A' + i);
         if (name == candidate.c_str()) return 1;
     }
     return 0;
+    K_GUARD_END(u"KCloakMeshActor::IsFollowAnimation")
 }
 
 void KCloakMeshActor::SetupProperties() {
@@ -88,8 +90,10 @@ void KCloakMeshActor::InitProperties() {
 }
 
 void KCloakMeshActor::EnablePhysics(int32_t unused) {
+    K_GUARD_BEGIN
     (void)unused;
     DirectQueryResource();
+    K_GUARD_END(u"KCloakMeshActor::EnablePhysics")
 }
 
 int KCloakMeshActor::DirectQueryResource() {

@@ -129,15 +129,18 @@ float SquaredDistance(const KVector3& a, const KVector3& b) {
 }
 
 void CKBox::GetBoundingSphere(SBoundingSphere* out) const {
+    K_GUARD_BEGIN
     if (!out) return;
     *out = SBoundingSphere{};
     auto mid = [](float a, float b) { return std::max(a, b) - std::fabs(b - a) * 0.5f; };
     out->m_vCenter = {mid(m_vCornerA.x, m_vCornerB.x), mid(m_vCornerA.y, m_vCornerB.y), mid(m_vCornerA.z, m_vCornerB.z)};
     out->m_fRadius = FastSqrt(SquaredDistance(out->m_vCenter, m_vCornerA));
+    K_GUARD_END(u"CKBox::GetBoundingSphere")
 }
 
 int CKBox::IntersectTri(const KVector3& center, const KVector3& half, const KVector3& t0, const KVector3& t1,
                         const KVector3& t2) {
+    K_GUARD_BEGIN
     const KVector3 v0 = Sub(t0, center), v1 = Sub(t1, center), v2 = Sub(t2, center);
     const KVector3 edges[3] = {Sub(v1, v0), Sub(v2, v1), Sub(v0, v2)};
     const float hx = half.x, hy = half.y, hz = half.z;
@@ -176,6 +179,7 @@ int CKBox::IntersectTri(const KVector3& center, const KVector3& half, const KVec
     }
     if (nearDot > 0.0f) return 0;
     return farDot >= 0.0f ? 1 : 0;
+    K_GUARD_END(u"CKBox::IntersectTri")
 }
 
 // --- KMesh --------------------------------------------------------------------------
@@ -228,9 +232,11 @@ void KMesh::Destroy() {
 }
 
 uint32_t KMesh::ComputeResourceSize() {
+    K_GUARD_BEGIN
     const uint64_t size = 32ull * uint64_t(m_vecFace.Count()) + 12ull * uint64_t(m_vecWedge.Count()) +
                           24ull * uint64_t(m_vecVertex.Count()) + 24ull * uint64_t(m_vecSection.Count());
     return size > UINT32_MAX ? UINT32_MAX : uint32_t(size);
+    K_GUARD_END(u"KMesh::ComputeResourceSize")
 }
 
 int KMesh::CheckData() {

@@ -393,6 +393,22 @@ TEST_F(AnimMeshActorTest, BadRecordsAreLoggedNotFatal) {
     EXPECT_TRUE(nanLog.Contains(u"radius"));
 }
 
+// Short element lists are data (drawn again above); the two matrix lists
+// are made and freed together, so lists of two lengths are a broken actor.
+TEST_F(AnimMeshActorTest, MatrixListsOfTwoLengthsRaiseTheFatalAssertion) {
+    KAnimMeshActor* a = Actor({10000}, 2);
+    a->m_bAttachTerrain = 0;
+    a->SetElementNum();
+    a->CaculateBiasMatrix();
+    a->CaculateBiasMatrix();  // rebuilt from lists of one length
+    ASSERT_EQ(a->m_vecpElementMatrix.Count(), 2);
+    ASSERT_EQ(a->m_vecpTranslateMatrix.Count(), 2);
+    a->m_vecpTranslateMatrix.PushBack(new KMatrix);
+    KLogCapture log;
+    EXPECT_THROW(a->CaculateBiasMatrix(), const char16_t*);
+    EXPECT_TRUE(log.Contains(u"(Src\\KAnimMeshActor:906) Fatal error!!"));
+}
+
 TEST_F(AnimMeshActorTest, TheBoxCoversTheDiscAndTheRayMeetsOnlyTheBox) {
     KAnimMeshActor* a = Actor({10000}, 1);
     a->m_fRadius = 25.0f;
