@@ -119,9 +119,11 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
             window->SetShowDNAPage(1);
             if (KDeityKeyDNAViewPage* page = window->GetDNAViewPage()) page->RevealPage();
         }
+        // The guard-key window's DNA key button follows the new key, then the
+        // window comes up with the key focus.
         if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) {
-            panel->ShowWindow(eShow_Display | eShow_Focus, 0);
             panel->RefreshDNAKeyBtn();
+            panel->ShowWindow(eShow_Display | eShow_Focus, 0);
         }
         strings->ShowGameMessage(17356, int32_t(orbs.abyDNA[0]));
         return 0;
@@ -150,14 +152,14 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
     case 9: {
         SDNABuffRecord buff;
         if (!ReadRecord(message, buff)) return -1;
-        if (byCmdType == 9) ResetOrbs(player);
-        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowSingleDNABuffBulb(byCmdType == 8 ? 1 : 0, buff.wBuffID);
         if (byCmdType == 9) {
+            ResetOrbs(player);
             if (KDeityKeyDNAViewPage* page = DNAViewPage()) {
                 page->ResetDNAOrbState();
                 page->RefreshButtonState(1);
             }
         }
+        if (KOrvanStateDlg* state = DNAStateDlg()) state->SetShowSingleDNABuffBulb(byCmdType == 8 ? 1 : 0, buff.wBuffID);
         return 0;
     }
     case 11: {
@@ -171,8 +173,10 @@ int GameClientBridge::ProcessDNACommand(uint8_t byCmdType, CMessageReader& messa
             changeKey->CountDown(5);
         else if (KOrvanStateDlg* state = DNAStateDlg())
             state->RefreshShowUI_DNAKeySign();
-        if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
+        // The page moves its first orb before the guard-key window, which
+        // reads the page's board, refreshes.
         if (KDeityKeyDNAViewPage* page = DNAViewPage()) page->ChangeFirstDNAOrb(key.byValue);
+        if (KOrvanGuardKeyDlg* panel = KOrvanGuardKeyDlg::Find()) panel->RefreshUI();
         return 0;
     }
     case 13: {

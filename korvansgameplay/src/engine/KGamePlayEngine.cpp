@@ -46,6 +46,10 @@
 
 namespace {
 
+// The lines the fatal reports of the interface set-ups name.
+constexpr int kRenderInterfaceFatalLine = 872;
+constexpr int kInputInterfaceFatalLine = 920;
+
 bool LookUpSystemConfig(const char16_t* section, const char16_t* key, std::u16string& value) {
     KBasicString found;
     if (KSystemConfig::Instance()->GetVarValue(KBasicString(section), KBasicString(key), found) != KCONFIG_FOUND)
@@ -161,7 +165,7 @@ int KGamePlayEngine::InitEngine(Platform::Window* mainWindow) {
 
 int KGamePlayEngine::InitRenderInterface(KRenderInterface* renderer) {
     K_GUARD_BEGIN
-    if (!renderer) K_FATAL_ASSERT(u"src\\KGamePlayEngine", 0, u"Init Render Interface Error!!");
+    if (!renderer) K_FATAL_ASSERT(u"src\\KGamePlayEngine", kRenderInterfaceFatalLine, u"Init Render Interface Error!!");
     g_KRenderInterface = renderer;
     if (g_KRenderInterface->InitD3D() != 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"g_KRenderInterface->InitD3D() error!!\n");
@@ -178,10 +182,11 @@ int KGamePlayEngine::InitRenderInterface(KRenderInterface* renderer) {
 
 int KGamePlayEngine::InitInputInterface(KInputInterface* input, uintptr_t instance, uintptr_t window) {
     K_GUARD_BEGIN
-    if (!input) K_FATAL_ASSERT(u"src\\KGamePlayEngine", 0, u"Init Input Interface Error!!");
+    if (!input) K_FATAL_ASSERT(u"src\\KGamePlayEngine", kInputInterfaceFatalLine, u"Init Input Interface Error!!");
     input->Init(instance, reinterpret_cast<Platform::Window*>(window), 0, 1, 1);
     g_pKInputInterface = input;
-    if (input->InitDevice() == -1) K_FATAL_ASSERT(u"src\\KGamePlayEngine", 0, u"Init Input Interface Error!!");
+    if (input->InitDevice() == -1)
+        K_FATAL_ASSERT(u"src\\KGamePlayEngine", kInputInterfaceFatalLine, u"Init Input Interface Error!!");
     CInputManager* manager = CInputManager::Instance();
     manager->ResetReceiver();
     input->SetReceiver(&manager->m_KeyboardReceiver, &manager->m_MouseReceiver);

@@ -1,8 +1,8 @@
 // The bridge's handlers of mob control (65) and pets.
 //
 // Main type 82 waits for ENABLEPETSYS; its sub commands go to the main
-// player's pet handlers, an unknown one (or common command) is logged and
-// dropped.
+// player's pet handlers, an unknown one (or common command) is logged with
+// its ERROR line and its fatal report, and dropped.
 #include "bridge/GameClientBridge.h"
 
 #include "core/KException.h"
@@ -66,10 +66,13 @@ int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& messa
             return 0;
         case 10: return 0;
         default:
-            // The fatal report of this line is the ERROR line alone.
+            // The ERROR line, then the fatal report (the command in place of
+            // the sub command); the message is dropped.
             CLogManager::Instance()->LogMessage(
                 LOG_ERROR, 13, u"ProcessPetCommand() ePet_CommonCmd bySubCommand (=%d) OUT OF RANGE\n", int32_t(command));
-            return -1;
+            return ReportUnknownSubCommand(eUnknownSub_FatalReport,
+                                           u"ProcessPetCommand() ePet_CommonCmd bySubCommand OUT OF RANGE", command, false, 1,
+                                           0);
         }
     }
     case 1: return player->ShowPetGameMessage(message) != 0 ? -1 : 0;
@@ -111,7 +114,8 @@ int GameClientBridge::ProcessPetCommand(uint8_t byCmdType, CMessageReader& messa
     default:
         CLogManager::Instance()->LogMessage(LOG_ERROR, 13, u"ProcessPetCommand() byCmdType (=%d) OUT OF RANGE\n",
                                             int32_t(byCmdType));
-        return -1;
+        return ReportUnknownSubCommand(eUnknownSub_FatalReport, u"ProcessPetCommand() byCmdType OUT OF RANGE", byCmdType,
+                                       false, 1, 0);
     }
     K_GUARD_END(u"GameClientBridge::ProcessPetCommand")
 }

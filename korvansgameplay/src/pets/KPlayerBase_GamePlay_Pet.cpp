@@ -1063,13 +1063,14 @@ int S2CPetSkillReq(KPlayerBase& player, CMessageReader& message) {
         }
         return 0;
     case 9:
-        if (SPetAttrInfo* pet = player.GetPetAttrInfo(petId)) {
+        if (SPetAttrInfo* pet = player.GetPetAttrInfo(petId))
             for (int32_t i = 0; i < 6; ++i) pet->aShortcut[i] = {PetU32(p + 52 + 8 * i), p[56 + 8 * i], p[57 + 8 * i]};
-            if (KOrvanPetBotDlg* bot = PetBotOf(); bot && bot->m_qwShownPetID == petId) bot->RefreshSkillShortCut(p, kNeed);
-            if (KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2)) {
-                if (auto* cnBot = dynamic_cast<KOrvanPetBotDlg2*>(bot2)) cnBot->LoadOtherPetAutoWinInfo();
-                bot2->OnDirtyNotify();
-            }
+        // The windows take the shortcuts from the message, with the record
+        // or without it.
+        if (KOrvanPetBotDlg* bot = PetBotOf(); bot && bot->m_qwShownPetID == petId) bot->RefreshSkillShortCut(p, kNeed);
+        if (KDialogBase* bot2 = PetDialog(eDialog_PetBotDlg2)) {
+            if (auto* cnBot = dynamic_cast<KOrvanPetBotDlg2*>(bot2)) cnBot->LoadOtherPetAutoWinInfo();
+            bot2->OnDirtyNotify();
         }
         return 0;
     default:
@@ -1088,8 +1089,10 @@ int S2CUpdatePetPawn(CMessageReader& message) {
     const size_t n = std::min<size_t>(p[17], SPetAttrInfo::kNameUnits);
     const size_t need = kHead + 2 * size_t(p[17]);
     if (!message.Has(need)) return PetShort(u"KPlayerBase::S2CUpdatePetPawn", 19, message, need);
-    auto* pet = dynamic_cast<KPet*>(KOrvansController::GetPawnByID(PetU64(p)));
-    if (!pet || pet->m_bDestroyed || !pet->GetPetAttr()) return 0;
+    // A usable pet pawn (not destroyed, not dead) with its record.
+    KPawnBase* pawn = KOrvansController::GetPawnByID(PetU64(p));
+    auto* pet = PetLivePet(pawn) ? dynamic_cast<KPet*>(pawn) : nullptr;
+    if (!pet || !pet->GetPetAttr()) return 0;
     SPetAttrInfo& record = *pet->GetPetAttr();
     record.nCurHP = int32_t(PetU32(p + 8));
     record.nCurMP = int32_t(PetU32(p + 12));

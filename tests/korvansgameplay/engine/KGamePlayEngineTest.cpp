@@ -106,7 +106,7 @@ TEST_F(KGamePlayEngineTest, InterfacesAreStoredAndStarted) {
     KGamePlayEngine engine;
     ResetExceptionHistory();
     EXPECT_THROW(engine.InitRenderInterface(nullptr), const char16_t*);
-    EXPECT_NE(GetExceptionHistory().find(u"Init Render Interface Error!!"), std::u16string::npos);
+    EXPECT_NE(GetExceptionHistory().find(u"Init Render Interface Error!! (at :872)"), std::u16string::npos);
     m_pRenderer = new EngineTestRenderer();
     EXPECT_EQ(engine.InitRenderInterface(m_pRenderer), 0);
     EXPECT_EQ(g_KRenderInterface, m_pRenderer);
@@ -140,7 +140,7 @@ TEST_F(KGamePlayEngineTest, TheInputSetUpConnectsTheKeyboardAndInstallsTheGameMa
     ResetExceptionHistory();
     KInputInterface deviceless;
     EXPECT_THROW(engine.InitInputInterface(&deviceless, 0, 0), const char16_t*);
-    EXPECT_NE(GetExceptionHistory().find(u"Init Input Interface Error!!"), std::u16string::npos);
+    EXPECT_NE(GetExceptionHistory().find(u"Init Input Interface Error!! (at :920)"), std::u16string::npos);
     ResetExceptionHistory();
     EXPECT_THROW(engine.InitInputInterface(nullptr, 0, 0), const char16_t*);
     EXPECT_NE(GetExceptionHistory().find(u"Init Input Interface Error!!"), std::u16string::npos);

@@ -544,6 +544,16 @@ TEST_F(PetAutoUseTest, SettingsSurviveHideShowAndAPetExchangeUnderTheirExactKeys
     EXPECT_FLOAT_EQ(m_pWin->Threshold(KPetAutoSetWin::eKind_Hp), 0.40f);
     EXPECT_EQ(Saved(kPetB, u"MPITEMID"), KBasicString(u"108031"));
     EXPECT_EQ(Saved(kPetB, u"MPSWITCHBARPOS"), KBasicString(u"10"));
+    // A shortcut list (82/11 code 9) reloads the other pets' settings, also
+    // for a pet id the player holds no record of.
+    m_pWin->m_vecOtherPet.clear();
+    CMessageWriter shortcuts;
+    shortcuts.WriteU64(0x7777);
+    shortcuts.WriteU8(9);
+    shortcuts.WriteZeros(132 - 9);
+    ASSERT_EQ(Dispatch(kPet, 11, shortcuts), 0);
+    ASSERT_EQ(m_pWin->m_vecOtherPet.size(), 1u);
+    EXPECT_EQ(m_pWin->m_vecOtherPet[0].qwPetID, kPetB);
 }
 
 TEST_F(PetAutoUseTest, SavedValuesOutOfRangeUnknownOrTooHighItemsAndAMissingParamIndexRead) {

@@ -754,6 +754,16 @@ TEST_F(PetRecordsTest, SkillPawnAndFusionMessagesFollowTheirLayouts) {
     EXPECT_EQ(pawn->GetPetAttr()->byLevel, 6);
     EXPECT_EQ(pawn->GetPetAttr()->nCurHP, 50);
     EXPECT_EQ(pawn->GetPetAttr()->Name(), KBasicString(u"Ok"));
+    // A dead pet pawn is not usable: 19 leaves its record and plate alone.
+    pawn->m_bDead = 1;
+    show[8] = 9;
+    show[16] = 7;
+    show[24] = 'N';
+    EXPECT_EQ(Raw(19, show), 0);
+    EXPECT_EQ(pawn->GetPetAttr()->byLevel, 6);
+    EXPECT_EQ(pawn->GetPetAttr()->nCurHP, 50);
+    EXPECT_EQ(pawn->GetPetAttr()->Name(), KBasicString(u"Ok"));
+    pawn->m_bDead = 0;
     // 21: the pet on duty's cool-downs, tenths to whole seconds.
     std::vector<uint8_t> cds(16 + 16, 0);
     cds[8] = 2;
@@ -957,6 +967,7 @@ TEST_F(PetRecordsTest, BadInputIsDroppedWithALineAndChangesNothing) {
     } cases[] = {
         {0, 16, {}, u"ProcessPetCommand"},
         {0, 28, {{16, 8}}, u"ProcessPetCommand() ePet_CommonCmd bySubCommand (=8) OUT OF RANGE"},
+        {0, 28, {{16, 8}}, u"ProcessPetCommand() ePet_CommonCmd bySubCommand OUT OF RANGE byCmdType=8, message dropped"},
         {0, 27, {{16, 0}}, u"S2CUpdatePetAttrInfo2"},
         {2, 335, {}, u"S2CUpdatePetAttrInfo"},
         {3, 12, {{8, 1}}, u"S2CUpdateAllPetAttrInfo"},
@@ -972,6 +983,7 @@ TEST_F(PetRecordsTest, BadInputIsDroppedWithALineAndChangesNothing) {
         {36, 19, {{1, 1}}, u"S2CChangeInCmdPet"},
         {9, 4, {}, u"ProcessPetCommand() byCmdType (=9) OUT OF RANGE"},
         {37, 4, {}, u"ProcessPetCommand() byCmdType (=37) OUT OF RANGE"},
+        {37, 4, {}, u"ProcessPetCommand() byCmdType OUT OF RANGE byCmdType=37, message dropped"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "sub " << int(c.sub) << " length " << c.length);
