@@ -41,7 +41,7 @@ KVector3 ProcNormalised(KVector3 v) {
 // Lighting for the owner: its switch, and its selected lights when on.
 void ProcLights(KRenderInterface* r, KEmitterActor* owner) {
     const bool accept = owner && owner->m_bAcceptLight;
-    r->EnableLighting(accept ? 1 : 0, 0);
+    r->SetLightingEnable(accept ? 1 : 0, 0);
     if (accept)
         for (KLight* light : owner->m_vecpLight) r->AddLight(light);
 }
@@ -237,7 +237,7 @@ int KMeshEmitterProc::RenderParticles(KViewport* camera) {
                               uint8_t(p.m_Color));
             // The particle's colour tints the lit mesh and its alpha fades it.
             r->SetLightingStage(1, 4);
-            r->SetTextureFactorStage(1, &tint, 4);
+            r->SetBlendColorState(1, &tint, 4);
             r->SetAlphaLevel(uint8_t(p.m_Color >> 24));
             if (state != 0) continue;
             r->ApplyParticleState(1);
