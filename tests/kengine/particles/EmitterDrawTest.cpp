@@ -739,6 +739,12 @@ TEST_F(EmitterDrawTest, MeshParticlesDrawOncePerSectionAndTakeTheirSpawnTurn) {
     proc->m_pMeshProp->m_bFailed = 0;
     for (int32_t i = 0; i < 10; ++i) proc->SpawnParticle(i, 0.0f, 0, 0, nullptr);
     EXPECT_EQ(proc->m_vecParticles[3].m_MeshAngles[1], 16384) << "a quarter turn in pitch";
+    // A stored turn far beyond int32 saturates instead of wrapping to the
+    // other end of the range.
+    def.m_MeshRot.x = KRange{1.0e6f, 1.0e6f};
+    proc->SpawnParticle(9, 0.0f, 0, 0, nullptr);
+    EXPECT_EQ(proc->m_vecParticles[9].m_MeshAngles[0], INT32_MAX);
+    def.m_MeshRot.x = KRange{};
     proc->m_nUsedParticles = 10;
     // The hand-made mesh has no device data; it is not to be read anew.
     SMeshResourceHooks& hooks = GetMeshResourceHooks();
