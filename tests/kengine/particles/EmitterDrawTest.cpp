@@ -198,6 +198,16 @@ TEST_F(EmitterDrawTest, SubImagesRunDownVFirstAndDigitBlocksCountBackFromTheAnch
         EXPECT_NEAR(v[4 * k + 3].u, 0.1f * digits[k] + 0.1f, 1e-6f);
     }
     EXPECT_EQ(v[12].x, -99.0f);
+
+    // A stored count of 0 blocks across reads as one: the block is the
+    // whole width, not coordinates divided by zero.
+    blocks.m_byUSubdivisions = 0;
+    blocks.m_strUBlockIndex = u"0";
+    KSpriteEmitterProc whole;
+    Sprite(whole, blocks, P, P);
+    const std::vector<SDrawVertex> w = Fill(whole, 4);
+    EXPECT_EQ(w[2].u, 0.0f);
+    EXPECT_EQ(w[3].u, 1.0f);
 }
 
 // A block row's columns are read once per fill; each must be the number its
