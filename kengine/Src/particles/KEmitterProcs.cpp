@@ -33,6 +33,15 @@ KCoords ProcIdentityFrame() {
     return f;
 }
 
+// A data-driven float as an int32, as the simulation converts them:
+// truncated toward zero, saturating at the int32 limits; NaN gives 0.
+int32_t ProcTrunc(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0f) return INT32_MAX;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return int32_t(v);
+}
+
 KVector3 ProcNormalised(KVector3 v) {
     v.Normalize();
     return v;
@@ -41,7 +50,7 @@ KVector3 ProcNormalised(KVector3 v) {
 // Lighting for the owner: its switch, and its selected lights when on.
 void ProcLights(KRenderInterface* r, KEmitterActor* owner) {
     const bool accept = owner && owner->m_bAcceptLight;
-    r->EnableLighting(accept ? 1 : 0, 0);
+    r->SetLightingEnable(accept ? 1 : 0, 0);
     if (accept)
         for (KLight* light : owner->m_vecpLight) r->AddLight(light);
 }
@@ -142,9 +151,9 @@ void KMeshEmitterProc::SpawnParticle(int32_t index, float age, uint32_t extraFla
     if (!m_pMeshEmitter || index < 0 || index >= m_vecParticles.Count()) return;
     SParticle& p = m_vecParticles[index];
     const KRangeVector& rot = m_pMeshEmitter->m_MeshRot;
-    p.m_MeshAngles[1] = int32_t(rot.y.GetRandom() * 65536.0f);
-    p.m_MeshAngles[0] = int32_t(rot.x.GetRandom() * 65536.0f);
-    p.m_MeshAngles[2] = int32_t(rot.z.GetRandom() * 65536.0f);
+    p.m_MeshAngles[1] = ProcTrunc(rot.y.GetRandom() * 65536.0f);
+    p.m_MeshAngles[0] = ProcTrunc(rot.x.GetRandom() * 65536.0f);
+    p.m_MeshAngles[2] = ProcTrunc(rot.z.GetRandom() * 65536.0f);
     K_GUARD_END(u"KMeshEmitterProc::SpawnParticle")
 }
 
@@ -168,14 +177,14 @@ int KMeshEmitterProc::RenderParticles(KViewport* camera) {
             int32_t spin[3] = {0, 0, 0};
             if (def->m_bSpinParticles) {
                 if (!def->m_bUseRotationScale) {
-                    spin[2] = int32_t(p.m_vSpinRate.z * p.m_fTime + p.m_vStartSpin.z);
-                    spin[1] = int32_t(p.m_vSpinRate.y * p.m_fTime + p.m_vStartSpin.y);
-                    spin[0] = int32_t(p.m_vSpinRate.x * p.m_fTime + p.m_vStartSpin.x);
+                    spin[2] = ProcTrunc(p.m_vSpinRate.z * p.m_fTime + p.m_vStartSpin.z);
+                    spin[1] = ProcTrunc(p.m_vSpinRate.y * p.m_fTime + p.m_vStartSpin.y);
+                    spin[0] = ProcTrunc(p.m_vSpinRate.x * p.m_fTime + p.m_vStartSpin.x);
                 } else {
                     const float d = p.m_fTime - p.m_fPrevTime;
-                    spin[2] = p.m_nSpinAccum[2] = int32_t(p.m_vSpinScale.z * d + float(p.m_nSpinAccum[2]));
-                    spin[1] = p.m_nSpinAccum[1] = int32_t(p.m_vSpinScale.y * d + float(p.m_nSpinAccum[1]));
-                    spin[0] = p.m_nSpinAccum[0] = int32_t(p.m_vSpinScale.x * d + float(p.m_nSpinAccum[0]));
+                    spin[2] = p.m_nSpinAccum[2] = ProcTrunc(p.m_vSpinScale.z * d + float(p.m_nSpinAccum[2]));
+                    spin[1] = p.m_nSpinAccum[1] = ProcTrunc(p.m_vSpinScale.y * d + float(p.m_nSpinAccum[1]));
+                    spin[0] = p.m_nSpinAccum[0] = ProcTrunc(p.m_vSpinScale.x * d + float(p.m_nSpinAccum[0]));
                 }
             }
             bool faceCamera = false;
@@ -237,7 +246,7 @@ int KMeshEmitterProc::RenderParticles(KViewport* camera) {
                               uint8_t(p.m_Color));
             // The particle's colour tints the lit mesh and its alpha fades it.
             r->SetLightingStage(1, 4);
-            r->SetTextureFactorStage(1, &tint, 4);
+            r->SetBlendColorState(1, &tint, 4);
             r->SetAlphaLevel(uint8_t(p.m_Color >> 24));
             if (state != 0) continue;
             r->ApplyParticleState(1);

@@ -399,6 +399,36 @@ void KTrackEmitter::class_PropertiesSetup() {
     K_GUARD_END(u"KTrackEmitter::class_PropertiesSetup")
 }
 
+void KSpriteEmitter::Destroy() {
+    K_GUARD_BEGIN
+    KEmitter::Destroy();
+    K_GUARD_END(u"KSpriteEmitter::Destroy")
+}
+
+void KMeshEmitter::Destroy() {
+    K_GUARD_BEGIN
+    KEmitter::Destroy();
+    K_GUARD_END(u"KMeshEmitter::Destroy")
+}
+
+void KSparkEmitter::Destroy() {
+    K_GUARD_BEGIN
+    KEmitter::Destroy();
+    K_GUARD_END(u"KSparkEmitter::Destroy")
+}
+
+void KBeamEmitter::Destroy() {
+    K_GUARD_BEGIN
+    KEmitter::Destroy();
+    K_GUARD_END(u"KBeamEmitter::Destroy")
+}
+
+void KTrackEmitter::Destroy() {
+    K_GUARD_BEGIN
+    KEmitter::Destroy();
+    K_GUARD_END(u"KTrackEmitter::Destroy")
+}
+
 void KSpriteEmitter::CallBackFun(KObject* emitter) {
     K_GUARD_BEGIN
     if (auto* e = dynamic_cast<KEmitter*>(emitter)) e->SetOwnerResetResource();

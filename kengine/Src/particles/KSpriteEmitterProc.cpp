@@ -124,7 +124,7 @@ int KSpriteEmitterProc::RenderParticles(KViewport* camera) {
         if (m_vecParticles[i].m_nFlags & PF_ALIVE) ++count;
     KEmitterActor* owner = m_pOwner;
     const bool acceptLight = owner && owner->m_bAcceptLight;
-    r->EnableLighting(acceptLight ? 1 : 0, 0);
+    r->SetLightingEnable(acceptLight ? 1 : 0, 0);
     if (acceptLight)
         for (KLight* light : owner->m_vecpLight) r->AddLight(light);
     if (count == 0) return 0;
@@ -194,7 +194,7 @@ int KSpriteEmitterProc::RenderParticles(KViewport* camera) {
                 const float d = owner ? (owner->m_Pos - camera->m_Pos).Length() : 0.0f;
                 const int32_t c = d <= 400.0f ? int32_t((400.0f - d) * 255.0f / 400.0f) : 0;
                 const KColor factor(255, uint8_t(c), uint8_t(c), uint8_t(c));
-                r->SetTextureFactorStage(1, &factor, 4);
+                r->SetBlendColorState(1, &factor, 4);
             }
             if (def->m_bZWriteEnable) r->SetZWriteEnable(1);
             first = false;

@@ -235,6 +235,7 @@ class KSpriteEmitter : public KEmitter {
     DECLARE_KRUNTIME_CLASS(KSpriteEmitter)
 public:
     void class_PropertiesSetup() override;
+    void Destroy() override;  // KEmitter::Destroy under the kind's name
     static void CallBackFun(KObject* emitter);
     uint32_t GetEmitterType() override { return eEmitterType_Sprite; }
 
@@ -253,6 +254,7 @@ class KMeshEmitter : public KEmitter {
     DECLARE_KRUNTIME_CLASS(KMeshEmitter)
 public:
     void class_PropertiesSetup() override;
+    void Destroy() override;  // KEmitter::Destroy under the kind's name
     static void CallBackFun(KObject* emitter);
     uint32_t GetEmitterType() override { return eEmitterType_Mesh; }
 
@@ -266,6 +268,7 @@ class KSparkEmitter : public KEmitter {
     DECLARE_KRUNTIME_CLASS(KSparkEmitter)
 public:
     void class_PropertiesSetup() override;
+    void Destroy() override;  // KEmitter::Destroy under the kind's name
     static void CallBackFun(KObject* emitter);
     uint32_t GetEmitterType() override { return eEmitterType_Spark; }
 
@@ -278,6 +281,7 @@ class KBeamEmitter : public KEmitter {
     DECLARE_KRUNTIME_CLASS(KBeamEmitter)
 public:
     void class_PropertiesSetup() override;
+    void Destroy() override;  // KEmitter::Destroy under the kind's name
     static void CallBackFun(KObject* emitter);
     uint32_t GetEmitterType() override { return eEmitterType_Beam; }
 
@@ -299,6 +303,7 @@ class KTrackEmitter : public KEmitter {
     DECLARE_KRUNTIME_CLASS(KTrackEmitter)
 public:
     void class_PropertiesSetup() override;
+    void Destroy() override;  // KEmitter::Destroy under the kind's name
     static void CallBackFun(KObject* emitter);
     uint32_t GetEmitterType() override { return eEmitterType_Track; }
 

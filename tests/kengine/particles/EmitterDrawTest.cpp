@@ -198,6 +198,16 @@ TEST_F(EmitterDrawTest, SubImagesRunDownVFirstAndDigitBlocksCountBackFromTheAnch
         EXPECT_NEAR(v[4 * k + 3].u, 0.1f * digits[k] + 0.1f, 1e-6f);
     }
     EXPECT_EQ(v[12].x, -99.0f);
+
+    // A stored count of 0 blocks across reads as one: the block is the
+    // whole width, not coordinates divided by zero.
+    blocks.m_byUSubdivisions = 0;
+    blocks.m_strUBlockIndex = u"0";
+    KSpriteEmitterProc whole;
+    Sprite(whole, blocks, P, P);
+    const std::vector<SDrawVertex> w = Fill(whole, 4);
+    EXPECT_EQ(w[2].u, 0.0f);
+    EXPECT_EQ(w[3].u, 1.0f);
 }
 
 // A block row's columns are read once per fill; each must be the number its
@@ -739,6 +749,12 @@ TEST_F(EmitterDrawTest, MeshParticlesDrawOncePerSectionAndTakeTheirSpawnTurn) {
     proc->m_pMeshProp->m_bFailed = 0;
     for (int32_t i = 0; i < 10; ++i) proc->SpawnParticle(i, 0.0f, 0, 0, nullptr);
     EXPECT_EQ(proc->m_vecParticles[3].m_MeshAngles[1], 16384) << "a quarter turn in pitch";
+    // A stored turn far beyond int32 saturates instead of wrapping to the
+    // other end of the range.
+    def.m_MeshRot.x = KRange{1.0e6f, 1.0e6f};
+    proc->SpawnParticle(9, 0.0f, 0, 0, nullptr);
+    EXPECT_EQ(proc->m_vecParticles[9].m_MeshAngles[0], INT32_MAX);
+    def.m_MeshRot.x = KRange{};
     proc->m_nUsedParticles = 10;
     // The hand-made mesh has no device data; it is not to be read anew.
     SMeshResourceHooks& hooks = GetMeshResourceHooks();
