@@ -453,7 +453,7 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         const int count = m_pConnection->GetRecvCount();
         if (count < 0) {
             CloseConnection();
-            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"recv error\n");
+            log->LogMessage(LOG_FATAL, kWorldLogCategory, u"recv error\n");
             return 0;
         }
         if (count == 0) {
@@ -469,7 +469,7 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         }
         const int popped = m_pConnection->PopRecv(&m_pmbRecv);
         if (popped < 0) {
-            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"ProcessSpawnKPlayer Recv error\n");
+            log->LogMessage(LOG_FATAL, kWorldLogCategory, u"ProcessSpawnKPlayer Recv error\n");
             ReleaseRecv();
             CloseConnection();
             return 0;
@@ -484,7 +484,7 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         ReadProtoHeader(headerReader, header);
         if (header.byDestServerType != eDestServerType_Client) {
             ReleaseRecv();
-            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"GameClientBridge::Process - 4\n");
+            log->LogMessage(LOG_FATAL, kWorldLogCategory, u"GameClientBridge::Process - 4\n");
             return 0;
         }
         const uint8_t mainType = m_MainTypeUnmap[header.yMainFuncType];
