@@ -89,9 +89,10 @@ KActor* KEngineClientBridge::CreateKActor(uint32_t mapId, int32_t kind, const KV
                                                                    : KGamePlayEngine::kPlayerKindTutorial),
                                                  rotation);
         if (!pawn) return nullptr;
-        // The main player's walk reports what it touches (a carrier point
-        // warps it).
-        if (kind == 0) pawn->SetActorFlag(1);
+        // The set-up of the person's pawn, the main player's or the tutorial
+        // player's: its walk reports what it touches (a carrier point warps
+        // it).
+        pawn->SetActorFlag(1);
         pawn->m_pNowMapData = map;
         if (kind == 0 && CSysFunctionManager::IsSwitchOn(FO_ENABLEHIDEPLAYERBTN))
             SFunctionBarHooks::UpdateHidePlayerForMap(map);

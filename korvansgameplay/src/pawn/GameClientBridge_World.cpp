@@ -67,6 +67,9 @@ constexpr int32_t kSpawnLoginPlayerLeast = 8 + int32_t(SSPAWNLOGINPLAYERINFO::kB
 constexpr uint32_t kTutorialMapId = 120000;
 constexpr float kTutorialX = 828.0f;
 constexpr float kTutorialY = 1138.0f;
+// How far a newly spawned actor may drop onto its standing point, from 20
+// above the collision map's height (the usual drop reaches 1000).
+constexpr float kSpawnDropReach = 5000.0f;
 
 // The spawn record's facing, in one turn (65536 units): the wire may say
 // any 32-bit value, and the turning and camera arithmetic work within a turn.
@@ -236,7 +239,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
         if (KWindowManager::Exists())
             if (KOrvanShortcutDlg* bar = KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind))
                 bar->RefreshShortcutPic();
-        player->FallingDown();
+        player->FallingDown(kSpawnDropReach);
         player->C2SSystemCmd(1);
         if (CMapManager::Exists()) CMapManager::Instance()->SetCurrentMapID(record.dwMapID);
         // The extension part of the worn equipment.
@@ -291,7 +294,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
                 return 0;
             }
             UpdateOtherPlayer(player, raw, rawLength, 1);
-            player->FallingDown();
+            player->FallingDown(kSpawnDropReach);
             ApplyPartyMemberFlag(player, id);
             created = true;
         }
@@ -339,7 +342,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
                                             : u"m_pmbRecv->length() == sizeof(SSPAWNKNPCMONSTERINFO)!! pMonsterInitVar->wNPCID Error!!",
                                         pet ? 1055 : 1119);
             }
-            npc->FallingDown();
+            npc->FallingDown(kSpawnDropReach);
             if (record.byFlags & 1) npc->m_wStateFlags = 0;
             created = true;
         }
@@ -363,7 +366,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
             interactive = CreateKInterActiveActor(kind, KVector3{record.fX, record.fY, 0.0f}, YawOnly(record.nYaw),
                                                   record.wNPCID, record.byInteractiveKind);
             if (!interactive) return 0;
-            interactive->FallingDown();
+            interactive->FallingDown(kSpawnDropReach);
             created = true;
         }
         if (record.byUpdateRule)
@@ -401,7 +404,7 @@ int GameClientBridge::HandleSpawnKActor(uint8_t kind, CMessageReader& message, K
                 ApplyLoginMusicRule(tutorial, 0);
                 tutorial->m_pResourceState = CSkelMeshActorStateLoseResource::Instance();
             }
-            spawned->FallingDown();
+            spawned->FallingDown(kSpawnDropReach);
             actor = spawned;
             created = true;
         }
@@ -450,7 +453,7 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         const int count = m_pConnection->GetRecvCount();
         if (count < 0) {
             CloseConnection();
-            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"recv error\n");
+            log->LogMessage(LOG_FATAL, kWorldLogCategory, u"recv error\n");
             return 0;
         }
         if (count == 0) {
@@ -466,7 +469,7 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         }
         const int popped = m_pConnection->PopRecv(&m_pmbRecv);
         if (popped < 0) {
-            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"ProcessSpawnKPlayer Recv error\n");
+            log->LogMessage(LOG_FATAL, kWorldLogCategory, u"ProcessSpawnKPlayer Recv error\n");
             ReleaseRecv();
             CloseConnection();
             return 0;
@@ -481,7 +484,7 @@ int GameClientBridge::ProcessSpawnKPlayer(KPlayerBase** mainPlayer) {
         ReadProtoHeader(headerReader, header);
         if (header.byDestServerType != eDestServerType_Client) {
             ReleaseRecv();
-            log->LogMessage(LOG_ERROR, kWorldLogCategory, u"GameClientBridge::Process - 4\n");
+            log->LogMessage(LOG_FATAL, kWorldLogCategory, u"GameClientBridge::Process - 4\n");
             return 0;
         }
         const uint8_t mainType = m_MainTypeUnmap[header.yMainFuncType];

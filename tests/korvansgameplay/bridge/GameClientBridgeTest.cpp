@@ -339,6 +339,32 @@ TEST_F(BridgeTest, LatencyIsCopiedAndALostConnectionDeliversWhatArrivedFirst) {
     EXPECT_EQ(m_bridge->GetConnection(), nullptr);
 }
 
+// The wait for the main player's spawn ends on a message not addressed to
+// the client and on a lost connection, each with the bridge's FATAL line.
+TEST_F(BridgeTest, TheSpawnWaitEndsOnAWrongRouteOrALostConnectionWithAFatalLine) {
+    auto levelOf = [](const KLogCapture& log, std::u16string_view text) {
+        for (const KLogCaptureEntry& e : log.Entries())
+            if (e.message.find(text) != std::u16string::npos) return e.level;
+        return -1;
+    };
+    Connected();
+    ServerSends({nettest::GameMessage(3, 7, 0, {1})});
+    {
+        KLogCapture log;
+        KPlayerBase* spawned = nullptr;
+        EXPECT_EQ(m_bridge->ProcessSpawnKPlayer(&spawned), 0);
+        EXPECT_EQ(spawned, nullptr);
+        EXPECT_EQ(levelOf(log, u"GameClientBridge::Process - 4"), LOG_FATAL) << log.Dump();
+        ASSERT_NE(m_bridge->GetConnection(), nullptr) << "the connection stays";
+    }
+    m_server->DisconnectClient();
+    ASSERT_TRUE(nettest::WaitFor([&] { return m_bridge->GetConnection()->IsClosed(); }, kWaitMs));
+    KLogCapture log;
+    EXPECT_EQ(m_bridge->ProcessSpawnKPlayer(nullptr), 0);
+    EXPECT_EQ(levelOf(log, u"recv error"), LOG_FATAL) << log.Dump();
+    EXPECT_EQ(m_bridge->GetConnection(), nullptr);
+}
+
 TEST_F(BridgeTest, UnknownSubCommandKindsAndTheGameInfoText) {
     // Debug lines only while debug texts are on.
     {

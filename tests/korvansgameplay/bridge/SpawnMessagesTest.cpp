@@ -10,6 +10,7 @@
 
 #include "GameMessageTestSupport.h"
 #include "GameTestFixture.h"
+#include "EngineScopes.h"
 #include "KLogCapture.h"
 #include "KObjectSystemScope.h"
 #include "ValueScope.h"
@@ -20,10 +21,15 @@
 #include "bridge/SpawnMessages.h"
 #include "character/PlayerAttrManager.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/KPet.h"
 #include "pawn/KPlayerBase.h"
+#include "scene/KLevel.h"
+#include "scene/KTerrain.h"
 #include "skills/KOrvanShortcutDlg.h"
 #include "ui/KWindowManager.h"
 #include "team/TeamManager.h"
+#include "tutorial/KTutorialPlayer.h"
+#include "world/KInteractiveActor.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -294,6 +300,100 @@ TEST_F(SpawnMessagesTest, EachNewPawnQueuesItsMapMarkOnceAndAKnownIdQueuesNone) 
     bridge.Close();
 }
 
+
+// A bridge whose factories put every actor into one level at (300, 300,
+// 2500), where the collision map holds 2000 over a standing surface near 0:
+// a drop that reaches 1000 from 20 above the collision height leaves the
+// actor where it is, one that reaches 5000 lands it on the surface.
+class HighGroundBridge : public GameClientBridge {
+public:
+    HighGroundBridge() {
+        m_pLevel = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        m_pLevel->m_Octree.CreateOctree(1024, 1024);
+        m_pLevel->m_pTerrain = static_cast<KTerrain*>(KObject::CreateObject(KRUNTIME_CLASS(KTerrain)));
+        m_pLevel->m_pTerrain->m_nTerrainWidth = 1024;
+        m_pLevel->m_pTerrain->m_nTerrainHeight = 1024;
+        m_pLevel->m_vecnCollisionHeight.Resize(256 * 256);
+        for (int32_t& h : m_pLevel->m_vecnCollisionHeight) h = 0;
+        m_pLevel->m_vecnCollisionHeight[(812 >> 2) + (812 >> 2) * 256] = 2000;
+        KActor* floor = static_cast<KActor*>(KObject::CreateObject(KRUNTIME_CLASS(KActor)));
+        floor->SetCanbeStand(1);
+        floor->SetupCollectionData(10.0f, 10.0f);
+        floor->SetPosition(KVector3{300, 300, 0});
+        m_pLevel->RegKActor(floor, 1);
+    }
+    KActor* CreateKActor(uint32_t, int32_t kind, const KVector3&, const KRotation&, uint8_t) override {
+        auto* player = static_cast<KPlayerBase*>(
+            KObject::CreateObject(kind == 4 ? KRUNTIME_CLASS(KTutorialPlayer) : KRUNTIME_CLASS(KPlayerBase)));
+        player->SetupProperties();
+        player->InitProperties();
+        return Place(player);
+    }
+    KNPCBase* CreateKNPCBase(int32_t, const KVector3&, const KRotation&, uint16_t) override {
+        return Place(static_cast<KNPCBase*>(KObject::CreateObject(KRUNTIME_CLASS(KNPCBase))));
+    }
+    KPet* CreateKPet(int32_t, const KVector3&, const KRotation&, uint16_t) override {
+        return Place(static_cast<KPet*>(KObject::CreateObject(KRUNTIME_CLASS(KPet))));
+    }
+    KInteractiveActor* CreateKInterActiveActor(int32_t, const KVector3&, const KRotation&, uint16_t, uint8_t) override {
+        return Place(static_cast<KInteractiveActor*>(KObject::CreateObject(KRUNTIME_CLASS(KInteractiveActor))));
+    }
+    template <class A>
+    A* Place(A* actor) {
+        static_cast<KActor*>(actor)->SetupCollectionData(1.0f, 1.0f);
+        actor->SetPosition(KVector3{300, 300, 2500});
+        m_pLevel->AddKActor(actor);  // listed and filed, as a spawned actor is
+        m_pLevel->RegKActor(actor, 1);
+        created.push_back(actor);
+        return actor;
+    }
+    std::vector<KActor*> created;
+    KLevel* m_pLevel = nullptr;
+};
+
+// Every actor a spawn creates is dropped onto its standing point with a
+// reach of 5000, whatever its kind.
+TEST_F(SpawnMessagesTest, ANewActorDropsOntoGroundFarBelowItsPlace) {
+    KObjectSystemScope objects;
+    // What the login record needs to dress the main player.
+    CPlayerAttrManager* looks = Singletons().Fresh<CPlayerAttrManager>();
+    SPCAttrData look;
+    look.m_strDefaultSkelAnim = KBasicString(u"MAN.ANIM");
+    looks->SetSkelMeshData(0, look);
+    SSPAWNLOGINPLAYERINFO login;
+    login.dwServerVersion = uint32_t(SGamePlaySettings::kClientVersion);
+    Switches().Set(FO_ENABLETUTORIAL, 1);
+    SSPAWNKNPCMONSTERINFO npc;
+    npc.wNPCID = 10;
+    SSPAWNKPETINFO pet;
+    pet.wNPCID = 11;
+    struct Case {
+        const char* kind;
+        std::vector<uint8_t> message;
+    } const cases[] = {
+        {"7/1 another player", testserver::SpawnOtherPawn(0x91, SSPAWNOTHERPAWNINFO{})},
+        {"7/2 an NPC", testserver::SpawnNPC(0x92, npc)},
+        {"7/3 an interactive actor", testserver::SpawnInteractive(0x93, SSPAWNINTERACTIVEACTORINFO{})},
+        {"7/4 the tutorial player", testserver::SpawnTutorialPlayer(0x94, SSPAWNTUTORIALPLAYERINFO{})},
+        {"7/5 a pet", testserver::SpawnPet(0x95, pet)},
+        {"7/0 the main player", testserver::SpawnLoginPlayer(0x90, login)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        HighGroundBridge bridge;
+        ASSERT_EQ(bridge.Open(), 1);
+        bridge.SetSender(&Sent());
+        ActiveLevelScope active(bridge.m_pLevel);
+        EXPECT_EQ(DispatchTo(bridge, c.message), 0);
+        ASSERT_EQ(bridge.created.size(), 1u);
+        KActor* made = bridge.created[0];
+        EXPECT_LT(made->m_Pos.z, 60.0f) << "landed on the surface, not left at 2500";
+        EXPECT_GT(made->m_Pos.z, 0.0f);
+        bridge.UnBindAllKActor();
+        made->Destroy();
+        bridge.Close();
+    }
+}
 
 int g_nSpawnBarRefreshes = 0;
 void CountSpawnBarRefresh() { ++g_nSpawnBarRefreshes; }
