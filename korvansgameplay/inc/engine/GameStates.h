@@ -67,6 +67,7 @@ class GameState_Login : public GameStateSingleton<GameState_Login> {
 public:
     static constexpr int32_t kClientVersion = SGamePlaySettings::kClientVersion;
     static constexpr const char16_t* kLoginScene = u"S053R000";
+    static constexpr uint32_t kVersionMismatchText = 1236;
 
     int BeginState(KGamePlayEngine* engine) override;
     int Process(KGamePlayEngine* engine, double frameSeconds) override;

@@ -173,17 +173,23 @@ void GameState_Login::CheckProgramVersion(KGamePlayEngine*) {
     if (!KSystemConfig::Instance()->m_bCheckVersion) return;
     const int32_t patch = GetPatchVersion();
     if (patch == kClientVersion) return;
-    // UI string 1236 names both versions; a string table without it still
-    // gives a text that names them.
+    // UI string 1236 names both versions: the string manager's text, else
+    // the window manager's caption table (where the data keeps the login
+    // dialogs' strings); a text that names them without either.
     KBasicString format;
-    CStringInfoManager::Instance()->GetStringInfoData(1236, format);
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    const SStringInfo* entry = nullptr;
+    if (strings->GetStringInfo(kVersionMismatchText, entry) == 0)
+        strings->GetStringInfoData(kVersionMismatchText, format);
+    else if (KWindowManager::Exists())
+        KWindowManager::Instance()->GetUIStringbyID(int32_t(kVersionMismatchText), &format);
     KBasicString text;
     if (!format.IsEmpty())
         text.sprintf(format.c_str(), kClientVersion, patch);
     else
-        text.sprintf(u"[1236] %d %d", kClientVersion, patch);
+        text.sprintf(u"[%d] %d %d", int32_t(kVersionMismatchText), kClientVersion, patch);
     StateLog()->LogMessage(LOG_ERROR, kLogCategory, u"%s\n", text.c_str());
-    CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+    strings->ShowGameMessage(text.c_str());
     if (KWindowManager::Exists()) {
         KWindowManager* windows = KWindowManager::Instance();
         windows->ShowDialog(12, 1, 0);

@@ -806,6 +806,9 @@ TEST_F(GameStatesTest, AMissingPatchVersionShowsTheVersionBoxWhoseSecondButtonSh
     ASSERT_EQ(engine.GetState(), GameState_Login::Instance()) << m_Log.Dump();
     EXPECT_EQ(GameState_Login::Instance()->m_bVersionBoxShown, 1);
     EXPECT_TRUE(m_Log.Contains(u"1048")) << m_Log.Dump();
+    // The data's text (the caption table holds 1236), not a placeholder.
+    EXPECT_TRUE(m_Log.Contains(u"does not match")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"ERRORSTRING")) << m_Log.Dump();
     // The box the player sees: one OK button, whose answer ends the game.
     auto* box = KWindowManager::Instance()->FindDialog<KMessageBox>(KMessageBox::kKind);
     ASSERT_NE(box, nullptr);
