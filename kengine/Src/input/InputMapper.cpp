@@ -68,7 +68,7 @@ uint16_t InputMapperModifiers() {
 CInputMapper::CInputMapper() {
     K_GUARD_BEGIN
     for (const SInputMapperKeyName& row : kInputMapperKeyNames)
-        m_mapKeyName.InsertUnique(KBasicString(row.szName), SKeyInfo{row.nKind, row.nCode});
+        m_mapKeyName.InsertUnique(KBasicString(row.szName), SKeyMapData{row.nKind, row.nCode});
     for (auto it = m_mapKeyName.Begin(); !it.IsEnd(); it.Next())
         if (it.Value().nKind == KEYKIND_KEY) m_mapKeyText.InsertUnique(uint8_t(it.Value().nCode), it.Key());
     for (const SInputMapperKeyName& row : kInputMapperKeyNames)

@@ -31,9 +31,16 @@ class CInputMapper {
 public:
     // The kinds of the key-name table.
     enum : int32_t { KEYKIND_KEY = 1, KEYKIND_MODIFIER = 2 };
-    struct SKeyInfo {
+    struct SKeyMapData {
         int32_t nKind = 0;
         int32_t nCode = 0;  // DIK code (keys) or modifier bits (modifiers)
+        // The mapping's key code: a key's code, a modifier's bits in the
+        // high byte; 0 for any other kind.
+        uint16_t GetKeyCode() const {
+            if (nKind == KEYKIND_KEY) return uint16_t(nCode);
+            if (nKind == KEYKIND_MODIFIER) return uint16_t(uint16_t(nCode) << 8);
+            return 0;
+        }
     };
 
     CInputMapper();
@@ -89,7 +96,7 @@ public:
     KHashMap<uint16_t, uint16_t> m_mapKeyToCmd;
     KHashMap<uint16_t, uint16_t> m_mapCmdToKey;
     KHashMap<uint16_t, KBasicString> m_mapCmdToStr;
-    KHashMap<KBasicString, SKeyInfo> m_mapKeyName;
+    KHashMap<KBasicString, SKeyMapData> m_mapKeyName;
     KHashMap<uint8_t, KBasicString> m_mapKeyText;
     KHashMap<uint8_t, KBasicString> m_mapKeyShortText;
     KHashMap<KBasicString, uint16_t> m_mapCmdName;  // filled by the game's mapper

@@ -72,6 +72,7 @@ public:
     static constexpr int32_t kStringCount = 90000;
     static constexpr int32_t kBRXCount = 1024;
     static constexpr int32_t kScriptCount = 32767;
+    static constexpr int32_t kFirstFreeScriptStringID = 3;
     static constexpr int32_t kMessageBufferSize = 1024;  // units of a formatted game message
     static constexpr const char16_t* kBaseTablePath = u"..\\RiriData\\ClientSide2\\StringInfo.KDat";
     static constexpr const char16_t* kLangTableFormat =
@@ -109,12 +110,15 @@ public:
     void SetScriptStringbyID(int32_t id, const char16_t* text);
     // Frees the text of an id (ids outside the table: nothing).
     void ClearScriptStringbyID(int32_t id);
-    // The first unused script-string id from the top down, or -1.
+    // The first unused script-string id from 3 up to 32766, or 0 when
+    // every one holds a text.
     int32_t GetFreeScriptStringID() const;
     int32_t GetMissionStringInfoData(const KBasicString& key, KBasicString& out) const;
     int32_t GetMissionStringInfoDataColor(const KBasicString& key, uint32_t& out) const;
-    // The chat channel of a string id, -1 for an id without one.
-    static int32_t GetStringChannel(uint32_t id);
+    // The message kind (the chat channel) of a string id: 50000 to 59999
+    // (id - 50000) / 200, plus 1 below 16; 30000 to 47999 and 49000 to
+    // 49999 give 11; 0 with the kind. Any other id: 1, the kind untouched.
+    static int32_t GetMessageKind(uint32_t id, int32_t& kind);
 
     // ---- game messages ----
     template <std::integral I, class... A>

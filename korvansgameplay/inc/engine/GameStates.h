@@ -67,6 +67,7 @@ class GameState_Login : public GameStateSingleton<GameState_Login> {
 public:
     static constexpr int32_t kClientVersion = SGamePlaySettings::kClientVersion;
     static constexpr const char16_t* kLoginScene = u"S053R000";
+    static constexpr uint32_t kVersionMismatchText = 1236;
 
     int BeginState(KGamePlayEngine* engine) override;
     int Process(KGamePlayEngine* engine, double frameSeconds) override;
@@ -74,11 +75,10 @@ public:
     // Loads and sets up the login scene; on failure the shutdown state.
     void LoadLoginScene(KGamePlayEngine* engine);
     // Compares the patch version with the client's; a mismatch shows the
-    // version message box (UI string 1236), whose second button shuts down.
+    // version message box (UI string 1236 in a one-button box), whose OK
+    // (answer 2, KOrvanVerIDDlg::OnMsgCallBack_CheckProgramVersion) shuts
+    // down.
     void CheckProgramVersion(KGamePlayEngine* engine);
-    // The version box's answer: the second button (1) changes to the
-    // shutdown state.
-    static void OnVersionBoxAnswer(int32_t button);
     // The server's program version (the first word of the main player's
     // data) against the client's 1048: with the version check on and the
     // two differing, UI string 1237 formatted with 1048 and the server's

@@ -533,9 +533,10 @@ void CStringInfoManager::ClearScriptStringbyID(int32_t id) {
 
 int32_t CStringInfoManager::GetFreeScriptStringID() const {
     K_GUARD_BEGIN
-    for (int32_t id = kScriptCount - 1; id >= 1; --id)
+    // Ids 1 and 2 are never handed out.
+    for (int32_t id = kFirstFreeScriptStringID; id < kScriptCount; ++id)
         if (!m_apScriptString[id]) return id;
-    return -1;
+    return 0;
     K_GUARD_END(u"CStringInfoManager::GetFreeScriptStringID")
 }
 

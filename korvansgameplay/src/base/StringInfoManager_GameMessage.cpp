@@ -29,15 +29,19 @@ KColor GameMessageColor(uint32_t value) {
 
 }  // namespace
 
-int32_t CStringInfoManager::GetStringChannel(uint32_t id) {
+int32_t CStringInfoManager::GetMessageKind(uint32_t id, int32_t& kind) {
     K_GUARD_BEGIN
     if (id >= 50000 && id <= 59999) {
         const int32_t group = int32_t(id - 50000) / 200;
-        return group < 16 ? group + 1 : group;
+        kind = group < 16 ? group + 1 : group;
+        return 0;
     }
-    if ((id >= 30000 && id <= 47999) || (id >= 49000 && id <= 49999)) return 11;
-    return -1;
-    K_GUARD_END(u"CStringInfoManager::GetStringChannel")
+    if ((id >= 30000 && id < 48000) || (id >= 49000 && id <= 49999)) {
+        kind = 11;
+        return 0;
+    }
+    return 1;
+    K_GUARD_END(u"CStringInfoManager::GetMessageKind")
 }
 
 bool CStringInfoManager::PrepareForDisplay(KBasicString& text) { K_GUARD_BEGIN return SGameMessageHooks::PrepareForDisplay(text);  K_GUARD_END(u"CStringInfoManager::PrepareForDisplay") }
@@ -79,13 +83,14 @@ void CStringInfoManager::ShowGameMessageArgs(uint32_t id, KWideFormatArgs args) 
         return;
     }
     if (SGameMessageHooks::HasChatWindow()) {
-        const int32_t channel = GetStringChannel(id);
+        int32_t channel = 0;
+        GetMessageKind(id, channel);
         if (SGameMessageHooks::HasPendingItemLink()) {
             KBasicString line = formatted;
             SGameMessageHooks::ComposePendingItemLink(line);
-            ShowChannelMessage(line, uint8_t(channel < 0 ? 0 : channel), -1);
+            ShowChannelMessage(line, uint8_t(channel), -1);
         } else {
-            ShowChannelMessage(formatted, uint8_t(channel < 0 ? 0 : channel), -1);
+            ShowChannelMessage(formatted, uint8_t(channel), -1);
         }
     }
     if (type == 1) {
@@ -114,7 +119,8 @@ void CStringInfoManager::ShowColorGameMessageArgs(int32_t color, uint32_t id, KW
         if (center) SGameMessageHooks::ShowCenterKeepInfo(formatted);
         return;
     }
-    const int32_t channel = GetStringChannel(id);
+    int32_t channel = 0;
+    const bool hasKind = GetMessageKind(id, channel) == 0;
     // A coloured line takes the pending item link as a plain one does: its
     // "\T\" becomes the item's chat link.
     KBasicString linked;
@@ -124,7 +130,7 @@ void CStringInfoManager::ShowColorGameMessageArgs(int32_t color, uint32_t id, KW
         SGameMessageHooks::ComposePendingItemLink(linked);
     }
     const KBasicString& line = pending ? linked : formatted;
-    if (channel >= 0)
+    if (hasKind)
         ShowChannelMessage(line, uint8_t(channel), -1);
     else
         ShowChannelMessage(line, 0, color);

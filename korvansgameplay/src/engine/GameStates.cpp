@@ -17,6 +17,7 @@
 #include "files/KOptionConfig.h"
 #include "files/KSystemConfig.h"
 #include "input/InputManager.h"
+#include "login/KOrvanVerIDDlg.h"
 #include "login/LoginManager.h"
 #include "options/KInterfaceConfig.h"
 #include "options/KKbSetConfig.h"
@@ -166,41 +167,38 @@ void GameState_Login::LoadLoginScene(KGamePlayEngine* engine) {
     K_GUARD_END(u"GameState_Login::LoadLoginScene")
 }
 
-namespace {
-void VersionBoxCallBack(void*, int32_t answer, uint16_t, void*, int32_t) { GameState_Login::OnVersionBoxAnswer(answer); }
-}  // namespace
-
 void GameState_Login::CheckProgramVersion(KGamePlayEngine*) {
     K_GUARD_BEGIN
     m_bVersionBoxShown = 0;
     if (!KSystemConfig::Instance()->m_bCheckVersion) return;
     const int32_t patch = GetPatchVersion();
     if (patch == kClientVersion) return;
-    // UI string 1236 names both versions.
+    // UI string 1236 names both versions: the string manager's text, else
+    // the window manager's caption table (where the data keeps the login
+    // dialogs' strings); a text that names them without either.
     KBasicString format;
-    if (KWindowManager::Exists()) KWindowManager::Instance()->GetUIStringbyID(1236, &format);
+    CStringInfoManager* strings = CStringInfoManager::Instance();
+    const SStringInfo* entry = nullptr;
+    if (strings->GetStringInfo(kVersionMismatchText, entry) == 0)
+        strings->GetStringInfoData(kVersionMismatchText, format);
+    else if (KWindowManager::Exists())
+        KWindowManager::Instance()->GetUIStringbyID(int32_t(kVersionMismatchText), &format);
     KBasicString text;
     if (!format.IsEmpty())
         text.sprintf(format.c_str(), kClientVersion, patch);
     else
-        text.sprintf(u"[1236] %d %d", kClientVersion, patch);
+        text.sprintf(u"[%d] %d %d", int32_t(kVersionMismatchText), kClientVersion, patch);
     StateLog()->LogMessage(LOG_ERROR, kLogCategory, u"%s\n", text.c_str());
-    CStringInfoManager::Instance()->ShowGameMessage(text.c_str());
+    strings->ShowGameMessage(text.c_str());
     if (KWindowManager::Exists()) {
         KWindowManager* windows = KWindowManager::Instance();
         windows->ShowDialog(12, 1, 0);
-        windows->MessageBox(&text, 0, windows->GetDialog(7), &VersionBoxCallBack, 0, 0, 1, 0, 0xFFFF, 0, nullptr, 0,
-                            0.0f, 0, 0, 0);
+        // One OK button: its answer 2 ends the game.
+        windows->MessageBox(&text, 2, windows->GetDialog(7), &KOrvanVerIDDlg::OnMsgCallBack_CheckProgramVersion, 0, 0,
+                            1, 0, 0xFFFF, 0, nullptr, 0, 0.0f, 0, 0, 0);
     }
     m_bVersionBoxShown = 1;
     K_GUARD_END(u"GameState_Login::CheckProgramVersion")
-}
-
-void GameState_Login::OnVersionBoxAnswer(int32_t button) {
-    K_GUARD_BEGIN
-    if (button != 1) return;
-    if (KGamePlayEngine* engine = GetGamePlayEngine()) engine->ChangeState(GameState_Shutdown::Instance());
-    K_GUARD_END(u"GameState_Login::OnVersionBoxAnswer")
 }
 
 int GameState_Login::Process(KGamePlayEngine* engine, double frameSeconds) {

@@ -86,6 +86,8 @@ constexpr int32_t kFeedDNAOrbCount = 49;
 constexpr uint8_t kDNAMainType = 31;
 constexpr uint8_t kMonsterBookMainType = 33;
 constexpr uint8_t kGuildMainType = 26;
+// How far below its spawn point an offline NPC looks for ground.
+constexpr float kOfflineNPCFallRange = 5000.0f;
 
 using GMLocalHandler = int (*)(KGamePlayEngine& engine, const KBasicString& args);
 
@@ -319,7 +321,7 @@ int GammaTest(KGamePlayEngine&, const KBasicString& args) {
     const bool windowed = KGraphicManager::Exists() && KGraphicManager::Instance()->m_bWindowed;
     if (!windowed) {
         if (g_KRenderInterface) {
-            g_KRenderInterface->BuildGammaRamp(n);
+            g_KRenderInterface->SetGammaLevel(n);
             g_KRenderInterface->SetKGammaRamp();
         }
         return 1;
@@ -350,7 +352,7 @@ int BornOfflineNPC(KGamePlayEngine& engine, const KBasicString& args) {
     // An offline NPC of this client, not the server's: spawn value 0.
     KNPCBase* npc = CNPCManager::Instance()->SpawnNPC(KRUNTIME_CLASS(KNPCBase), uint16_t(npcId), at, KRotation{}, 0);
     if (!npc) return 1;
-    npc->FallingDown();
+    npc->FallingDown(kOfflineNPCFallRange);
     const uint32_t idLow = g_dwOfflineNPCID++;
     npc->m_nObjectID = int64_t(idLow);
     if (GameClientBridge* bridge = WorldBridge(engine)) {

@@ -216,10 +216,7 @@ void KOrvansInputMapper::Bind(uint16_t command, uint16_t key) {
 
 bool KOrvansInputMapper::ParseKeyText(const KBasicString& value, uint16_t& key) const {
     K_GUARD_BEGIN
-    auto& names = const_cast<KHashMap<KBasicString, SKeyInfo>&>(m_mapKeyName);
-    auto codeOf = [](const SKeyInfo& info) {
-        return info.nKind == KEYKIND_MODIFIER ? uint16_t(uint16_t(info.nCode) << 8) : uint16_t(info.nCode);
-    };
+    auto& names = const_cast<KHashMap<KBasicString, SKeyMapData>&>(m_mapKeyName);
     key = 0;
     std::u16string_view text = value.View();
     auto findDash = [](std::u16string_view t) -> size_t {
@@ -232,14 +229,14 @@ bool KOrvansInputMapper::ParseKeyText(const KBasicString& value, uint16_t& key) 
     while (dash != std::u16string_view::npos) {
         const KBasicString prefix(text.substr(0, dash));
         text = text.substr(dash + 1, 4096);
-        if (const SKeyInfo* info = names.FindValue(prefix)) key |= codeOf(*info);
+        if (const SKeyMapData* info = names.FindValue(prefix)) key |= info->GetKeyCode();
         dash = text.find(u'-');
         if (dash == 0) break;  // the text is the key name "-"
         if (dash != std::u16string_view::npos && dash + 1 == text.size()) dash = std::u16string_view::npos;
     }
-    const SKeyInfo* info = names.FindValue(KBasicString(text));
+    const SKeyMapData* info = names.FindValue(KBasicString(text));
     if (!info) return false;
-    key |= codeOf(*info);
+    key |= info->GetKeyCode();
     return true;
     K_GUARD_END(u"KOrvansInputMapper::ParseKeyText")
 }

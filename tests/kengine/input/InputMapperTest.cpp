@@ -258,7 +258,7 @@ TEST_F(InputMapperTest, EveryNamedKeyRoundTripsFromItsScancode) {
         KBasicString text;
         ASSERT_EQ(m_Mapper.GetStrByKey(dik, text), 1);
         EXPECT_EQ(InputMapperNarrow(text), InputMapperNarrow(name));
-        const CInputMapper::SKeyInfo* info = m_Mapper.m_mapKeyName.FindValue(name);
+        const CInputMapper::SKeyMapData* info = m_Mapper.m_mapKeyName.FindValue(name);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->nKind, CInputMapper::KEYKIND_KEY);
         EXPECT_EQ(info->nCode, dik);
@@ -272,13 +272,31 @@ TEST_F(InputMapperTest, EveryNamedKeyRoundTripsFromItsScancode) {
     EXPECT_EQ(m_Mapper.m_mapKeyText.Count(), 93u);
     EXPECT_EQ(m_Mapper.m_mapKeyShortText.Count(), 93u);
     for (const char16_t* modifier : {u"CTRL", u"ALT", u"SHIFT"}) {
-        const CInputMapper::SKeyInfo* info = m_Mapper.m_mapKeyName.FindValue(KBasicString(modifier));
+        const CInputMapper::SKeyMapData* info = m_Mapper.m_mapKeyName.FindValue(KBasicString(modifier));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->nKind, CInputMapper::KEYKIND_MODIFIER);
     }
     EXPECT_EQ(m_Mapper.m_mapKeyName.FindValue(KBasicString(u"CTRL"))->nCode, 0x20);
     EXPECT_EQ(m_Mapper.m_mapKeyName.FindValue(KBasicString(u"ALT"))->nCode, 0x10);
     EXPECT_EQ(m_Mapper.m_mapKeyName.FindValue(KBasicString(u"SHIFT"))->nCode, 0x40);
+}
+
+// A mapping's key code: a key's code itself, a modifier's bits in the high
+// byte, nothing for a record of another kind.
+TEST(InputMapperKeyCodeTest, AKeyMapRecordGivesItsCodeByKind) {
+    struct Case {
+        int32_t kind, code;
+        uint16_t expected;
+    } const cases[] = {
+        {CInputMapper::KEYKIND_KEY, 0x1E, 0x1E},
+        {CInputMapper::KEYKIND_MODIFIER, 0x20, 0x2000},
+        {0, 0x1E, 0},
+        {3, 0x1E, 0},
+    };
+    for (const Case& c : cases) {
+        const CInputMapper::SKeyMapData record{c.kind, c.code};
+        EXPECT_EQ(record.GetKeyCode(), c.expected) << c.kind;
+    }
 }
 
 }  // namespace

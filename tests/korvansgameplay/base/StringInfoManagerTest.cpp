@@ -75,7 +75,8 @@ TEST_F(StringInfoManagerTest, TheSampleSetLoadsAndAnswersEveryLookup) {
     m_pStrings->SetScriptStringbyID(3, u"Three");
     EXPECT_EQ(m_pStrings->GetScriptStringbyID(3, text), 0);
     EXPECT_EQ(text, u"Three");
-    EXPECT_EQ(m_pStrings->GetFreeScriptStringID(), 32766);
+    // The first free id from 3 up (1 and 2 are never handed out).
+    EXPECT_EQ(m_pStrings->GetFreeScriptStringID(), 4);
 
     EXPECT_EQ(m_pStrings->GetMissionStringInfoData(KBasicString(u"Q1"), text), 0);
     EXPECT_EQ(text, u"Find the key");
@@ -381,8 +382,13 @@ TEST_F(StringInfoManagerTest, GameMessageChannelsFollowTheIdRanges) {
         int32_t channel;
     };
     for (const Case& c : std::vector<Case>{{50400, 3},  {53100, 16}, {53300, 16}, {53400, 17}, {47500, 11},
-                                           {48500, -1}, {31000, 11}, {49500, 11}, {100, -1},   {59999, 49}})
-        EXPECT_EQ(CStringInfoManager::GetStringChannel(c.id), c.channel) << c.id;
+                                           {48500, -1}, {31000, 11}, {49500, 11}, {100, -1},   {59999, 49},
+                                           {47999, 11}, {48000, -1}, {29999, -1}, {60000, -1}}) {
+        // An id without a kind answers 1 and leaves the kind as it was.
+        int32_t kind = -1;
+        EXPECT_EQ(CStringInfoManager::GetMessageKind(c.id, kind), c.channel < 0 ? 1 : 0) << c.id;
+        EXPECT_EQ(kind, c.channel) << c.id;
+    }
 }
 
 }  // namespace

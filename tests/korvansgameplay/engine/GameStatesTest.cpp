@@ -57,6 +57,7 @@
 #include "render/TransitionManager.h"
 #include "scene/KLevel.h"
 #include "input/InputManager.h"
+#include "ui/KMessageBox.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KWindowManager.h"
 #include "base/StringInfoManager.h"
@@ -805,9 +806,17 @@ TEST_F(GameStatesTest, AMissingPatchVersionShowsTheVersionBoxWhoseSecondButtonSh
     ASSERT_EQ(engine.GetState(), GameState_Login::Instance()) << m_Log.Dump();
     EXPECT_EQ(GameState_Login::Instance()->m_bVersionBoxShown, 1);
     EXPECT_TRUE(m_Log.Contains(u"1048")) << m_Log.Dump();
-    GameState_Login::OnVersionBoxAnswer(0);
+    // The data's text (the caption table holds 1236), not a placeholder.
+    EXPECT_TRUE(m_Log.Contains(u"does not match")) << m_Log.Dump();
+    EXPECT_FALSE(m_Log.Contains(u"ERRORSTRING")) << m_Log.Dump();
+    // The box the player sees: one OK button, whose answer ends the game.
+    auto* box = KWindowManager::Instance()->FindDialog<KMessageBox>(KMessageBox::kKind);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_wMsgType, 2);
+    ASSERT_NE(box->m_pfnCallBack, nullptr);
+    box->m_pfnCallBack(box->m_pCallBackOwner, eMsgBtn_Close, box->m_wCallBackTag, nullptr, 0);
     EXPECT_EQ(engine.GetState(), GameState_Login::Instance());
-    GameState_Login::OnVersionBoxAnswer(1);
+    box->OnOKCallBack();
     EXPECT_EQ(engine.GetState(), GameState_Shutdown::Instance());
     engine.Destroy();
 }
