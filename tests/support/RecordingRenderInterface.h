@@ -216,7 +216,7 @@ public:
     int EnableClipPlane(uint32_t, const float*) override { return 0; }
     int WaterProcess(uint32_t, KStaticMeshActor*, KStaticMesh*, int32_t, KMaterialProperity*, uint32_t) override { return 0; }
     int BumpProcess(uint32_t, KStaticMesh*, int32_t, KMaterialProperity*, KMaterialProperity*, uint32_t) override { return 0; }
-    void SetGammaLevel(int32_t) override {}
+    void BuildGammaRamp(int32_t) override {}
     int SetKGammaRamp() override { return 0; }
     int GetKGammaRamp() override { return 0; }
 

@@ -800,7 +800,7 @@ int KD3DInterface::EnableClipPlane(uint32_t enable, const float* plane) {
     K_GUARD_END(u"KD3DInterface::EnableClipPlane")
 }
 
-void KD3DInterface::SetGammaLevel(int32_t percent) {
+void KD3DInterface::BuildGammaRamp(int32_t percent) {
     K_GUARD_BEGIN
     for (int i = 0; i < 256; ++i) {
         double v = double(i * 65535 / 255) * (double(percent) / 100.0);
@@ -809,7 +809,7 @@ void KD3DInterface::SetGammaLevel(int32_t percent) {
         const uint16_t e = uint16_t(v);
         m_GammaRamp.red[i] = m_GammaRamp.green[i] = m_GammaRamp.blue[i] = e;
     }
-    K_GUARD_END(u"KD3DInterface::SetGammaLevel")
+    K_GUARD_END(u"KD3DInterface::BuildGammaRamp")
 }
 
 int KD3DInterface::SetKGammaRamp() {

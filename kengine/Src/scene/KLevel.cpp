@@ -338,6 +338,12 @@ void KLevelBase::RegKActor(KActor* actor, uint8_t reg) {
     K_GUARD_END(u"KLevelBase::RegKActor")
 }
 
+bool KLevelBase::ListsKActor(KActor* actor) const {
+    K_GUARD_BEGIN
+    return actor && LevelListHolds(m_vecpKActor[m_nActiveActorList], actor);
+    K_GUARD_END(u"KLevelBase::ListsKActor")
+}
+
 int KLevelBase::UnRegKActor(KActor* actor) {
     K_GUARD_BEGIN
     if (!LevelListHolds(m_vecpKActor[m_nActiveActorList], actor)) {

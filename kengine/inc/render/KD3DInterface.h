@@ -351,7 +351,7 @@ public:
                      KMaterialProperity* material, uint32_t ignored2) override;
     int BumpProcess(uint32_t ignored1, KStaticMesh* mesh, int32_t section, KMaterialProperity* material,
                     KMaterialProperity* bump, uint32_t ignored2) override;
-    void SetGammaLevel(int32_t percent) override;
+    void BuildGammaRamp(int32_t percent) override;
     int SetKGammaRamp() override;
     int GetKGammaRamp() override;
     // The post-process chain proper.

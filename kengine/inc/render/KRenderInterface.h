@@ -336,7 +336,7 @@ public:
                              KMaterialProperity* material, uint32_t ignored2) = 0;
     virtual int BumpProcess(uint32_t ignored1, KStaticMesh* mesh, int32_t section, KMaterialProperity* material,
                             KMaterialProperity* bump, uint32_t ignored2) = 0;
-    virtual void SetGammaLevel(int32_t percent) = 0;
+    virtual void BuildGammaRamp(int32_t percent) = 0;
     virtual int SetKGammaRamp() = 0;
     virtual int GetKGammaRamp() = 0;
 

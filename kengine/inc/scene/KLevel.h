@@ -126,6 +126,9 @@ public:
     // Out of the octree and the light list; the actor stays listed. An actor
     // that is not listed is a programming error (fatal).
     virtual int UnRegKActor(KActor* actor);
+    // Whether the level's active actor list holds the actor (what
+    // UnRegKActor asks of it; a doll or a pawn on its way in is not listed).
+    bool ListsKActor(KActor* actor) const;
     // Ray query (origin, direction; t counts direction lengths) over the
     // actors chosen by the mode (0 all, 1 standable, 2 camera, 3 class
     // query, 4 projectable) and the terrain: 1 with the nearest hit actor

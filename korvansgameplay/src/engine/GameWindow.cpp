@@ -138,7 +138,7 @@ int ConstructWindow(KEngine* engine, KViewport* viewport) {
     if (renderer->LoadResource() != 0) return Fail(u"RenderInterface LoadResource Error.... \n");
     if (renderer->BuildResource() != 0) return Fail(u"RenderInterface BuildResource Error.... \n");
     if (fullScreen) {
-        renderer->SetGammaLevel(g->m_byBrightness);
+        renderer->BuildGammaRamp(g->m_byBrightness);
         renderer->SetKGammaRamp();
     } else {
         ApplyWindowedBrightness(g->m_byBrightness);

@@ -321,7 +321,7 @@ int GammaTest(KGamePlayEngine&, const KBasicString& args) {
     const bool windowed = KGraphicManager::Exists() && KGraphicManager::Instance()->m_bWindowed;
     if (!windowed) {
         if (g_KRenderInterface) {
-            g_KRenderInterface->SetGammaLevel(n);
+            g_KRenderInterface->BuildGammaRamp(n);
             g_KRenderInterface->SetKGammaRamp();
         }
         return 1;

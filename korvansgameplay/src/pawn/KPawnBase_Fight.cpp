@@ -399,9 +399,7 @@ void KPawnBase::SetRideCollision(const uint16_t box[4]) {
     }
     // Only a pawn the level lists is filed in its octree (a doll or a pawn
     // on its way in is not: taking it out would be the level's fatal error).
-    bool listed = false;
-    const KVector<KActor*>& actors = level->m_vecpKActor[level->m_nActiveActorList];
-    for (int32_t i = 0; i < actors.Count() && !listed; ++i) listed = actors[i] == this;
+    const bool listed = level->ListsKActor(this);
     if (listed) level->UnRegKActor(this);
     SetupCollectionData(box);
     if (listed) level->RegKActor(this, 1);

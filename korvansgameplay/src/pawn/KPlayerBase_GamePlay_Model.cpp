@@ -33,10 +33,11 @@ int KPlayerBase::BuildDefaultSkelMesh() {
     // the pawn's own reading, not the actor's radius and half height.
     const uint16_t box[4] = {look.m_oBoxData.wHeight, look.m_oBoxData.wWidth, look.m_oBoxData.wValue3,
                               look.m_oBoxData.wValue4};
-    // A pawn registered in a level (its scene owner) leaves it while its box
-    // changes and is registered again with the new box; a pawn that no level
-    // holds keeps its box, camera offset and matrix until it is built in one.
-    if (KLevelBase* scene = m_pLevel) {
+    // A pawn registered in a level (its scene owner, which lists it) leaves it
+    // while its box changes and is registered again with the new box; a pawn
+    // no level lists (a doll, a login model) keeps its box, camera offset and
+    // matrix.
+    if (KLevelBase* scene = m_pLevel; scene && scene->ListsKActor(this)) {
         scene->UnRegKActor(this);
         SetupCollectionData(box);
         PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};

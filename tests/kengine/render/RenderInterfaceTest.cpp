@@ -273,19 +273,19 @@ TEST(RenderInterfaceTest, AnisotropicFilteringIsCappedAtFour) {
 TEST(RenderInterfaceTest, GammaRampFromABrightnessPercentage) {
     NullRendererFixture r;
     ASSERT_EQ(r.Build(), 0);
-    r->SetGammaLevel(100);
+    r->BuildGammaRamp(100);
     for (int i = 0; i < 256; ++i) ASSERT_EQ(r->GetGammaRamp().red[i], i * 257);
-    r->SetGammaLevel(50);
+    r->BuildGammaRamp(50);
     EXPECT_EQ(r->GetGammaRamp().green[1], 128);
     EXPECT_EQ(r->GetGammaRamp().green[2], 257);
     EXPECT_EQ(r->GetGammaRamp().blue[255], 32767);
     // Above 100 % the ramp saturates instead of wrapping to dark values.
-    r->SetGammaLevel(150);
+    r->BuildGammaRamp(150);
     EXPECT_EQ(r->GetGammaRamp().red[255], 65535);
     EXPECT_EQ(r->GetGammaRamp().red[128], 49344);
-    r->SetGammaLevel(-20);
+    r->BuildGammaRamp(-20);
     EXPECT_EQ(r->GetGammaRamp().red[200], 0);
-    r->SetGammaLevel(50);
+    r->BuildGammaRamp(50);
     EXPECT_EQ(r->SetKGammaRamp(), 0);
     EXPECT_TRUE(r.Device().HasCall("SetGammaRamp(0,1)"));
     GfxGammaRamp device;

@@ -218,7 +218,7 @@ TEST_F(RendererGLTest, DrawsTheSampleBoxWithItsMaterialsSavesAShotAndSurvivesARe
 
     // The gamma ramp goes to the window (it changes the display, not the
     // back buffer).
-    r->SetGammaLevel(70);
+    r->BuildGammaRamp(70);
     EXPECT_EQ(r->SetKGammaRamp(), 0);
     Window* window = m_Viewport.GetWindowRecord()->hWnd;
     const uint64_t windowSerial = window->Serial();

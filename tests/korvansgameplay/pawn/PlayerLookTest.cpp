@@ -1348,28 +1348,36 @@ TEST_F(PlayerLookTest, TheDefaultModelRefilesAPawnInItsScene) {
     level->Destroy();
 }
 
-// A pawn no level holds keeps its box, chase offset and matrix when the
+// A pawn no level lists keeps its box, chase offset and matrix when the
 // default model is built: only a pawn registered in a level takes the look's
-// box (and is registered again with it).
-TEST_F(PlayerLookTest, TheDefaultModelLeavesTheBoxOfAPawnNoLevelHolds) {
+// box (and is registered again with it). A doll that only names a level is
+// not taken out of it (the level's fatal error for an actor it does not list).
+TEST_F(PlayerLookTest, TheDefaultModelLeavesTheBoxOfAPawnNoLevelLists) {
     SPCAttrData look;
     ASSERT_EQ(m_pAttr->GetSkelMeshData(0, look), 0);
     look.m_oBoxData = SBoundingBoxData{100, 400, 100, 0};
     m_pAttr->SetSkelMeshData(0, look);
     m_pPlayer->SetCharacterType(0);
-    const uint16_t small[4] = {10, 2, 10, 0};
-    m_pPlayer->SetupCollectionData(small);
-    m_pPlayer->ComputeCurrentWorldMatrix();
-    m_pPlayer->PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, 7.0f};
-    float before[4];
-    m_pPlayer->m_OBB.GetGroundBounds(before);
-    ASSERT_EQ(m_pPlayer->m_pLevel, nullptr);
-    ASSERT_EQ(m_pPlayer->BuildDefaultSkelMesh(), 1);
-    float after[4];
-    m_pPlayer->m_OBB.GetGroundBounds(after);
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(after[i], before[i]) << "bound " << i;
-    EXPECT_FLOAT_EQ(m_pPlayer->PawnState().m_vCameraOffset.z, 7.0f);
-    EXPECT_EQ(m_pPlayer->m_vecpMeshSection.Count(), 2) << "the model is built all the same";
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    for (KLevelBase* named : {static_cast<KLevelBase*>(nullptr), static_cast<KLevelBase*>(level)}) {
+        SCOPED_TRACE(named ? "a level that does not list it" : "no level");
+        m_pPlayer->m_pLevel = named;
+        const uint16_t small[4] = {10, 2, 10, 0};
+        m_pPlayer->SetupCollectionData(small);
+        m_pPlayer->ComputeCurrentWorldMatrix();
+        m_pPlayer->PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, 7.0f};
+        float before[4];
+        m_pPlayer->m_OBB.GetGroundBounds(before);
+        ASSERT_EQ(m_pPlayer->BuildDefaultSkelMesh(), 1);
+        float after[4];
+        m_pPlayer->m_OBB.GetGroundBounds(after);
+        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(after[i], before[i]) << "bound " << i;
+        EXPECT_FLOAT_EQ(m_pPlayer->PawnState().m_vCameraOffset.z, 7.0f);
+        EXPECT_EQ(m_pPlayer->m_vecpMeshSection.Count(), 2) << "the model is built all the same";
+        EXPECT_EQ(m_pPlayer->m_pLevel, named);
+    }
+    m_pPlayer->m_pLevel = nullptr;
+    level->Destroy();
 }
 
 // A new other player filed in its level's scene is filed again once its
