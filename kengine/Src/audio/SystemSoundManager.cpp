@@ -62,7 +62,8 @@ int CSystemSoundManager::LoadTable(const KBasicString& path) {
     }
     int32_t previous = 0;
     int32_t rows = 0;
-    // An over-long line (logged by the reader) is passed over.
+    // An over-long line (logged by the reader) is passed over and the rows
+    // after it are read (docs/audio.md "Tables").
     while (table.ReadLineSkippingLong(true) == 0) {
         KBasicString columns[3];
         if (table.Split(columns, 3) < 3) continue;
@@ -73,9 +74,12 @@ int CSystemSoundManager::LoadTable(const KBasicString& path) {
             return -1;
         }
         if (previous >= slot) {
-            // A slot out of order is logged at the debug level (4); Init fails,
-            // which stops start-up without a fatal error.
+            // The table's own line is a debug line (level 4); the error line
+            // after it names the table and the row. Init fails, which stops
+            // start-up without a fatal error (docs/audio.md "Tables").
             log->LogMessage(LOG_DEBUG, kLogCategory, u"CSystemSoundManager::Init error nSoundNum=%d\n", slot);
+            log->LogMessage(LOG_ERROR, kLogCategory, u"CSystemSoundManager::Init %s line %d: slot %d is not above %d\n",
+                            path, table.LineNumber(), slot, previous);
             return -1;
         }
         auto sound = std::make_unique<SSystemSound>();

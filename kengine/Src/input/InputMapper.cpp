@@ -77,7 +77,22 @@ CInputMapper::CInputMapper() {
     K_GUARD_END(u"CInputMapper::CInputMapper")
 }
 
-CInputMapper::~CInputMapper() = default;
+CInputMapper::~CInputMapper() {
+    try {
+        K_GUARD_BEGIN
+        m_mapCmdId.Clear();
+        m_mapCmdName.Clear();
+        m_mapKeyShortText.Clear();
+        m_mapKeyText.Clear();
+        m_mapKeyName.Clear();
+        m_mapCmdToStr.Clear();
+        m_mapCmdToKey.Clear();
+        m_mapKeyToCmd.Clear();
+        K_GUARD_END(u"CInputMapper::~CInputMapper")
+    } catch (...) {
+        // Recorded in the exception history; a destructor goes no further.
+    }
+}
 
 uint16_t CInputMapper::MakeKeyCombination(int32_t key) { return uint16_t(InputMapperModifiers() | uint8_t(key)); }
 

@@ -68,7 +68,8 @@ bool EditKeepsLink(const KBasicString& text, const SItemLinkSplitRecord& record)
 
 // The code guard at a position of a text: refuses typed text that would put
 // a backslash right before a code letter, in front of the text, inside the
-// typed text or behind it.
+// typed text or behind it, and typed text that opens with a backslash in
+// front of a code letter (whatever the units after the backslash).
 bool EditGuardAllows(std::u16string_view typed, std::u16string_view text, int32_t cursor) {
     if (typed.empty()) return true;
     if (cursor < 0) cursor = 0;
@@ -79,6 +80,7 @@ bool EditGuardAllows(std::u16string_view typed, std::u16string_view text, int32_
         const char16_t afterAt = size_t(cursor) + 1 < text.size() ? text[size_t(cursor) + 1] : 0;
         return !KTextCodes::FormsCode(before, afterAt, KTextCodes::IsGuardedLetter);
     }
+    if (KTextCodes::FormsCode(typed[0], at, KTextCodes::IsGuardedLetter)) return false;
     return !KTextCodes::TypingFormsCode(before, typed, at, KTextCodes::IsGuardedLetter);
 }
 

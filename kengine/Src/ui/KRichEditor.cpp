@@ -161,14 +161,16 @@ int32_t KRichEditorBase::AddParagraph(const KBasicString& text, const KColor& co
             ClearData(1);
             break;
         }
-        const int32_t before = m_vecLines.Count();
+        const int32_t linesBefore = m_vecLines.Count(), paragraphsBefore = m_vecParagraphs.Count();
         EraseParagraph(m_vecParagraphs[0].m_nNumber);
         if (m_vecTexts.Count() > 0) {
             delete m_vecTexts[0];
             m_vecTexts.EraseAt(0);
             m_vecColors.EraseAt(0);
         }
-        if (m_vecLines.Count() == before) break;  // nothing could go: stop rather than loop
+        // An erase that took neither a line nor a record would come round
+        // again for ever (docs/ui.md "Rich text editor").
+        if (m_vecLines.Count() == linesBefore && m_vecParagraphs.Count() == paragraphsBefore) break;
     }
     if (m_bShowLastLine && int32_t(m_byShowRows) < m_vecLines.Count())
         m_wCurrentPos = uint16_t(m_vecLines.Count() - m_byShowRows);

@@ -268,6 +268,12 @@ void KTriggerTipWindow::OnLeaveWindow() {
 
 // --- CTipManager -------------------------------------------------------------------
 
+void CTipManager::Destroy() {
+    K_GUARD_BEGIN
+    DeleteSelf();
+    K_GUARD_END(u"CTipManager::Destroy")
+}
+
 void CTipManager::GetTipPos(KPoint& out, const KPoint& point, int32_t direction) {
     out = point;
     switch (direction) {

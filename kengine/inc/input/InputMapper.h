@@ -61,8 +61,21 @@ public:
     // Press: the combination with the modifiers held now (keypad Enter
     // counts as Enter); ProcessCommand's answer, or 0 when unbound.
     virtual int OnKeyDown(int32_t key);
-    // After every right-button release (whoever took it).
+    // The mouse hooks, in the controller's order and with its names. The
+    // input manager calls only OnRButtonUp, after every right-button
+    // release (whoever took it); the others are there for a mapper of its
+    // own to bind mouse input. All answer 0 here.
+    virtual int UpdateCursorState(SClientPoint* point) { return 0; }
+    virtual int OnLButtonDown(SClientPoint* point) { return 0; }
+    virtual int OnRButtonDown(SClientPoint* point) { return 0; }
+    virtual int OnLButtonUp(SClientPoint* point) { return 0; }
     virtual int OnRButtonUp(SClientPoint* point) { return 0; }
+    virtual int OnLButtonClick(SClientPoint* point) { return 0; }
+    virtual int OnRButtonClick(SClientPoint* point) { return 0; }
+    virtual int OnLButtonDBClick(SClientPoint* point) { return 0; }
+    virtual int OnRButtonDBClick(SClientPoint* point) { return 0; }
+    virtual int OnMouseMove(SClientPoint* point, int32_t dx, int32_t dy) { return 0; }
+    virtual int OnMouseWheel(SClientPoint* point, int32_t delta) { return 0; }
     // The commands that run before any window sees the key; nonzero when
     // consumed.
     virtual int PreProcessCommand(uint16_t command) { return 0; }

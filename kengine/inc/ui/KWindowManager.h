@@ -455,6 +455,9 @@ public:
         int32_t m_nAnchorHeight = 0;
     };
 
+    // Deletes the manager and clears the instance (the registry's shutdown
+    // ends it); the next Instance() starts from a fresh one.
+    void Destroy() override;
     void Tick(double, int32_t) override {}
     // The window form: -1 for a null window or when the window manager has
     // no tip; else 0 (also when no one answers).

@@ -1,6 +1,7 @@
 // The actor class tree and the mesh actor states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,65 @@ TEST(ActorClassTree, EveryClassHangsUnderItsBaseInRegistrationOrder) {
     // Destroy frees the singleton; a second Destroy through Exists is a no-op.
     scope.manager->Destroy();
     EXPECT_FALSE(CActorManager::Exists());
+}
+
+// At most `limit` names along a chain of siblings: a chain that comes back
+// on itself shows as a name repeated up to the limit.
+std::vector<std::string> ClassTreeChildrenUpTo(const SActorClassNode* node, size_t limit) {
+    std::vector<std::string> out;
+    for (const SActorClassNode* c = node ? node->m_pFirstChild : nullptr; c && out.size() < limit; c = c->m_pNextSibling)
+        out.push_back(ClassTreeName(c->m_strClassName));
+    return out;
+}
+
+// Records spliced into the registration list for one test, and taken out
+// again: last but one, so they are linked after every real class (and a
+// fault shows in the tree built, not as a walk that never ends while the
+// tree is built).
+struct ClassListSplice {
+    explicit ClassListSplice(std::vector<KRuntimeClass*> records) : m_Records(std::move(records)) {
+        m_pBefore = KRuntimeClass::GetFirstClass();
+        while (m_pBefore->m_pNextClass && m_pBefore->m_pNextClass->m_pNextClass) m_pBefore = m_pBefore->m_pNextClass;
+        m_pAfter = m_pBefore->m_pNextClass;
+        KRuntimeClass* last = m_pBefore;
+        for (KRuntimeClass* r : m_Records) {
+            last->m_pNextClass = r;
+            last = r;
+        }
+        last->m_pNextClass = m_pAfter;
+    }
+    ~ClassListSplice() {
+        m_pBefore->m_pNextClass = m_pAfter;
+        for (KRuntimeClass* r : m_Records) r->m_pNextClass = nullptr;
+    }
+    std::vector<KRuntimeClass*> m_Records;
+    KRuntimeClass* m_pBefore = nullptr;
+    KRuntimeClass* m_pAfter = nullptr;
+};
+
+// A class name registered twice is one node, linked under its base once; a
+// class whose base is its own name is no child of itself. Either would
+// otherwise make a chain that comes back on itself, and every walk of the
+// tree would never end.
+TEST(ActorClassTree, ANameRegisteredTwiceOrItsOwnBaseIsLinkedNoMoreThanOnce) {
+    ClassTreeScope scope;
+    KRuntimeClass twinA(u"TreeTestTwin", 0, 0, nullptr, nullptr, KRUNTIME_CLASS(KActor));
+    KRuntimeClass twinB(u"TreeTestTwin", 0, 0, nullptr, nullptr, KRUNTIME_CLASS(KActor));
+    KRuntimeClass self(u"TreeTestSelf", 0, 0, nullptr, nullptr, nullptr);
+    self.m_pBaseClass = &self;
+    {
+        ClassListSplice splice({&twinA, &twinB, &self});
+        ASSERT_EQ(scope.manager->Init(), 0);
+    }
+    SActorClassNode* actor = scope.manager->m_pActorRoot;
+    ASSERT_NE(actor, nullptr);
+    const std::vector<std::string> children = ClassTreeChildrenUpTo(actor, 1000);
+    EXPECT_EQ(std::count(children.begin(), children.end(), "TreeTestTwin"), 1);
+    EXPECT_LT(children.size(), 1000u) << "the chain comes back on itself";
+    SActorClassNode* selfNode = scope.manager->FindClassNode(KBasicString(u"TreeTestSelf"));
+    ASSERT_NE(selfNode, nullptr);
+    EXPECT_EQ(selfNode->m_pFirstChild, nullptr);
+    EXPECT_EQ(selfNode->m_pNextSibling, nullptr);
 }
 
 // Records which life-cycle step a state called.

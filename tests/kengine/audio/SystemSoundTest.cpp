@@ -58,6 +58,11 @@ TEST_F(SystemSoundTest, BadTablesFailWithALineAndKeepTheSlotsBeforeIt) {
         {"slot 0 first", "0\ta\tA.B\n", u"nSoundNum=0", LOG_DEBUG},
         {"repeated slot", "3\ta\tA.B\n3\tb\tC.D\n", u"nSoundNum=3", LOG_DEBUG},
         {"out of order", "9\ta\tA.B\n4\tb\tC.D\n", u"nSoundNum=4", LOG_DEBUG},
+        // and the error line naming the table and the row
+        {"slot 0 first, named", "0\ta\tA.B\n",
+         u"..\\RiriData\\ClientSide1\\SystemSound.KDat line 1: slot 0 is not above 0", LOG_ERROR},
+        {"out of order, named", "9\ta\tA.B\n4\tb\tC.D\n",
+         u"..\\RiriData\\ClientSide1\\SystemSound.KDat line 2: slot 4 is not above 9", LOG_ERROR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -181,6 +181,8 @@ TEST_F(EditTest, TheCodeGuardRefusesABackslashBeforeACodeLetterFromEitherSide) {
         {u"Ax", 0, u"\\", u"\\Ax"},
         {u"ab", 2, u"x\\I", u"ab"},     // a code made inside the typed text
         {u"Mb", 0, u"x\\", u"Mb"},      // or by its last unit
+        {u"Tb", 0, u"\\x", u"Tb"},      // an input-method result opening with a backslash before a code letter
+        {u"Ab", 0, u"\\x", u"\\xAb"},  // before a letter that is not one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before, c.before + std::u16string(c.before).size()));

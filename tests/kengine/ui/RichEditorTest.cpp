@@ -100,6 +100,18 @@ TEST_F(RichEditorTest, TheLineLimitDropsTheOldestParagraphsWholeHoweverLong) {
     Add(std::u16string(50, u'y').c_str());
     EXPECT_EQ(m_pEditor->GetLineCount(), 50);
     EXPECT_EQ(Lines().front(), u"y");
+
+    // An oldest paragraph whose lines are not found goes without them, and
+    // the next oldest goes after it until the lines fit again.
+    m_pEditor->ClearData(1);
+    m_pEditor->m_nWidth = 200;
+    m_pEditor->m_wMaxLine = 2;
+    Add(u"a");
+    Add(u"b");
+    m_pEditor->m_vecLines[0]->m_nParagraph = 1;  // paragraph 0 has no line of its own
+    Add(u"c");
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{u"b", u"c"}));
+    EXPECT_EQ(m_pEditor->m_vecParagraphs.Count(), 1);
 }
 
 TEST_F(RichEditorTest, TheLastLineStaysInViewAndThePositionAndTheRowUnderAPointFollowTheLines) {

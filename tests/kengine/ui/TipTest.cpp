@@ -11,6 +11,7 @@
 
 #include "EngineTestRenderer.h"
 #include "WindowTestSupport.h"
+#include "core/ManagerManagerer.h"
 #include "input/InputManager.h"
 #include "ui/KFormattedTextData.h"
 #include "ui/KLayoutReader.h"
@@ -378,6 +379,18 @@ TEST_F(TipTest, HideTipKeepsAnotherDialogsTipAndTheTipsAreSafeBeforeTheSecondExi
     ASSERT_NE(tips->GetReshowTip(), nullptr);
     m_pDialog->DelClientWindow(window);  // a destroyed reshow window is forgotten
     EXPECT_EQ(tips->GetReshowTip(), nullptr);
+}
+
+// The registry's shutdown ends the tip manager itself: the next engine's
+// Instance() starts without the second-tip kinds of the last one.
+TEST_F(TipTest, TheRegistrysShutdownDeletesTheTipManager) {
+    CTipManager* tips = CTipManager::Instance();
+    tips->SetTip2Enable(1, 0x0200);
+    ASSERT_EQ(CManagerManagerer::Instance()->AddAndInitManager(tips, 0, MANAGER_TICK_NONE, 0), 0);
+    CManagerManagerer::DestroyAllManager();
+    EXPECT_FALSE(CTipManager::Exists());
+    EXPECT_EQ(CTipManager::Instance()->m_bTip2InUse, 0);
+    EXPECT_EQ(CTipManager::Instance()->FindTip2Dialog(0x0200), -1);
 }
 
 // The open tip asked again takes the window's new text; a hidden tip or a
