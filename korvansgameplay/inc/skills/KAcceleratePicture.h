@@ -167,9 +167,9 @@ protected:
     void DrawMouseOver(float x, float y);
     void DrawItemCount(float x, float y);
     void DrawSkillLevel(float x, float y);
-    void DrawRemainTime(float x, float y, int32_t seconds);
-    void DrawItemCoolDown(float x, float y);
-    void DrawTimerRemain(float x, float y);
+    void RenderRemainTime(float x, float y, int32_t seconds);
+    void RenderItemCoolDown(float x, float y);
+    void RenderCoolDownDebugInfo(float x, float y);
     void DrawAPicture(float x, float y, int32_t alphaWrite, int32_t alphaRef);
     void SendCommand(uint32_t event);
 };

@@ -59,6 +59,16 @@ public:
     void OnBtn_Max();
     void OnBtn_Min();
     void OnBtn_Clear();
+    // The digit buttons' handlers: each types its digit (Onbtn_0 only past 0).
+    void Onbtn_1();
+    void Onbtn_2();
+    void Onbtn_3();
+    void Onbtn_4();
+    void Onbtn_5();
+    void Onbtn_6();
+    void Onbtn_7();
+    void Onbtn_8();
+    void Onbtn_9();
     void Onbtn_0();
 
     int32_t GetValue() const { return m_nValue; }

@@ -55,6 +55,7 @@ public:
     int32_t m_bLockSingleInputSpace = 0;
     int32_t m_bDoubleInputNoSpace = 0;
     int32_t m_bPopupFirstClear = 0;
+    int32_t m_nReportedAlign = eAlign_Left;  // the last bad alignment logged
 };
 
 class KOrvanPopupRichEditor : public KRichEditor {

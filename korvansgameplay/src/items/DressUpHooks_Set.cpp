@@ -25,8 +25,10 @@ uint16_t RootDialogKind(KWindowBase* window) {
 }
 
 // The record the try-on brings: a picture of the character window gives the
-// main player's worn item of its slot; a shortcut picture the backpack's item
-// at its index (items) or the worn cape (worn equipment at position 12).
+// main player's worn item of its slot; an icon slot the backpack's item at
+// its index (items) or the worn cape (worn equipment at index 12). The slot's
+// index is its backpack or equipment position; its source index is the
+// item's merge id.
 const CCompItemData* WornRecordOf(KWindowBase* source) {
     const KPlayerFace main = KPlayerFace::MainPlayer();
     if (!main || !source) return nullptr;
@@ -41,9 +43,9 @@ const CCompItemData* WornRecordOf(KWindowBase* source) {
     if (auto* shortcut = dynamic_cast<KAcceleratePicture*>(source)) {
         if (shortcut->m_wDragType == 1) {
             CItemAreaMain* backpack = main.GetItemAreaMain();
-            return backpack && backpack->GetItemByIdx(shortcut->m_wSourceIndex, record) == 0 ? record : nullptr;
+            return backpack && backpack->GetItemByIdx(shortcut->m_byIndex, record) == 0 ? record : nullptr;
         }
-        if (shortcut->m_wDragType == 2 && shortcut->m_wSourceIndex == kCapePosition)
+        if (shortcut->m_wDragType == 2 && shortcut->m_byIndex == kCapePosition)
             return main.GetDollEquip(kCapePosition, record) == 100 ? record : nullptr;
     }
     return nullptr;

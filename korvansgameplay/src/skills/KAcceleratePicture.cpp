@@ -309,7 +309,11 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
         if (!AccelKindIn(t, {0, 5, 6, 8, 11, 14, 15, 22})) DebugLine(u"Debug: KAcceleratePicture::TickWindow() m_wType");
         return;
     }
-    if ((t == 24 || t == 25) && !s_pfnMobControlTimer) return;
+    const bool mobControl = t == 24 || t == 25;
+    if (mobControl && !s_pfnMobControlTimer) return;
+    // Items and skills cool for their owner only: a slot whose owner cannot
+    // be found (the grow-weapon windows have none) keeps its state.
+    if (t != 24 && !QueryOwner()) return;
     SAccelCountDown data;
     switch (m_byCoolDownState) {
         case eCD_Idle:
@@ -319,7 +323,7 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
                     m_fCoolDownAlpha = 0.0f;
                     m_byCoolDownState = eCD_Cooling;
                 }
-            } else if (t != 24 && AccelMainPlayer() && s_pfnItemCoolDown && s_pfnItemCoolDown(m_dwRealId) > 0.0f) {
+            } else if (!mobControl && AccelMainPlayer() && s_pfnItemCoolDown && s_pfnItemCoolDown(m_dwRealId) > 0.0f) {
                 const SITEMATTR* item = SSkillItemHooks::ItemRow(m_dwRealId);
                 if (item && item->fCoolDownTime != 0.0f) {
                     m_fAlphaStep = item->fCoolDownTime <= 1.0f ? 255.0f : 255.0f / item->fCoolDownTime;
@@ -335,7 +339,9 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
                     m_fCoolDownAlpha = data.fElapsed * m_fAlphaStep;
                     if (data.fLength <= data.fElapsed) m_byCoolDownState = eCD_Ended;
                 }
-            } else {
+            } else if (!mobControl) {
+                // Without a key the mob-control kinds have no cool-down: their
+                // real id is a skill or a command, never an item.
                 const float remaining = s_pfnItemCoolDown ? s_pfnItemCoolDown(m_dwRealId) : 0.0f;
                 if (remaining != 0.0f) m_fCoolDownAlpha = 255.0f - m_fAlphaStep * remaining;
                 if (!(remaining > 0.0f)) m_byCoolDownState = eCD_Ended;
@@ -531,7 +537,7 @@ KBasicString KAcceleratePicture::FormatRemainTime(int32_t seconds) {
     K_GUARD_END(u"KAcceleratePicture::FormatRemainTime")
 }
 
-void KAcceleratePicture::DrawRemainTime(float x, float y, int32_t seconds) {
+void KAcceleratePicture::RenderRemainTime(float x, float y, int32_t seconds) {
     K_GUARD_BEGIN
     const int32_t k = m_nDialogKind;
     if (k == 807 || k == 812) return;
@@ -542,19 +548,19 @@ void KAcceleratePicture::DrawRemainTime(float x, float y, int32_t seconds) {
     if (seconds <= 0 || !m_bShowRemainTime) return;
     AccelDrawText(int32_t(x), int32_t(y) + m_nNumberLine, FormatRemainTime(seconds), KColor(GetAlphaLevel(0), 220, 220, 0),
                   12);
-    K_GUARD_END(u"KAcceleratePicture::DrawRemainTime")
+    K_GUARD_END(u"KAcceleratePicture::RenderRemainTime")
 }
 
-void KAcceleratePicture::DrawItemCoolDown(float x, float y) {
+void KAcceleratePicture::RenderItemCoolDown(float x, float y) {
     K_GUARD_BEGIN
     if (m_nCoolDownId >= 0 || !m_dwRealId || !AccelMainPlayer() || !s_pfnItemCoolDown) return;
     const float remaining = s_pfnItemCoolDown(m_dwRealId);
     if (remaining <= 0.0f) return;
-    DrawRemainTime(x, y, int32_t(std::ceil(remaining)));
-    K_GUARD_END(u"KAcceleratePicture::DrawItemCoolDown")
+    RenderRemainTime(x, y, int32_t(std::ceil(remaining)));
+    K_GUARD_END(u"KAcceleratePicture::RenderItemCoolDown")
 }
 
-void KAcceleratePicture::DrawTimerRemain(float x, float y) {
+void KAcceleratePicture::RenderCoolDownDebugInfo(float x, float y) {
     K_GUARD_BEGIN
     if (m_nCoolDownId < 0) return;
     if (!QueryOwner()) {
@@ -563,8 +569,8 @@ void KAcceleratePicture::DrawTimerRemain(float x, float y) {
     }
     SAccelCountDown data;
     if (AccelMainPlayer() && QueryTimer(data, false) == kTimerRunning)
-        DrawRemainTime(x, y, int32_t(std::ceil(data.fLength - data.fElapsed)));
-    K_GUARD_END(u"KAcceleratePicture::DrawTimerRemain")
+        RenderRemainTime(x, y, int32_t(std::ceil(data.fLength - data.fElapsed)));
+    K_GUARD_END(u"KAcceleratePicture::RenderCoolDownDebugInfo")
 }
 
 void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
@@ -582,13 +588,13 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
         if (s == eCD_Cooling) {
             DrawNormalIcon(x, y);
             DrawCoolDownAlpha(x, y);
-            DrawTimerRemain(x, y);
+            RenderCoolDownDebugInfo(x, y);
         } else if (s == eCD_Ended || s == eCD_Shining) {
             DrawNormalIcon(x, y);
             DrawShine(x, y);
-            DrawTimerRemain(x, y);
+            RenderCoolDownDebugInfo(x, y);
         } else if (!stateZero) {
-            DrawTimerRemain(x, y);
+            RenderCoolDownDebugInfo(x, y);
         }
     };
     switch (t) {
@@ -604,8 +610,8 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
                                              float(m_nHeight), 1.0f, 1.0f, 0, &white, 0, uint32_t(-1), 1);
             }
             DrawMouseOver(x, y);
-            DrawItemCoolDown(x, y);
-            DrawTimerRemain(x, y);
+            RenderItemCoolDown(x, y);
+            RenderCoolDownDebugInfo(x, y);
             DrawItemCount(x, y);
             break;
         case 2:
@@ -620,19 +626,19 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
                 if (k == 807 || k == 812) {
                     DrawNormalIcon(x, y);
                     DrawSkillLevel(x, y);
-                    DrawTimerRemain(x, y);
+                    RenderCoolDownDebugInfo(x, y);
                 } else if (AccelKindIn(k, {256, 260, 286, 1039, 1044, 1538, 1563})) {
                     DrawNormalIcon(x, y);
                     DrawIconState(x, y);
                     DrawMouseOver(x, y);
                     DrawSkillLevel(x, y);
-                    DrawTimerRemain(x, y);
+                    RenderCoolDownDebugInfo(x, y);
                 } else if (k == kAccelShortcutKind || k == kAccelPetBotKind) {
                     if (m_nUseState == 1 || m_nUseState == 7) DrawNormalIcon(x, y);
                     else DrawForbidden(x, y);
                     DrawMouseOver(x, y);
                     DrawSkillLevel(x, y);
-                    DrawTimerRemain(x, y);
+                    RenderCoolDownDebugInfo(x, y);
                 } else {
                     DebugLine(u"Debug: KAcceleratePicture::RenderWindow()3");
                     return;
@@ -670,7 +676,7 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
                                   KBasicString(u"Remain") + AccelNumber(entry.nRemainSec), debugColour, 14);
                 }
             }
-            DrawRemainTime(x, y, int32_t(entry.nRemainSec > 0x7FFFFFFFu ? 0x7FFFFFFF : entry.nRemainSec));
+            RenderRemainTime(x, y, int32_t(entry.nRemainSec > 0x7FFFFFFFu ? 0x7FFFFFFF : entry.nRemainSec));
             break;
         }
         case 5: case 6: case 8: case 22:
@@ -688,7 +694,7 @@ void KAcceleratePicture::RenderWindow(const KPoint& origin, int32_t) {
                     DrawNormalIcon(x, y);
                     DrawIconState(x, y);
                     DrawMouseOver(x, y);
-                    DrawTimerRemain(x, y);
+                    RenderCoolDownDebugInfo(x, y);
                 } else {
                     DebugLine(u"Debug: KAcceleratePicture::RenderWindow() EDT_MobControll");
                     return;

@@ -90,7 +90,14 @@ void KOrvanCalculatorBase::InitWindow() {
     auto bind = [](KButtonBase* button, auto action) {
         if (button) button->m_pfnClickHandler = [action](const KPoint&, const KPoint&, int32_t) { action(); };
     };
-    for (int32_t d = 0; d < 9; ++d) bind(m_apButton[eBtn_1 + d], [this, d] { OnNumButtonDown(d + 1); });
+    void (KOrvanCalculatorBase::*const digits[9])() = {
+        &KOrvanCalculatorBase::Onbtn_1, &KOrvanCalculatorBase::Onbtn_2, &KOrvanCalculatorBase::Onbtn_3,
+        &KOrvanCalculatorBase::Onbtn_4, &KOrvanCalculatorBase::Onbtn_5, &KOrvanCalculatorBase::Onbtn_6,
+        &KOrvanCalculatorBase::Onbtn_7, &KOrvanCalculatorBase::Onbtn_8, &KOrvanCalculatorBase::Onbtn_9};
+    for (int32_t d = 0; d < 9; ++d) {
+        auto handler = digits[d];
+        bind(m_apButton[eBtn_1 + d], [this, handler] { (this->*handler)(); });
+    }
     bind(m_apButton[eBtn_0], [this] { Onbtn_0(); });
     bind(m_apButton[eBtn_Clear], [this] { OnBtn_Clear(); });
     bind(m_apButton[eBtn_Inc], [this] { OnBtn_Inc(); });
@@ -199,6 +206,51 @@ void KOrvanCalculatorBase::OnBtn_Clear() {
     SetScreenNumber(0);
     m_bTyping = 0;
     K_GUARD_END(u"KOrvanCalculatorBase::OnBtn_Clear")
+}
+void KOrvanCalculatorBase::Onbtn_1() {
+    K_GUARD_BEGIN
+    OnNumButtonDown(1);
+    K_GUARD_END(u"KOrvanCalculatorBase::Onbtn_1")
+}
+void KOrvanCalculatorBase::Onbtn_2() {
+    K_GUARD_BEGIN
+    OnNumButtonDown(2);
+    K_GUARD_END(u"KOrvanCalculatorBase::Onbtn_2")
+}
+void KOrvanCalculatorBase::Onbtn_3() {
+    K_GUARD_BEGIN
+    OnNumButtonDown(3);
+    K_GUARD_END(u"KOrvanCalculatorBase::Onbtn_3")
+}
+void KOrvanCalculatorBase::Onbtn_4() {
+    K_GUARD_BEGIN
+    OnNumButtonDown(4);
+    K_GUARD_END(u"KOrvanCalculatorBase::Onbtn_4")
+}
+void KOrvanCalculatorBase::Onbtn_5() {
+    K_GUARD_BEGIN
+    OnNumButtonDown(5);
+    K_GUARD_END(u"KOrvanCalculatorBase::Onbtn_5")
+}
+void KOrvanCalculatorBase::Onbtn_6() {
+    K_GUARD_BEGIN
+    OnNumButtonDown(6);
+    K_GUARD_END(u"KOrvanCalculatorBase::Onbtn_6")
+}
+void KOrvanCalculatorBase::Onbtn_7() {
+    K_GUARD_BEGIN
+    OnNumButtonDown(7);
+    K_GUARD_END(u"KOrvanCalculatorBase::Onbtn_7")
+}
+void KOrvanCalculatorBase::Onbtn_8() {
+    K_GUARD_BEGIN
+    OnNumButtonDown(8);
+    K_GUARD_END(u"KOrvanCalculatorBase::Onbtn_8")
+}
+void KOrvanCalculatorBase::Onbtn_9() {
+    K_GUARD_BEGIN
+    OnNumButtonDown(9);
+    K_GUARD_END(u"KOrvanCalculatorBase::Onbtn_9")
 }
 void KOrvanCalculatorBase::Onbtn_0() {
     K_GUARD_BEGIN

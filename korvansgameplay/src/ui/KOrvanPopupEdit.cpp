@@ -147,11 +147,11 @@ int KOrvanPopupEdit::OnPopupInput() {
             return 1;
         }
         default:
-            // Only the three kinds are ever set (the layout reader refuses
-            // others); a kind set by code to anything else does nothing.
-            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
-                                                u"KOrvanPopupEdit::OnLButtonDown() m_ePopupKind ERROR (%d)\n",
-                                                m_ePopupKind);
+            // Only code can set another kind (the layout reader refuses
+            // them): the fatal error's line is logged and the click opens
+            // nothing (docs/input-mapping.md).
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"(%s:%d) %s\n", u"KOrvanPopupEdit.cpp",
+                                                __LINE__, u"KOrvanPopupEdit::OnLButtonDown() m_ePopupKind ERROR");
             return 1;
     }
     K_GUARD_END(u"KOrvanPopupEdit::OnPopupInput")
@@ -173,6 +173,13 @@ void KOrvanPopupEdit::RenderWindow(const KPoint& origin, int32_t mode) {
         int32_t offset = 5;
         if (m_eAlign == eAlign_Right) offset = m_nWidth - width - 5;
         else if (m_eAlign == eAlign_Middle) offset = (m_nWidth - width) / 2;
+        else if (m_eAlign != eAlign_Left && m_eAlign != m_nReportedAlign) {
+            // Set by code (the layout reader keeps 0..2): said once per value,
+            // and the text stays at the left (docs/input-mapping.md).
+            m_nReportedAlign = m_eAlign;
+            CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
+                                                u"KOrvanPopupEdit::RenderWindow() m_eAlign(=%d) ERROR \n", m_eAlign);
+        }
         KColor color = m_FontColor;
         if (m_bMoneyShow) color = GetMoneyAmountDifferColor(shown);
         g_KRenderInterface->DrawText(x + offset, y + 4, shown.c_str(), &color, int32_t(0), 1, kFontSize);

@@ -53,6 +53,8 @@ void KOrvanPopupRichInputDlg::SetDlgEditorSize(int32_t w, int32_t h) {
     K_GUARD_BEGIN
     const int32_t W = w > 220 ? w + 20 : 240;
     const int32_t H = h > 64 ? h + 71 : 135;
+    // The cached background is made at the dialog's size.
+    const bool resized = m_nWidth != W || m_nHeight != H;
     OnSize(0, W, H);
     if (m_pTitle) m_pTitle->OnSize(0, W, m_pTitle->m_nHeight);
     int32_t bodyW = W, bodyH = H;
@@ -76,7 +78,7 @@ void KOrvanPopupRichInputDlg::SetDlgEditorSize(int32_t w, int32_t h) {
         m_pInput->m_wMaxLength = uint16_t(w > 15 ? w : 15);
         m_pInput->m_nMaxShowRow = h > 16 ? h / 16 : 1;
     }
-    if (m_pCacheTexture) {
+    if (m_pCacheTexture && resized) {
         ReleaseCache();
         OnDirtyNotify();
     }

@@ -33,6 +33,9 @@
 #include "character/PlayerAttrManager.h"
 #include "items/CompItemData.h"
 #include "items/GrowWeaponManager.h"
+#include "items/ItemAreaMain.h"
+#include "input/InputManager.h"
+#include "skills/KAcceleratePicture.h"
 #include "options/KOrvansInputMapper.h"
 #include "pawn/KPlayerBase.h"
 #include "skills/SkillManager.h"
@@ -651,6 +654,44 @@ TEST_F(FittingRoomTryOnTest, TheGrowGlowShowsFromTheRowsLowestLevelOn) {
         EXPECT_EQ(grow.unItemID, c.glows ? uint32_t(kSword) : 0u) << c.name;
         EXPECT_EQ(grow.strEmitter, KBasicString(c.glows ? u"GLOW.B" : u"")) << c.name;
     }
+}
+
+// Ctrl+click on an item's icon slot tries it on with the backpack record at
+// the slot's index (its backpack position), not at its source index (the
+// item's merge id): the record brings the sword's grow glow.
+TEST_F(FittingRoomTryOnTest, AnIconSlotTriesItsItemOnWithTheBackpackRecordAtItsIndex) {
+    UI().Layouts({{8, 32, 24, 16, 16, 8, 8, 8, 8, 0}});  // slots for the room (269) and the bar (527)
+    m_pRoom = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
+    ASSERT_NE(m_pRoom, nullptr);
+    static SGrowWeaponTurn s_GlowRow;
+    s_GlowRow.nLowestLevel = 10;
+    ValueScope<decltype(SCharacterItemHooks::s_pfnGetUpgrateInfo)> table(
+        SCharacterItemHooks::s_pfnGetUpgrateInfo,
+        [](const CCompItemData* item, const SGrowWeaponTurn*& out, KBasicString& name) -> int32_t {
+            out = item ? &s_GlowRow : nullptr;
+            name = KBasicString(item ? u"GLOW.B" : u"");
+            return item ? 0 : -1;
+        });
+    m_Main.CreateUnfixDBData_NonLogin();
+    CItemAreaMain* pack = m_Main.GetItemAreaMain();
+    pack->SetMaxArea(100);
+    ASSERT_EQ(pack->PutItem(3, kSword, 1), 0);
+    CCompItemData* sword = nullptr;
+    ASSERT_EQ(pack->GetItemByIdx(3, sword), 0);
+    sword->pGrowWeapon = new SGROWWEAPONDATA;  // the record's own
+    sword->pGrowWeapon->byLev = 25;
+    CInputManager* input = Singletons().Fresh<CInputManager>();
+    KDialogBase* bar = UI().Dialog(0x20F, 0, 0, 200, 40, 2);
+    auto* slot = static_cast<KAcceleratePicture*>(bar->AddClientWindow(u"KAcceleratePicture", 0, 0, 32, 32, 0, 1));
+    ASSERT_NE(slot, nullptr);
+    slot->m_nDialogKind = 527;
+    slot->SetInitData(1, kSword, 0, 3, KBasicString(u"ICON.SWORD"));
+    input->m_byInputState = 0x20;  // Ctrl
+    slot->OnLButtonUp({0, 0}, {5, 5});
+    ASSERT_EQ(m_pRoom->m_vecTries.size(), 1u);
+    EXPECT_EQ(m_pRoom->m_adwTried[KOrvanDressUpDlg::eTried_MainHand], kSword);
+    EXPECT_EQ(m_pRoom->m_aTriedGrow[0].pRow, &s_GlowRow);
+    input->m_byInputState = 0;
 }
 
 }  // namespace

@@ -827,6 +827,7 @@ TEST_F(MobControlTest, TheSlotIconsSweepTheirCoolDownsFromTheBarsTable) {
     auto* skillIcon =
         static_cast<KAcceleratePicture*>(m_pBar->AddClientWindow(u"KAcceleratePicture", 0, 0, 40, 40, 0, 1));
     ASSERT_NE(skillIcon, nullptr);
+    skillIcon->m_nDialogKind = KOrvanMobControlDlg::kKind;  // the bar's: its owner is the main player
     skillIcon->SetInitData(MobControlShortcut::kSkillKind, 70, 0, 1, KBasicString(u"J001.048"));
     skillIcon->TickWindow(nullptr, 0.0);
     skillIcon->TickWindow(nullptr, 0.0);

@@ -189,6 +189,8 @@ TEST_F(IconPicturesTest, CommandsBySubIdAndTheItemLink) {
 }
 
 TEST_F(IconPicturesTest, HalfCoolDownDrawsTheAPictureAtTheAlphaReferenceThenShinesOnce) {
+    KPlayerBase player;  // the mob-control bar's skills cool for the main player
+    MainPlayerScope main{&player};
     auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
     slot->m_nDialogKind = 1039;
     slot->SetInitData(3, 40, 0, 1, KBasicString(u"ICON.SKILL"));
@@ -643,6 +645,43 @@ TEST_F(IconItemInfoLettersTest, ASkillStatesSlotCoolsWhileItsOwnerHoldsTheStateA
         s_Entry.nRemainSec = step.remain;
         slot->TickWindow(nullptr, 0.1);
         EXPECT_EQ(slot->m_byCoolDownState, step.state) << step.held << " " << step.remain;
+    }
+}
+
+TEST_F(IconItemInfoLettersTest, OnlyASlotWithAnOwnerCoolsAndMobControlKindsCoolOnlyByTheirKey) {
+    // Item 610 is cooling for the player.
+    auto attr = std::make_unique<SITEMATTR>();
+    attr->unItemID = 610;
+    attr->fCoolDownTime = 5.0f;
+    m_pItems->m_arrpItemAttr[610] = std::move(attr);
+    ASSERT_EQ(m_Player.StartItemCoolDown(610), 0);
+    ValueScope<KAcceleratePicture::TimerLookup> mob{KAcceleratePicture::s_pfnMobControlTimer, IconTestTimer};
+    g_IconTestTimer = SAccelCountDown{12, 4.0f, 0.0f, 1};
+    g_bIconTestTimerRuns = 1;
+    struct SCase {
+        int32_t kind;
+        uint16_t type;
+        uint32_t id;
+        int32_t key;
+        int32_t state;
+    } const cases[] = {
+        {527, 3, 40, 12, KAcceleratePicture::eCD_Cooling},    // the shortcut bar: the main player's skill
+        {807, 3, 40, 12, KAcceleratePicture::eCD_Idle},       // the grow-weapon windows have no owner
+        {812, 3, 40, 12, KAcceleratePicture::eCD_Idle},
+        {807, 1, 610, -1, KAcceleratePicture::eCD_Idle},
+        {527, 1, 610, -1, KAcceleratePicture::eCD_Cooling},   // an item without a key: its item cool-down
+        {1039, 25, 40, 12, KAcceleratePicture::eCD_Cooling},  // the mob-control bar's timer
+        {1039, 25, 610, -1, KAcceleratePicture::eCD_Idle},    // no key: its id is a skill, not the item
+        {1039, 24, 610, -1, KAcceleratePicture::eCD_Idle},
+    };
+    for (const SCase& c : cases) {
+        auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+        slot->m_nDialogKind = c.kind;
+        slot->SetInitData(c.type, c.id, 0, 1, KBasicString(u"ICON.SKILL"));
+        slot->m_nCoolDownId = c.key;
+        slot->TickWindow(nullptr, 0.0);
+        slot->TickWindow(nullptr, 0.0);
+        EXPECT_EQ(slot->m_byCoolDownState, c.state) << c.kind << " type " << c.type << " key " << c.key;
     }
 }
 

@@ -753,6 +753,43 @@ TEST_F(PopupDialogsTest, BadLayoutValuesAreLoggedAtLoadAndDefaulted) {
     EXPECT_TRUE(rich->m_bHidden);
 }
 
+// A kind or an alignment that only code can set: the click and the drawing
+// log the fault's line (the kind's in the fatal form, with its source and
+// line; the alignment's once per value) and open or move nothing.
+TEST_F(PopupDialogsTest, AKindOrAlignmentSetByCodeIsLoggedAndOpensOrMovesNothing) {
+    EngineTestRenderer renderer;
+    auto* input = Load<KOrvanPopupInputDlg>(kPopupInputLayout, KRUNTIME_CLASS(KOrvanPopupInputDlg));
+    ASSERT_NE(input, nullptr);
+    const std::vector<KDialogBase*> dialogs = LoadLayoutText(
+        UI().Manager(), R"(<Layout><Dialog Class="KTestDialog" Width="300" Height="200">)"
+                        R"(<Child Kind="KOrvanPopupEdit" X="10" Y="10" Width="100" Height="20"/>)"
+                        R"(</Dialog></Layout>)");
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto* edit = static_cast<KOrvanPopupEdit*>(dialogs[0]->m_vecChild[0]);
+    edit->SetWindowText(KBasicString(u"abc"), 0);
+    edit->SetPopupKind(5);
+    KLogCapture log;
+    EXPECT_EQ(edit->OnPopupInput(), 1);
+    EXPECT_TRUE(input->m_bHidden);
+    EXPECT_EQ(log.Count(u"(KOrvanPopupEdit.cpp:"), 1u);
+    EXPECT_EQ(log.Count(u") KOrvanPopupEdit::OnLButtonDown() m_ePopupKind ERROR\n"), 1u);
+
+    edit->SetAlign(7);
+    renderer.ClearCalls();
+    edit->RenderWindow(KPoint{0, 0}, 0);
+    edit->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(log.Count(u"KOrvanPopupEdit::RenderWindow() m_eAlign(=7) ERROR \n"), 1u);
+    EXPECT_EQ(log.CountAtLevel(LOG_ERROR), 2u);
+    int drawn = 0;
+    for (const auto& call : renderer.Calls("DrawText"))
+        if (call.text == u"abc") {
+            ++drawn;
+            EXPECT_EQ(call.args[0], 10 + 5);  // at the left
+            EXPECT_EQ(call.args[1], 10 + 4);
+        }
+    EXPECT_EQ(drawn, 2);
+}
+
 TEST_F(PopupDialogsTest, ACountFieldOpensTheCalculatorAtItsNumber) {
     auto* calc = Load<KOrvanCalculateDlg>(kPopupCalculatorLayout, KRUNTIME_CLASS(KOrvanCalculateDlg));
     ASSERT_NE(calc, nullptr);
