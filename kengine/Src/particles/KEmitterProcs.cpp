@@ -41,7 +41,7 @@ KVector3 ProcNormalised(KVector3 v) {
 // Lighting for the owner: its switch, and its selected lights when on.
 void ProcLights(KRenderInterface* r, KEmitterActor* owner) {
     const bool accept = owner && owner->m_bAcceptLight;
-    r->EnableLighting(accept ? 1 : 0, 0);
+    r->SetLightingEnable(accept ? 1 : 0, 0);
     if (accept)
         for (KLight* light : owner->m_vecpLight) r->AddLight(light);
 }
@@ -552,7 +552,7 @@ int KBeamEmitterProc::RenderParticles(KViewport* camera) {
             r->ApplyParticleState(0);
         }
         if (def->m_bUseBranching && r->SetParticleState(this) == 0) {
-            r->EnableLighting(0, 0);
+            r->SetLightingEnable(0, 0);
             r->ApplyParticleState(1);
             r->SetBeamEmitterStreamBuffer(this);
             if (def->m_bZWriteEnable) r->SetZWriteEnable(1);

@@ -357,6 +357,8 @@ public:
     // The lighting state: the value when forced or when the current
     // material takes light, else 0.
     void SetLightingState(uint32_t value, uint32_t force) { EnableLighting(value, force); }
+    // The particles' and the projector's name for the same switch.
+    void SetLightingEnable(uint32_t value, uint32_t force) { EnableLighting(value, force); }
     // A light into the record's light list for the next draw.
     void BindLight(KLight* light) { AddLight(light); }
     // The wire-frame switch ("!SHOWWIRE").
