@@ -334,6 +334,10 @@ int KSparkEmitterProc::RenderParticles(KViewport* camera) {
         if (m_pEmitter->m_bZWriteEnable) r->SetZWriteEnable(1);
         for (m_nStreamFirst = 0; m_nStreamFirst < n;) {
             if (r->SetSparkEmitterStreamBuffer(this, n - m_nStreamFirst, camera) != 0 || m_nStreamLimit <= 0) break;
+            if (m_nStreamFirst > 0) {
+                if (ProcBatchState(r, this, m_pOwner) != 0) break;
+                if (m_pEmitter->m_bZWriteEnable) r->SetZWriteEnable(1);
+            }
             r->DrawPrimitiveVB(2, 0, uint32_t(m_nStreamLimit) * uint32_t(m_nLinesPerSpark));
             m_nStreamFirst += m_nStreamLimit;
         }

@@ -573,6 +573,13 @@ TEST(EmitterBatches, BigSpriteAndSparkDrawsGoOutInBatchesThatFit) {
     EXPECT_EQ(spark->RenderParticles(camera), 400);
     EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,2496)"), 1u) << r.Device().CountCalls("DrawPrimitive(");
     EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,704)"), 1u);
+    // The later batch draws with the spark's material too: a draw resets the
+    // state, so each batch after the first sets it again.
+    ASSERT_EQ(r.Device().Draws().size(), 2u);
+    for (const Platform::NullGfxDevice::DrawRecord& draw : r.Device().Draws()) {
+        SCOPED_TRACE(draw.call);
+        EXPECT_NE(draw.state.textures[0], nullptr);
+    }
 
     // Two beams of 8 points: 32 vertices and 28 triangles; with branching the
     // first beam is drawn once more unlit (16 vertices, 14 triangles).
