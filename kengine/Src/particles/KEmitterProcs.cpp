@@ -254,6 +254,24 @@ int KMeshEmitterProc::RenderParticles(KViewport* camera) {
 
 void KSparkEmitterProc::class_PropertiesSetup() {}
 
+void KSparkEmitterProc::Init() {
+    K_GUARD_BEGIN
+    KEmitterBase::Init();
+    K_GUARD_END(u"KSparkEmitterProc::Init")
+}
+
+void KSparkEmitterProc::Destroy() {
+    K_GUARD_BEGIN
+    KEmitterBase::Destroy();
+    K_GUARD_END(u"KSparkEmitterProc::Destroy")
+}
+
+int32_t KSparkEmitterProc::UpdateParticles(float dt) {
+    K_GUARD_BEGIN
+    return KEmitterBase::UpdateParticles(dt);
+    K_GUARD_END(u"KSparkEmitterProc::UpdateParticles")
+}
+
 void KSparkEmitterProc::SetResourceRef(KEmitter* emitter) {
     K_GUARD_BEGIN
     KEmitterBase::SetResourceRef(emitter);
@@ -351,6 +369,24 @@ int KSparkEmitterProc::RenderParticles(KViewport* camera) {
 // ---- beam -------------------------------------------------------------------------------
 
 void KBeamEmitterProc::class_PropertiesSetup() {}
+
+void KBeamEmitterProc::Init() {
+    K_GUARD_BEGIN
+    KEmitterBase::Init();
+    K_GUARD_END(u"KBeamEmitterProc::Init")
+}
+
+void KBeamEmitterProc::Destroy() {
+    K_GUARD_BEGIN
+    KEmitterBase::Destroy();
+    K_GUARD_END(u"KBeamEmitterProc::Destroy")
+}
+
+int32_t KBeamEmitterProc::UpdateParticles(float dt) {
+    K_GUARD_BEGIN
+    return KEmitterBase::UpdateParticles(dt);
+    K_GUARD_END(u"KBeamEmitterProc::UpdateParticles")
+}
 
 void KBeamEmitterProc::SetResourceRef(KEmitter* emitter) {
     K_GUARD_BEGIN
@@ -575,6 +611,12 @@ KTrackEmitterProc::~KTrackEmitterProc() noexcept(false) {
 }
 
 void KTrackEmitterProc::class_PropertiesSetup() {}
+
+void KTrackEmitterProc::Init() {
+    K_GUARD_BEGIN
+    KEmitterBase::Init();
+    K_GUARD_END(u"KTrackEmitterProc::Init")
+}
 
 void KTrackEmitterProc::SetResourceRef(KEmitter* emitter) {
     K_GUARD_BEGIN
