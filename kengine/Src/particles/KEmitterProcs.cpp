@@ -568,9 +568,7 @@ int KBeamEmitterProc::RenderParticles(KViewport* camera) {
     KVector3 c = camera->m_Pos;
     KEmitterActor* owner = m_pOwner;
     if (def->m_nCoordinateSystem == 1 && owner) {
-        KCoords frame = ProcIdentityFrame().RotatedBy(owner->m_Rot);
-        frame.origin = frame.origin + owner->m_Pos;
-        c = c.ToLocal(frame);
+        c = c.ToLocal(ProcIdentityFrame().RotatedBy(owner->m_Rot).Moved(owner->m_Pos));
     }
     const int32_t n = BuildRibbons(c);
     const KMatrix world = ProcStreamWorld(*this, *def, camera);
