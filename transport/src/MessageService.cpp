@@ -421,7 +421,7 @@ bool CMessageConnection::SendPending() {
         if (r.status == Platform::SocketIo::WouldBlock) {
             // Nothing went out although there was something to send: the
             // socket would block; the block waits for the next pass.
-            if (budget == kPassBudgetBytes) std::fputs("errno != EWOULDBLOCK Send continue.....\n", stdout);
+            if (budget == kPassBudgetBytes) std::fputs("WSAGetLastError() != WSAEWOULDBLOCK Send continue.....\n", stdout);
             return true;
         }
         if (r.status != Platform::SocketIo::Done) {
@@ -447,7 +447,7 @@ bool CMessageConnection::ReceiveAvailable() {
         const Platform::SocketIoResult r = Platform::SocketRecv(m_Socket, RecvWritePtr(), want);
         if (r.status == Platform::SocketIo::WouldBlock) {
             // Reported readable yet nothing to read: kept for the next pass.
-            if (budget == kPassBudgetBytes) std::fputs("errno != EWOULDBLOCK Recv continue.....\n", stdout);
+            if (budget == kPassBudgetBytes) std::fputs("WSAGetLastError() != WSAEWOULDBLOCK Recv continue.....\n", stdout);
             return true;
         }
         if (r.status == Platform::SocketIo::Closed) {

@@ -312,6 +312,12 @@ KCoords KCoords::Offset(const KVector3& v) const {
     return r;
 }
 
+KCoords KCoords::Moved(const KVector3& v) const {
+    KCoords r = *this;
+    r.origin = origin + v;
+    return r;
+}
+
 KVector3 KRotation::GetXAxis() const {
     KCoords identity;
     identity.xAxis = {1.0f, 0.0f, 0.0f};

@@ -263,6 +263,24 @@ int KMeshEmitterProc::RenderParticles(KViewport* camera) {
 
 void KSparkEmitterProc::class_PropertiesSetup() {}
 
+void KSparkEmitterProc::Init() {
+    K_GUARD_BEGIN
+    KEmitterBase::Init();
+    K_GUARD_END(u"KSparkEmitterProc::Init")
+}
+
+void KSparkEmitterProc::Destroy() {
+    K_GUARD_BEGIN
+    KEmitterBase::Destroy();
+    K_GUARD_END(u"KSparkEmitterProc::Destroy")
+}
+
+int32_t KSparkEmitterProc::UpdateParticles(float dt) {
+    K_GUARD_BEGIN
+    return KEmitterBase::UpdateParticles(dt);
+    K_GUARD_END(u"KSparkEmitterProc::UpdateParticles")
+}
+
 void KSparkEmitterProc::SetResourceRef(KEmitter* emitter) {
     K_GUARD_BEGIN
     KEmitterBase::SetResourceRef(emitter);
@@ -343,6 +361,10 @@ int KSparkEmitterProc::RenderParticles(KViewport* camera) {
         if (m_pEmitter->m_bZWriteEnable) r->SetZWriteEnable(1);
         for (m_nStreamFirst = 0; m_nStreamFirst < n;) {
             if (r->SetSparkEmitterStreamBuffer(this, n - m_nStreamFirst, camera) != 0 || m_nStreamLimit <= 0) break;
+            if (m_nStreamFirst > 0) {
+                if (ProcBatchState(r, this, m_pOwner) != 0) break;
+                if (m_pEmitter->m_bZWriteEnable) r->SetZWriteEnable(1);
+            }
             r->DrawPrimitiveVB(2, 0, uint32_t(m_nStreamLimit) * uint32_t(m_nLinesPerSpark));
             m_nStreamFirst += m_nStreamLimit;
         }
@@ -356,6 +378,24 @@ int KSparkEmitterProc::RenderParticles(KViewport* camera) {
 // ---- beam -------------------------------------------------------------------------------
 
 void KBeamEmitterProc::class_PropertiesSetup() {}
+
+void KBeamEmitterProc::Init() {
+    K_GUARD_BEGIN
+    KEmitterBase::Init();
+    K_GUARD_END(u"KBeamEmitterProc::Init")
+}
+
+void KBeamEmitterProc::Destroy() {
+    K_GUARD_BEGIN
+    KEmitterBase::Destroy();
+    K_GUARD_END(u"KBeamEmitterProc::Destroy")
+}
+
+int32_t KBeamEmitterProc::UpdateParticles(float dt) {
+    K_GUARD_BEGIN
+    return KEmitterBase::UpdateParticles(dt);
+    K_GUARD_END(u"KBeamEmitterProc::UpdateParticles")
+}
 
 void KBeamEmitterProc::SetResourceRef(KEmitter* emitter) {
     K_GUARD_BEGIN
@@ -537,9 +577,7 @@ int KBeamEmitterProc::RenderParticles(KViewport* camera) {
     KVector3 c = camera->m_Pos;
     KEmitterActor* owner = m_pOwner;
     if (def->m_nCoordinateSystem == 1 && owner) {
-        KCoords frame = ProcIdentityFrame().RotatedBy(owner->m_Rot);
-        frame.origin = frame.origin + owner->m_Pos;
-        c = c.ToLocal(frame);
+        c = c.ToLocal(ProcIdentityFrame().RotatedBy(owner->m_Rot).Moved(owner->m_Pos));
     }
     const int32_t n = BuildRibbons(c);
     const KMatrix world = ProcStreamWorld(*this, *def, camera);
@@ -561,7 +599,7 @@ int KBeamEmitterProc::RenderParticles(KViewport* camera) {
             r->ApplyParticleState(0);
         }
         if (def->m_bUseBranching && r->SetParticleState(this) == 0) {
-            r->EnableLighting(0, 0);
+            r->SetLightingEnable(0, 0);
             r->ApplyParticleState(1);
             r->SetBeamEmitterStreamBuffer(this);
             if (def->m_bZWriteEnable) r->SetZWriteEnable(1);
@@ -580,6 +618,12 @@ KTrackEmitterProc::~KTrackEmitterProc() noexcept(false) {
 }
 
 void KTrackEmitterProc::class_PropertiesSetup() {}
+
+void KTrackEmitterProc::Init() {
+    K_GUARD_BEGIN
+    KEmitterBase::Init();
+    K_GUARD_END(u"KTrackEmitterProc::Init")
+}
 
 void KTrackEmitterProc::SetResourceRef(KEmitter* emitter) {
     K_GUARD_BEGIN

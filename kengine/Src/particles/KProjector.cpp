@@ -283,7 +283,7 @@ int KProjector::RenderProjection(KViewport* viewport, bool setMaterialState) {
     if (r->SetProjectorStreamBuffer(this) == 0 &&
         (!setMaterialState || r->SetCurrentState(viewport, m_pMaterial, nullptr) == 0)) {
         if (setMaterialState) {
-            r->EnableLighting(m_pMaterial->m_bAcceptLight ? 1 : 0, 0);
+            r->SetLightingEnable(m_pMaterial->m_bAcceptLight ? 1 : 0, 0);
             r->SetLightingStage(m_pMaterial->m_bAcceptLight ? 1 : 0, 4);
             // The first lights of the current level, at most 8.
             CLightManager* lightsOfLevel = g_pActiveLevel ? g_pActiveLevel->m_pLightManager : nullptr;
@@ -295,7 +295,7 @@ int KProjector::RenderProjection(KViewport* viewport, bool setMaterialState) {
             // m_BlendColor holds alpha, red, green, blue in memory order.
             const KColor tint(uint8_t(m_BlendColor & 0xFF), uint8_t((m_BlendColor >> 8) & 0xFF),
                               uint8_t((m_BlendColor >> 16) & 0xFF), uint8_t((m_BlendColor >> 24) & 0xFF));
-            r->SetTextureFactorStage(m_bEnableBlendColor ? 1 : 0, &tint, 4);
+            r->SetBlendColorState(m_bEnableBlendColor ? 1 : 0, &tint, 4);
         }
         r->SetAlphaLevel(uint8_t(m_BlendColor & 0xFF));
         r->SetZWriteEnable(0);

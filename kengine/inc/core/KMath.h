@@ -199,6 +199,8 @@ struct KCoords {
 
     // A copy whose origin is moved back by v; the axes are unchanged.
     KCoords Offset(const KVector3& v) const;
+    // A copy whose origin is moved by v; the axes are unchanged.
+    KCoords Moved(const KVector3& v) const;
     // A copy made relative to the elementary frames of roll, then pitch,
     // then yaw (the table sine and cosine).
     KCoords RotatedBy(const KRotation& rot) const;

@@ -237,6 +237,10 @@ class KSparkEmitterProc : public KEmitterBase {
 public:
     ~KSparkEmitterProc() noexcept(false) override = default;
     void class_PropertiesSetup() override;
+    // Init, Destroy and UpdateParticles are the base's, under this class's name.
+    void Init() override;
+    void Destroy() override;
+    int32_t UpdateParticles(float dt) override;
     int GetClassKind() override { return 6; }
     void ResetEmitter(KEmitterActor* owner) override;
     void SetResourceRef(KEmitter* emitter) override;
@@ -265,6 +269,10 @@ class KBeamEmitterProc : public KEmitterBase {
 public:
     ~KBeamEmitterProc() noexcept(false) override = default;
     void class_PropertiesSetup() override;
+    // Init, Destroy and UpdateParticles are the base's, under this class's name.
+    void Init() override;
+    void Destroy() override;
+    int32_t UpdateParticles(float dt) override;
     int GetClassKind() override { return 8; }
     void ResetEmitter(KEmitterActor* owner) override;
     void SetResourceRef(KEmitter* emitter) override;
@@ -298,6 +306,8 @@ class KTrackEmitterProc : public KEmitterBase {
 public:
     ~KTrackEmitterProc() noexcept(false) override;
     void class_PropertiesSetup() override;
+    // The base's, under this class's name.
+    void Init() override;
     int GetClassKind() override { return 40; }
     void Destroy() override;
     void ResetEmitter(KEmitterActor* owner) override;

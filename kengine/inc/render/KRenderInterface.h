@@ -357,8 +357,7 @@ public:
     // The lighting state: the value when forced or when the current
     // material takes light, else 0.
     void SetLightingState(uint32_t value, uint32_t force) { EnableLighting(value, force); }
-    // The emitter procedures' name for the same switch: the owner's light
-    // flag and 0 before a draw, then the owner's selected lights.
+    // The particles' and the projector's name for the same switch.
     void SetLightingEnable(uint32_t value, uint32_t force) { EnableLighting(value, force); }
     // A light into the record's light list for the next draw.
     void BindLight(KLight* light) { AddLight(light); }

@@ -340,6 +340,49 @@ TEST_F(EmitterDrawTest, BeamRibbonsAndTheirCountsWithAndWithoutBranches) {
     EXPECT_EQ(tree.m_vecParticles[3].m_nFlags & PF_ALIVE, 0u);
 }
 
+// In relative coordinates the camera is taken into the owner's frame (turned
+// by the owner, then moved to it), so a camera straight above a beam sees
+// its ribbon flat, wherever the owner stands and however it is turned.
+TEST_F(EmitterDrawTest, RelativeBeamsFaceTheCameraInTheOwnersFrame) {
+    MeshActorTestRenderer renderer;
+    auto* texture = static_cast<KTexture*>(KObject::CreateObject(KRUNTIME_CLASS(KTexture)));
+    texture->AddRef();
+    texture->m_nTextureHandle = 1;
+    KBeamEmitter def;
+    def.m_nHighFrequencyPoints = 4;
+    def.m_nLowFrequencyPoints = 2;
+    def.m_nNumParticles = 1;
+    def.m_nCoordinateSystem = 1;
+    def.m_oBeamEndRange.x = KRange{80.0f, 80.0f};
+    auto* beam = static_cast<KBeamEmitterProc*>(KObject::CreateObject(KRUNTIME_CLASS(KBeamEmitterProc)));
+    ASSERT_NE(beam, nullptr);
+    KBeamEmitterProc& proc = *beam;
+    proc.SetResourceRef(&def);
+    m_Owner.m_Actor.m_Pos = KVector3{500.0f, 300.0f, 0.0f};
+    m_Owner.m_Actor.m_Rot.yaw = 16384;  // a quarter turn
+    proc.ResetEmitter(&m_Owner.m_Actor);
+    ASSERT_NE(proc.m_pMaterialProp, nullptr);
+    proc.m_pMaterialProp->SetFullPkgName(u"TEST.BEAM");
+    proc.m_pMaterialProp->m_pResource = texture;
+    texture->AddRef();
+    proc.m_pMaterialProp->m_bFailed = 0;
+    proc.SpawnParticle(0, 0.0f, 0, 0, nullptr);
+    proc.m_vecParticles[0].m_vSize = KVector3{1.0f, 1.0f, 1.0f};
+    proc.m_nUsedParticles = 1;
+    // 50 above the owner's local x = 40 (either sense of the turn puts the
+    // world offset (0, 40) on the local x axis).
+    m_pCamera->m_Pos = KVector3{500.0f, 340.0f, 50.0f};
+    EXPECT_EQ(proc.RenderParticles(m_pCamera), 1);
+    ASSERT_GE(proc.m_vecVertices.Count(), 8);
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        const SBeamVertex& v = proc.m_vecVertices[k];
+        EXPECT_NEAR(v.z, 0.0f, 1e-3f) << "the ribbon lies flat under the camera";
+        EXPECT_NEAR(std::fabs(v.y), 1.0f, 1e-3f) << "its sides are the width away";
+    }
+    texture->Release();
+}
+
 TEST_F(EmitterDrawTest, SparkPiecesCoverFixedStretchesBackFromThePresent) {
     KSparkEmitter def;
     def.m_LineSegmentsRange = KRange{1.0f, 4.9f};
@@ -583,6 +626,13 @@ TEST(EmitterBatches, BigSpriteAndSparkDrawsGoOutInBatchesThatFit) {
     EXPECT_EQ(spark->RenderParticles(camera), 400);
     EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,2496)"), 1u) << r.Device().CountCalls("DrawPrimitive(");
     EXPECT_EQ(r.Device().CountCalls("DrawPrimitive(2,0,704)"), 1u);
+    // The later batch draws with the spark's material too: a draw resets the
+    // state, so each batch after the first sets it again.
+    ASSERT_EQ(r.Device().Draws().size(), 2u);
+    for (const Platform::NullGfxDevice::DrawRecord& draw : r.Device().Draws()) {
+        SCOPED_TRACE(draw.call);
+        EXPECT_NE(draw.state.textures[0], nullptr);
+    }
 
     // Two beams of 8 points: 32 vertices and 28 triangles; with branching the
     // first beam is drawn once more unlit (16 vertices, 14 triangles).
