@@ -29,6 +29,10 @@ struct SItemLinkHooks {
     bool (*LookUpItem)(uint32_t itemId, SItemLinkInfo& out) = nullptr;
     // True when the 232 bytes unpack into an item; gives its id.
     bool (*UnpackItem)(const uint8_t* packed, uint32_t& itemId) = nullptr;
+    // The item the 232 bytes unpack into, packed again into buffer (at most
+    // limit bytes, CCompItemData::PackInChat_New): its answer, below 0 when
+    // the bytes hold no item or the packing does not fit.
+    int32_t (*RepackItem)(const uint8_t* packed, uint8_t* buffer, int32_t limit) = nullptr;
 
     static void Install(const SItemLinkHooks& hooks) { s_Installed = hooks; }
     static const SItemLinkHooks& Installed() { return s_Installed; }

@@ -116,9 +116,11 @@ int KOrvanChannelEdit::OnChar(const char16_t* text) {
                                             u"KEdit::OnChar() m_typeCharacter(=%d) ERROR \n", m_typeCharacter);
         return 1;
     }
+    // The toolkit edit's own item-link split and join, on the line shown.
+    if (m_byShowEntry >= m_vecEntries.Count()) m_byShowEntry = 0;
     KBasicString separated;
     SChatItemPack pack;
-    const int split = SeparateLine(separated, pack);
+    const int split = KEdit::SeparateItemPackdata4String(*m_vecEntries[m_byShowEntry], separated, pack);
     if (split != KItemLinkText::kLinkDone && split != KItemLinkText::kNoLink) return 1;
     if (!CheckEscapeCodeInput(typed.c_str(), separated.c_str())) return 1;
     const int32_t cursor = std::min<int32_t>(m_wCursorPos, separated.Length());
@@ -127,7 +129,7 @@ int KOrvanChannelEdit::OnChar(const char16_t* text) {
     joined += separated.Mid(cursor, separated.Length() - cursor);
     KBasicString result = joined;
     if (split == KItemLinkText::kLinkDone &&
-        CChatManager::Instance()->ComposeItemPackdata2String(joined, result, pack) != KItemLinkText::kLinkDone)
+        KEdit::ComposeItemPackdata2String(joined, result, pack) != KItemLinkText::kLinkDone)
         return 1;
     SetWindowText(result, cursor + typed.Length());
     return 1;

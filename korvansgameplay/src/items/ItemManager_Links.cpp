@@ -54,6 +54,17 @@ bool UnpackLinkedItem(const uint8_t* packed, uint32_t& itemId) {
     return itemId != 0;
 }
 
+// A bulletin's link item packed again: the item's own packing of the same
+// item (bytes a writer left behind its fields are not carried over).
+int32_t RepackLinkedItem(const uint8_t* packed, uint8_t* buffer, int32_t limit) {
+    if (!packed || !buffer) return -1;
+    uint8_t block[CCompItemData::kChatLinkSize + 2] = {};
+    std::memcpy(block, packed, CCompItemData::kChatLinkSize);
+    CCompItemData record;
+    if (record.UnpackInChat_New3(block, CCompItemData::kChatLinkSize) < 0 || record.GetItemID() == 0) return -1;
+    return record.PackInChat_New(buffer, limit);
+}
+
 }  // namespace
 
 int32_t CItemManager::IsLinkableItem(const SITEMATTR* attr) { return attr && attr->bOpenInVersion != 0 ? 1 : 0; }
@@ -65,6 +76,7 @@ void CItemManager::InstallTableLookups() {
     SItemLinkHooks hooks;
     hooks.LookUpItem = &LookUpLinkedItem;
     hooks.UnpackItem = &UnpackLinkedItem;
+    hooks.RepackItem = &RepackLinkedItem;
     SItemLinkHooks::Install(hooks);
     K_GUARD_END(u"CItemManager::InstallTableLookups")
 }

@@ -97,12 +97,18 @@ void KOrvanBulletin::SetContent(const SBulletinContent& content, int32_t repack)
         SChatParseHooks::BeginTextParse();
         const int parsed = SChatParseHooks::ParseSingleHyperLink(u"T", &m_HyperLink, KColor{255, 255, 255, 255});
         SChatParseHooks::EndTextParse();
-        if (repack && parsed == 1 && split == KItemLinkText::kLinkDone) {
-            // The item's packing goes back to the pending slot.
-            SChatItemPack again = pack;
-            for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i)
-                again.m_awPackData[i] = char16_t(m_HyperLink.m_abyItemPack[2 * i] | (m_HyperLink.m_abyItemPack[2 * i + 1] << 8));
-            if (!again.IsEmpty()) SChatParseHooks::SetPendingItemPack(again);
+        if (repack && parsed == 1) {
+            // The link's item is packed again (CCompItemData::PackInChat_New
+            // through the item hooks) and that packing goes to the pending slot.
+            const SItemLinkHooks& hooks = SItemLinkHooks::Installed();
+            uint8_t packed[SHyperLinkData::kPackedBytes] = {};
+            if (hooks.RepackItem &&
+                hooks.RepackItem(m_HyperLink.m_abyItemPack.data(), packed, SHyperLinkData::kPackedBytes) >= 0) {
+                SChatItemPack again = pack;
+                for (int32_t i = 0; i < SItemLinkSplitRecord::kPackedUnits; ++i)
+                    again.m_awPackData[i] = char16_t(packed[2 * i] | (packed[2 * i + 1] << 8));
+                if (!again.IsEmpty()) SChatParseHooks::SetPendingItemPack(again);
+            }
         }
     }
     SBulletinLinkHooks::SetLinkCellIndex(content.m_byLinkIndex);

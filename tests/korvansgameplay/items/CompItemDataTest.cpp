@@ -10,8 +10,11 @@
 #include "GameScopes.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
+#include "base/HyperLinkData.h"
+#include "character/CharacterTables.h"
 #include "items/CompItemData.h"
 #include "items/ItemManager.h"
+#include "team/BattleGroundManager.h"
 
 namespace {
 
@@ -261,6 +264,35 @@ protected:
     }
     CItemManager* m_pItems = nullptr;
 };
+
+// The link hooks the item table installs pack a link's item again: the bytes
+// a writer left behind the item's fields give way to the item's own fill.
+TEST_F(CompItemDataTableTest, TheLinkHooksPackALinksItemAgain) {
+    // What the install replaces is put back at once.
+    const SItemLinkHooks saved = SItemLinkHooks::Installed();
+    const CharacterTables::FIdLookup savedLookup = CharacterTables::SetItemLookup(nullptr);
+    CharacterTables::SetItemLookup(savedLookup);
+    const auto savedKnown = CBattleGroundManager::s_pfnItemKnown;
+    m_pItems->InstallTableLookups();
+    const SItemLinkHooks hooks = SItemLinkHooks::Installed();
+    SItemLinkHooks::Install(saved);
+    CharacterTables::SetItemLookup(savedLookup);
+    CBattleGroundManager::s_pfnItemKnown = savedKnown;
+    ASSERT_NE(hooks.RepackItem, nullptr);
+    CCompItemData item;
+    item.SetItemID(700);
+    uint8_t own[SHyperLinkData::kPackedBytes] = {};
+    ASSERT_GE(item.PackInChat_New(own, SHyperLinkData::kPackedBytes), 0);
+    uint8_t written[SHyperLinkData::kPackedBytes];
+    std::memcpy(written, own, sizeof(written));
+    std::fill(written + 200, written + SHyperLinkData::kPackedBytes, uint8_t(0x11));
+    uint8_t again[SHyperLinkData::kPackedBytes] = {};
+    EXPECT_GE(hooks.RepackItem(written, again, SHyperLinkData::kPackedBytes), 0);
+    EXPECT_EQ(std::memcmp(again, own, sizeof(own)), 0);
+    // Bytes that hold no item pack nothing.
+    const uint8_t empty[SHyperLinkData::kPackedBytes] = {};
+    EXPECT_LT(hooks.RepackItem(empty, again, SHyperLinkData::kPackedBytes), 0);
+}
 
 TEST_F(CompItemDataTableTest, HoleCapacityRangesByRankAndClass) {
     struct Case {

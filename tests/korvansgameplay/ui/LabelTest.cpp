@@ -56,6 +56,7 @@ TEST_F(LabelTest, ParagraphsAndFittingRules) {
         {true, 0, 60, u"abcdef", {u"abcdef"}},
         {true, 1, 50, u"aaa bbb", {u"aaa", u" bbb"}},          // wrapped at the space
         {true, 1, 50, u"aaaaaaaaa", {u"aaa", u"aaa", u"aaa"}},  // no space: one fewer than fit
+        {true, 1, 15, u"abc", {u"a", u"b", u"c"}},  // one character fits: a line each, none dropped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()) + " width " + std::to_string(c.width));

@@ -3,6 +3,7 @@
 // link index that typing and deleting keep right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,16 @@ TEST_F(OrvanBulletinTest, ANewMessageInCycleModeContinuesThePassCount) {
 }
 
 TEST_F(OrvanBulletinTest, AnItemLinkCellAndAMalformedItem) {
+    // The item's own packing: its id, then the fill the item writes.
+    SItemLinkHooks hooks = CChatManager::GetItemLinkHooks();
+    hooks.RepackItem = [](const uint8_t* packed, uint8_t* buffer, int32_t limit) -> int32_t {
+        if (limit < SHyperLinkData::kPackedBytes || !(packed[0] | packed[1])) return -1;
+        std::fill(buffer, buffer + SHyperLinkData::kPackedBytes, uint8_t(0xEF));
+        buffer[0] = packed[0];
+        buffer[1] = packed[1];
+        return SHyperLinkData::kPackedBytes;
+    };
+    CChatManager::SetItemLinkHooks(hooks);
     SBulletinContent content = Cells(u"x?y");
     content.m_byLinkIndex = 1;
     content.m_strPackedItem = S(u"\\T" + PackOf() + u"\\");
@@ -157,6 +168,10 @@ TEST_F(OrvanBulletinTest, AnItemLinkCellAndAMalformedItem) {
     EXPECT_EQ(U(m_pBulletin->GetCell(1).m_strText), u"[Sword]");
     EXPECT_EQ(CBulletinManager::Instance()->GetLinkCellIndex(), 1);
     EXPECT_FALSE(m_pChat->m_PendingItemPack.IsEmpty());  // packed again
+    // The pending slot holds the item packed again, not the message's bytes.
+    EXPECT_EQ(m_pChat->m_PendingItemPack.m_awPackData[0], char16_t(kSwordId));
+    EXPECT_EQ(m_pChat->m_PendingItemPack.m_awPackData[1], char16_t(0xEFEF));
+    EXPECT_EQ(m_pChat->m_PendingItemPack.m_awPackData[115], char16_t(0xEFEF));
     for (int i = 0; i < 20; ++i) m_pBulletin->TickWindow(nullptr, 0.5);
     const int32_t prefix = m_pBulletin->m_nPrefixWidth;
     m_pBulletin->OnLButtonDown(KPoint{0, 0}, KPoint{prefix + 15, 5});

@@ -180,6 +180,12 @@ TEST_F(OrvanEditTest, InsertingAnItemLinkThatWouldNotFitIsRefused) {
     // Backspace behind the link removes it with its data.
     m_pEdit->OnBackspace();
     EXPECT_EQ(Line(), u"hi ");
+    // Inserted mid-line, the cursor stands right behind the link (its packed
+    // data not counted), in front of the text that follows.
+    m_pEdit->SetWindowText(KBasicString(u"hi yo"), 3);
+    m_pEdit->InsertWindowText(link);
+    EXPECT_EQ(Line(), u"hi \\T" + PackOf() + u"\\yo");
+    EXPECT_EQ(m_pEdit->m_wCursorPos, 6);
 }
 
 TEST_F(OrvanEditTest, ChannelEditTypingHistoryAndEnter) {
