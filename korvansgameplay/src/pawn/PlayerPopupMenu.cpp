@@ -372,18 +372,19 @@ void UpdatePopupMenu(SPopupMenuData& request) {
                 if (!raidRule) break;
                 SMenuItem* header = add(0, PopupCaption(i == 11 ? 10125 : 10126), 0, 0, 2, 0, false);
                 if (!header) break;
+                // The loot rules are the team's: the children carry no ids.
                 if (i == 11) {
                     static const uint32_t children[3] = {10129, 10130, 10131};
                     for (int32_t c = 0; c < 3; ++c) {
-                        menu->AddMenuItem(12 + c, header, PopupCaption(children[c]), idLow, idHigh, 0,
+                        menu->AddMenuItem(12 + c, header, PopupCaption(children[c]), 0, 0, 0,
                                           team->m_byPickupType == c ? 2 : 1, 1, kPopupUsableColor);
                         menu->SetName(12 + c, name);
                     }
                 } else {
                     const int32_t count = CSysFunctionManager::SwitchValue(FO_ENABLEDICEALLOCATE) ? 5 : 4;
                     for (int32_t c = 0; c < count; ++c) {
-                        menu->AddMenuItem(15 + c, header, PopupCaption(PopupDistributeString(c, inRaid)), idLow,
-                                          idHigh, 0, team->m_byDistributeType == c ? 2 : 1, 1, kPopupUsableColor);
+                        menu->AddMenuItem(15 + c, header, PopupCaption(PopupDistributeString(c, inRaid)), 0, 0, 0,
+                                          team->m_byDistributeType == c ? 2 : 1, 1, kPopupUsableColor);
                         menu->SetName(15 + c, name);
                     }
                 }

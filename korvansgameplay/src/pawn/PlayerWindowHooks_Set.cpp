@@ -24,11 +24,14 @@ void UpdatePlayerDoll(KPlayerBase* player) {
     if (!player || player != KPlayerFace::MainPlayer()) return;
     KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
     KRolePage* page = character ? character->GetRolePage() : nullptr;
-    if (KOrvanSexTransformDlg* gender = KOrvanSexTransformDlg::Find()) gender->UpdatePlayerDoll();
     if (page) page->UpdatePlayerDoll(0);  // shown or not: the next showing has the look
+    if (KOrvanSexTransformDlg* gender = KOrvanSexTransformDlg::Find()) gender->UpdatePlayerDoll();
+    // The fitting room puts its tried pieces on its doll again; a tried
+    // mount stays (only a change of the player's look, CModifyManager's
+    // look refresh, dismounts and reloads it).
     if (auto* room = KWindowManager::Exists() ? KWindowManager::Instance()->FindDialog<KOrvanDressUpDlg>(KOrvanDressUpDlg::kKind)
                                               : nullptr)
-        room->OnPlayerLookChanged();
+        room->UpdatePlayerDoll();
     if (KOrvanCoiffureDlg* hair = KOrvanCoiffureDlg::Find()) hair->UpdatePlayerDoll();
 }
 

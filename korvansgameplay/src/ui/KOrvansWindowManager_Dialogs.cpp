@@ -15,6 +15,7 @@
 #include "scene/KViewport.h"
 #include "ui/KDialogBase.h"
 #include "ui/KMessageBox.h"
+#include "ui/KOrvanRichEditor.h"
 #include "ui/KOrvansWindowManager.h"
 #include "ui/KRichEditor.h"
 #include "ui/KTextButton.h"
@@ -184,9 +185,16 @@ void KOrvansWindowManager::DebugShowTargetWindowString() {
         text = u"Debug:(KTextButton)";
         break;
     case eWindowKind_RichEditor:
-        if (!child->IsKindOf(KRUNTIME_CLASS(KRichEditor))) return;
-        static_cast<KRichEditor*>(child)->DebugGetVecSeparateText(part);
+        if (!child->IsKindOf(KRUNTIME_CLASS(KRichEditorBase))) return;
+        static_cast<KRichEditorBase*>(child)->DebugGetVecSeparateText(part);
         text = u"Debug:(KRichEditor)";
+        break;
+    case eWindowKind_OrvanRichEditor:
+        // The game rich editor (the chat window's viewer among others): its
+        // laid-out pieces, links shown by their names.
+        if (!child->IsKindOf(KRUNTIME_CLASS(KOrvanRichEditor))) return;
+        static_cast<KOrvanRichEditor*>(child)->DebugGetVecSeparateText(part);
+        text = u"Debug:(KOrvanRichEditor)";
         break;
     default:
         return;

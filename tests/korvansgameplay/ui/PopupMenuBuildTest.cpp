@@ -116,6 +116,15 @@ TEST_F(PopupMenuBuildTest, PlayerEntriesFollowTeamOnlineAndSwitches) {
     EXPECT_EQ(items[13]->m_nCheckState, 2);
     EXPECT_EQ(items[18]->m_nCheckState, 2);
     EXPECT_EQ(items.count(19), 0u);
+    // The loot rules are the team's, not the target's: their children carry
+    // no ids (the friend groups' children do), only the name.
+    for (int32_t cmd : {12, 13, 14, 15, 16, 17, 18}) {
+        EXPECT_EQ(items[cmd]->m_nParam1, 0) << cmd;
+        EXPECT_EQ(items[cmd]->m_nParam2, intptr_t(0)) << cmd;
+        EXPECT_EQ(std::u16string(items[cmd]->m_strName.View()), u"Rook") << cmd;
+    }
+    EXPECT_EQ(items[32]->m_nParam1, 0x1234);
+    EXPECT_EQ(items[32]->m_nParam2, intptr_t(5));
     // Friend group 2 checks child 32, whose parameter word is its group.
     EXPECT_EQ(items[32]->m_nCheckState, 2);
     EXPECT_EQ(items[30]->m_nCheckState, 0);

@@ -4,6 +4,7 @@
 
 #include "base/ItemSelectHooks.h"
 #include "base/NpcMenuHooks.h"
+#include "character/KOrvanDressUpDlg.h"
 #include "pets/KOrvanChosPetDlg.h"
 #include "items/KOrvanBackpackMainDlg.h"
 #include "pawn/KPlayerBase.h"
@@ -173,6 +174,20 @@ TEST_F(WindowServicesTest, TheCharacterRefreshGivesTheBackpackItsMoneyShownOrNot
     EXPECT_NE(std::u16string(backpack->GetGoldString().View()).find(u"321"), std::u16string::npos);
 }
 
+// The doll refresh puts the fitting room's tried pieces on its doll again
+// and leaves a tried mount where it is: only a change of the player's look
+// dismounts the fitting room's doll.
+TEST_F(WindowServicesTest, TheDollRefreshKeepsTheFittingRoomsTriedMount) {
+    auto* room = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 300, 400, 2, 1, 0));
+    ASSERT_NE(room, nullptr);
+    room->m_adwTried[KOrvanDressUpDlg::eTried_Riding] = 1;
+    KPlayerBase main;
+    MainPlayerScope scope;
+    scope.Set(&main);
+    m_pWindows->UpdatePlayerDollUI(&main);
+    EXPECT_EQ(room->m_adwTried[KOrvanDressUpDlg::eTried_Riding], 1u);
+}
+
 TEST_F(WindowServicesTest, MessageBoxFormatsWithThePresentArgumentsOnly) {
     KMessageBox* box = UI().Manager()->GetMessageBox();
     ASSERT_NE(box, nullptr);
@@ -195,16 +210,36 @@ TEST_F(WindowServicesTest, MessageBoxFormatsWithThePresentArgumentsOnly) {
     EXPECT_NE(std::u16string(shown.View()).find(u"%d%"), std::u16string::npos);
 }
 
+// The dump of the window under the mouse: a caption button, a toolkit rich
+// editor and a game rich editor each name their kind and show their texts as
+// they are ("%" included); any other window (a label) shows nothing.
 TEST_F(WindowServicesTest, TheWindowDumpShowsWindowTextsLiterally) {
-    KTestDialog* dialog = UI().Dialog(0x110, 0, 0, 200, 100, 2);
-    KWindowBase* button = dialog->AddClientWindow(u"KTextButton", 10, 10, 80, 20, 0, 1);
-    ASSERT_NE(button, nullptr);
-    static_cast<KTextButton*>(button)->m_Caption.m_strText = u"50% %s %n off";
-    UI().Cursor(20, 20);
-    m_pWindows->DebugShowTargetWindowString();
-    const auto lines = KOrvansWindowManager::s_pChannelSetDlg->LinesOfChannel(0);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], u"Debug:(KTextButton)50% %s %n off");
+    const struct {
+        const char16_t* className;
+        const char16_t* shown;  // the chat line, or null for none
+    } cases[] = {
+        {u"KTextButton", u"Debug:(KTextButton)50% %s %n off"},
+        {u"KRichEditor", u"Debug:(KRichEditor)50% %s %n off"},
+        {u"KOrvanRichEditor", u"Debug:(KOrvanRichEditor)50% %s %n off"},
+        {u"KLabel", nullptr},
+    };
+    uint16_t kind = 0x110;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.className, c.className + std::char_traits<char16_t>::length(c.className)));
+        KTestDialog* dialog = UI().Dialog(kind++, 0, 0, 400, 100, 2);
+        KWindowBase* child = dialog->AddClientWindow(c.className, 10, 10, 300, 60, 0, 1);
+        ASSERT_NE(child, nullptr);
+        const KBasicString text(u"50% %s %n off");
+        if (auto* button = dynamic_cast<KTextButton*>(child)) button->m_Caption.m_strText = text;
+        if (auto* editor = dynamic_cast<KRichEditorBase*>(child)) editor->AddParagraph(text, KColor{255, 255, 255, 255}, 0, 0);
+        UI().Cursor(20, 20);
+        const size_t before = KOrvansWindowManager::s_pChannelSetDlg->LinesOfChannel(0).size();
+        m_pWindows->DebugShowTargetWindowString();
+        const auto lines = KOrvansWindowManager::s_pChannelSetDlg->LinesOfChannel(0);
+        ASSERT_EQ(lines.size() - before, c.shown ? 1u : 0u);
+        if (c.shown) EXPECT_EQ(lines.back(), c.shown);
+        dialog->ShowWindow(eShow_Hide, 0);  // the next case's window is the one under the mouse
+    }
 }
 
 TEST_F(WindowServicesTest, MouseItemSelectModes) {
