@@ -104,6 +104,9 @@ public:
     int SetListenerPosition(const float* position, const float* velocity, const float* orientation);
 
     double GetSoundVolume(int32_t group) const;
+    // The same volume under the name the option windows use for the two
+    // 3-D sound groups (0 environment, 1 other).
+    double Get3DSoundVolume(int32_t group) const { return GetSoundVolume(group); }
     int Set2DSoundVolume(int32_t group, double volume, int32_t save);
     int Set3DSoundVolume(int32_t group, double volume, int32_t save);
     int SetMainVolume(double volume);

@@ -86,13 +86,16 @@ public:
     // The character window the game uses (256, or 286 with the extended
     // interface) switches to a page id; false without the window.
     virtual bool CharStateSwitchPage(int32_t page);
+    // The mob-control bar's slot (0-8) runs its shortcut; false only
+    // without the bar (an empty slot still takes the key).
     virtual bool MobControlHotKey(int32_t index);
     // group 1..5: the pet bots' hot-key operations 1 to 5.
     // Groups 1-5 of the pet-bot keys (108-125) on the pet-bot windows,
     // shown or not; false without the group's window.
     virtual bool PetBotHotKey(int32_t group, int32_t index);
     // The team-sign keys (1-9, 0: slots 0-9) toggle the sign on the main
-    // player's current target; false when no request went out.
+    // player's current target; false only without the team-sign manager
+    // (a refused sign still takes the key: the manager tells the player).
     virtual bool TeamSignRegister(int32_t sign);
     // The guild house's selected furniture turned one way (0) or the other
     // (1); false without the guild manager.

@@ -245,7 +245,10 @@ KOrvanChannelSetDlg* TargetsChatWindow() {
 bool KInputCommandTargets::TeamSignRegister(int32_t sign) {
     K_GUARD_BEGIN
     if (!CTeamSignManager::Exists()) return false;
-    return CTeamSignManager::Instance()->LeaderRegisterTeamSign(sign, CTeamSignManager::kEmptyActorId) == 0;
+    // The key is taken whatever the manager answers: a refusal (no team, no
+    // target, not the leader) tells the player itself.
+    CTeamSignManager::Instance()->LeaderRegisterTeamSign(sign, CTeamSignManager::kEmptyActorId);
+    return true;
     K_GUARD_END(u"KInputCommandTargets::TeamSignRegister")
 }
 
@@ -444,11 +447,14 @@ bool KInputCommandTargets::CharStateSwitchPage(int32_t page) {
     K_GUARD_END(u"KInputCommandTargets::CharStateSwitchPage")
 }
 
-// The input mapper's mob-control hot keys reach the bar whenever it exists.
+// The input mapper's mob-control hot keys reach the bar whenever it exists;
+// the key is taken also when its slot is empty.
 bool KInputCommandTargets::MobControlHotKey(int32_t index) {
     K_GUARD_BEGIN
     KOrvanMobControlDlg* bar = KOrvanMobControlDlg::Find();
-    return bar && bar->OnHotKeyCmd(index);
+    if (!bar) return false;
+    bar->OnHotKeyCmd(index);
+    return true;
     K_GUARD_END(u"KInputCommandTargets::MobControlHotKey")
 }
 

@@ -93,8 +93,8 @@ void KOrvanAudioOptionDlg::InitWindow() {
     auto range = [this](int32_t control) { return m_apSlider[control] ? m_apSlider[control]->m_nRange : 100; };
     m_nMainPos = VolumeToPosition(audio->m_dMainVolume, range(eMain));
     m_nMusicPos = VolumeToPosition(audio->m_dMusicVolume, range(eMusic));
-    m_nOtherPos = VolumeToPosition(audio->GetSoundVolume(1), range(eOther));
-    m_nEnvironmentPos = VolumeToPosition(audio->GetSoundVolume(0), range(eEnvironment));
+    m_nOtherPos = VolumeToPosition(audio->Get3DSoundVolume(1), range(eOther));
+    m_nEnvironmentPos = VolumeToPosition(audio->Get3DSoundVolume(0), range(eEnvironment));
     m_bMainSwitch = audio->m_bMainSwitch;
     m_bMusicSwitch = audio->m_bMusicSwitch;
     m_bOtherSwitch = audio->m_abSoundSwitch[1];
@@ -179,7 +179,9 @@ void KOrvanAudioOptionDlg::OnDefault() {
 
 void KOrvanAudioOptionDlg::RefreshUI() {
     K_GUARD_BEGIN
-    if (!AudioAvailable()) return;
+    // Also without a sound device: the disabled controls still show what the
+    // audio manager holds.
+    if (!KAudioManager::Exists()) return;
     KAudioManager* audio = KAudioManager::Instance();
     if (m_apSlider[eMain]) m_apSlider[eMain]->SetPosition(VolumeToPosition(audio->m_dMainVolume, m_apSlider[eMain]->m_nRange));
     if (m_apSwitch[eMain]) m_apSwitch[eMain]->SetCheck(audio->m_bMainSwitch);

@@ -1,6 +1,7 @@
 #include "options/KOrvanHotKeyOptionDlg.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <tinyxml.h>
 
@@ -430,17 +431,22 @@ void KOrvanHotKeyOptionDlg::OnDefault() {
     const KPlayerFace player = KPlayerFace::MainPlayer();
     if (player.IsMessageBoxEngaged()) return;
     player.SetMessageBoxPending(1);
-    KBasicString text = HotKeyString(kDefaultQuestionText);
-    if (KWindowManager::Exists())
-        KWindowManager::Instance()->MessageBox(&text, 24, this, &KOrvanHotKeyOptionDlg::MessageDlgCallBack, 4, 4, 1, 0, 0,
-                                               1, nullptr, 0, 0.0f, 0, 1, 1);
+    // The box keeps a copy of the window's address as its user data and
+    // hands it back to MessageDlgCallBack with the answer.
+    const KOrvanHotKeyOptionDlg* self = this;
+    KOrvansWindowManager::MessageBox(kDefaultQuestionText, nullptr, nullptr, 0, 24, this,
+                                     &KOrvanHotKeyOptionDlg::MessageDlgCallBack, 4, 4, 1, 0, 0, 1, &self,
+                                     int32_t(sizeof(self)), 0.0f, 0, 1, 1);
     K_GUARD_END(u"KOrvanHotKeyOptionDlg::OnDefault")
 }
 
-void KOrvanHotKeyOptionDlg::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void*, int32_t) {
+void KOrvanHotKeyOptionDlg::MessageDlgCallBack(void* owner, int32_t answer, uint16_t, void* data, int32_t size) {
     K_GUARD_BEGIN
     KPlayerFace::MainPlayer().SetMessageBoxPending(0);
+    // The window is the question's user data; a caller without it names the
+    // window as the owner.
     auto* dialog = static_cast<KOrvanHotKeyOptionDlg*>(owner);
+    if (data && size == int32_t(sizeof(dialog))) std::memcpy(&dialog, data, sizeof(dialog));
     if (answer == 8) {
         if (dialog) dialog->OnDefaultConfirm();
         return;

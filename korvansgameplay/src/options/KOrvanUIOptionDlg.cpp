@@ -204,7 +204,7 @@ void KOrvanUIOptionDlg::ApplyOption(int32_t option, int32_t value, bool changedB
     if (const int32_t slot = kUIOptionRows[option].engineSlot; slot >= 0) {
         if (SGamePlaySettings* engine = GamePlaySettings()) engine->m_aInterfaceOptions[slot] = value;
         if (option == eAutoRemoveRide && changedByOK && KPlayerFace::MainPlayer())
-            CModifyManager::Instance()->RecvAllUpdateMessage(KPlayerFace::MainPlayer().AsPawn(), 6);
+            CModifyManager::Instance()->UpdateUI(KPlayerFace::MainPlayer().AsPawn(), 6);
         return;
     }
     switch (option) {
@@ -262,17 +262,18 @@ int32_t KOrvanUIOptionDlg::SetMapShow(int32_t kind, int32_t on) {
     K_GUARD_BEGIN
     const uint32_t bit = MapMarkBit(kind);
     if (!bit || !KWindowManager::Exists()) return 0;
-    // The minimap and then the large map take the bit; without them nothing
-    // changes and the answer is 0.
+    // The minimap and then the large map take the bit, each when it exists;
+    // the answer is the large map's: 1 when it took the bit, else 0 (also
+    // when only the minimap did).
     int32_t changed = 0;
     KWindowManager* windows = KWindowManager::Instance();
+    KOrvanMapMarkDlg* const large = windows->FindDialog<KOrvanLargeMapDlg>(KOrvanLargeMapDlg::kKind);
     for (KOrvanMapMarkDlg* map : {static_cast<KOrvanMapMarkDlg*>(windows->FindDialog<KOrvanMapDlg>(KOrvanMapDlg::kKind)),
-                                  static_cast<KOrvanMapMarkDlg*>(
-                                      windows->FindDialog<KOrvanLargeMapDlg>(KOrvanLargeMapDlg::kKind))}) {
+                                  large}) {
         if (!map) continue;
         if (on) map->SetShowMode(bit);
         else map->ClearShowMode(bit);
-        changed = 1;
+        if (map == large) changed = 1;
     }
     return changed;
     K_GUARD_END(u"KOrvanUIOptionDlg::SetMapShow")

@@ -339,17 +339,18 @@ int KOrvansInputMapper::ToggleHidePlayers() {
     K_GUARD_BEGIN
     if (!CSysFunctionManager::SwitchValue(FO_ENABLEHIDEPLAYERBTN)) return 0;
     KInputCommandTargets* targets = KInputCommandTargets::Get();
+    // The function bar decides whether players may be hidden here; without
+    // it (the log-in screen, a layout without the bar) the key does nothing.
     KDialogBase* functionBar = MapperDialog(kMapperFunctionBar);
-    if (functionBar && !targets->FunctionBarAllowsHidePlayers(CurrentMap())) {
+    if (!functionBar) return 0;
+    if (!targets->FunctionBarAllowsHidePlayers(CurrentMap())) {
         MapperShowMessage(4707);
         return 1;
     }
     SetHideOtherPlayers(!s_bHideOtherPlayers);
-    if (functionBar) {
-        targets->FunctionBarSetHidePlayerPicture(
-            KBasicString(s_bHideOtherPlayers ? u"NFUNCTION.FUNC16DCN" : u"NFUNCTION.FUNC16CN"));
-        functionBar->OnDirtyNotify();
-    }
+    targets->FunctionBarSetHidePlayerPicture(
+        KBasicString(s_bHideOtherPlayers ? u"NFUNCTION.FUNC16DCN" : u"NFUNCTION.FUNC16CN"));
+    functionBar->OnDirtyNotify();
     return 0;
     K_GUARD_END(u"KOrvansInputMapper::ToggleHidePlayers")
 }
@@ -558,7 +559,7 @@ int KOrvansInputMapper::ProcessChannelCommand(uint16_t command) {
     switch (command) {
         case eICmd_ChannelPrivate: {
             bool has = false;
-            if (!targets->ChatHasWhisperTarget(has)) return 1;
+            if (!targets->ChatHasWhisperTarget(has)) return 0;  // no chat window
             if (!has)
                 targets->ChatSetInputText(KBasicString(u"/w "));
             else
@@ -586,7 +587,8 @@ int KOrvansInputMapper::ProcessChannelCommand(uint16_t command) {
         case eICmd_ChannelGuild: type = 128; break;
         default: return 0;
     }
-    if (targets->ChatSetNowChatType(type)) targets->ChatFocusInputBar();
+    if (!targets->ChatSetNowChatType(type)) return 0;  // no chat window
+    targets->ChatFocusInputBar();
     return 1;
     K_GUARD_END(u"KOrvansInputMapper::ProcessChannelCommand")
 }
@@ -599,12 +601,11 @@ int KOrvansInputMapper::ProcessMapCommand(uint16_t command) {
         const bool allowedSpecial = CSysFunctionManager::SwitchValue(FO_ENABLEINSTANCELARGEMAP) && (type == 0 || type == 4);
         if (MapperIsSpecialMapType(type) && !allowedSpecial) return 0;
         if (type == 7 || type == 8 || type == 9) return 0;
-        MapperToggle(kMapperLargeMap);
-        return 1;
+        return MapperToggle(kMapperLargeMap);  // 0 without the window
     }
     if (MapperIsSpecialMapType(type) || type == 7 || type == 8) return 0;
     KDialogBase* worldMap = MapperDialog(kMapperWorldMap);
-    if (!worldMap) return 1;
+    if (!worldMap) return 0;
     if (worldMap->m_bHidden)
         KWindowManager::Instance()->ShowDialog(18, kMapperWorldMap, 0);
     else

@@ -122,6 +122,11 @@ TEST_F(AudioOptionDlgTest, TheDefaultCommandTargetsShowTheSwitchesAgain) {
     EXPECT_NE(dialog->m_apSwitch[KOrvanAudioOptionDlg::eMain]->GetCheck(), 0);
     EXPECT_TRUE(KInputCommandTargets::Get()->AudioOptionsRefreshUI());
     EXPECT_EQ(dialog->m_apSwitch[KOrvanAudioOptionDlg::eMain]->GetCheck(), 0);
+    // Without a sound device the disabled boxes still follow the manager.
+    m_pAudio->m_bDeviceReady = 0;
+    m_pAudio->m_bMainSwitch = 1;
+    EXPECT_TRUE(KInputCommandTargets::Get()->AudioOptionsRefreshUI());
+    EXPECT_NE(dialog->m_apSwitch[KOrvanAudioOptionDlg::eMain]->GetCheck(), 0);
     UI().Manager()->DestroyKDialog(dialog);
     EXPECT_FALSE(KInputCommandTargets::Get()->AudioOptionsRefreshUI());
 }

@@ -29,6 +29,7 @@
 #include "pawn/KPlayerController.h"
 #include "scene/KViewport.h"
 #include "team/TeamManager.h"
+#include "team/TeamSignManager.h"
 #include "ui/KWindowManager.h"
 #include "world/MapManager.h"
 #include "base/StringInfoManager.h"
@@ -328,6 +329,23 @@ TEST_F(InputMapperKeysTest, CommandsReachTheirTargets) {
         EXPECT_EQ(m_pMapper->ProcessCommand(c.command), c.result) << c.command;
         EXPECT_EQ(m_Targets.Calls(), c.calls) << c.command;
     }
+    // Without the window or manager a command leaves the key to the
+    // controller (0), except the pet-bot keys, which take it anyway.
+    const Case absent[] = {
+        {eICmd_ChannelGuild, 0, {"ChatSetNowChatType 128"}},
+        {eICmd_ChannelPrivate, 0, {}},
+        {91, 0, {"TeamSignRegister 9"}},
+        {eICmd_MobControl1, 0, {"MobControlHotKey 0"}},
+        {111, 1, {"PetBotHotKey 2 1"}},
+        {eICmd_CameraNear, 0, {"SetPressKeyBoardCamera 0 1"}},
+    };
+    m_Targets.m_bPresent = false;
+    for (const Case& c : absent) {
+        m_Targets.Clear();
+        EXPECT_EQ(m_pMapper->ProcessCommand(c.command), c.result) << c.command;
+        EXPECT_EQ(m_Targets.Calls(), c.calls) << c.command;
+    }
+    m_Targets.m_bPresent = true;
     // Key releases: the camera stops, the direction recovers (with a main player).
     MainPlayerScope main;
     KPlayerBase player;
@@ -367,6 +385,10 @@ TEST_F(InputMapperCommandsTest, TheDefaultTargetsReadTheTeamTheGuildAndTheMonste
 
     Singletons().Fresh<CGuildManager>();
     EXPECT_TRUE(targets.RotateSelectFurniture(1));
+    // A team sign the manager refuses (no team) still takes the key.
+    EXPECT_FALSE(targets.TeamSignRegister(0)) << "no team sign manager";
+    Singletons().Fresh<CTeamSignManager>();
+    EXPECT_TRUE(targets.TeamSignRegister(0));
     MainPlayerScope main;
     KPlayerBase player;
     KPlayerBase::s_pMainPlayer = &player;
@@ -459,6 +481,9 @@ TEST_F(InputMapperKeysTest, TheMapRulesReadTheMainPlayersMap) {
     main.m_bMainPlayer = 1;
     main.m_pNowMapData = here;
     MainPlayerScope mainScope(&main);
+    // Without the map windows the keys are not used.
+    EXPECT_EQ(m_pMapper->ProcessCommand(eICmd_ToggleLargeMap), 0);
+    EXPECT_EQ(m_pMapper->ProcessCommand(eICmd_ToggleWorldMap), 0);
     KDialogBase* large = UI().Dialog(1794, 0, 0, 100, 100, 3, 1);
 
     // The large map: special maps refuse it, but types 0 and 4 allow it with
@@ -519,6 +544,10 @@ TEST_F(InputMapperKeysTest, HidingPlayersSetsTheSwitchAndLaterSpawnsFollowIt) {
     EXPECT_EQ(m_pMapper->PreProcessCommand(eICmd_Test), 0);  // switch off: nothing
     EXPECT_EQ(KOrvansInputMapper::GetHideOtherPlayers(), 0);
     Switches().Set(FO_ENABLEHIDEPLAYERBTN, 1);
+    // Without the function bar (the log-in screen) the key does nothing.
+    EXPECT_EQ(m_pMapper->PreProcessCommand(eICmd_Test), 0);
+    EXPECT_EQ(KOrvansInputMapper::GetHideOtherPlayers(), 0);
+    EXPECT_TRUE(m_Targets.Calls().empty());
     UI().Dialog(514, 0, 0, 100, 40, 2);
     m_Targets.m_bHideAllowed = false;
     EXPECT_EQ(m_pMapper->PreProcessCommand(eICmd_Test), 1);

@@ -20,6 +20,8 @@
 #include "options/KInterfaceConfig.h"
 #include "chat/KOrvanCenterInfoDlg.h"
 #include "hud/KOrvanStateDlg.h"
+#include "maps/KOrvanLargeMapDlg.h"
+#include "maps/KOrvanMapDlg.h"
 #include "missions/KOrvanRecordDlg.h"
 #include "hud/KOrvanTargetBloodDlg.h"
 #include "options/KOrvanUIOptionDlg.h"
@@ -168,6 +170,19 @@ TEST_F(UIOptionDlgTest, GuideTipSwitchMapMarksAndAShortLayout) {
     EXPECT_TRUE(File().empty());  // stored, written with the next OK
     EXPECT_EQ(dialog->SetMapShow(7, 1), 0);
     EXPECT_EQ(dialog->SetMapShow(-1, 1), 0);
+    // The answer is the large map's: the minimap alone takes the bit and
+    // answers 0; with the large map the answer is 1.
+    auto* minimap = dynamic_cast<KOrvanMapDlg*>(UI().Manager()->CreateKDialog(u"KOrvanMapDlg", 0, 0, 181, 199, 2, 0, 1));
+    ASSERT_NE(minimap, nullptr);
+    EXPECT_EQ(dialog->SetMapShow(1, 0), 0);
+    EXPECT_EQ(minimap->GetShowMode() & 64u, 0u);
+    auto* large =
+        dynamic_cast<KOrvanLargeMapDlg*>(UI().Manager()->CreateKDialog(u"KOrvanLargeMapDlg", 0, 0, 600, 600, 2, 0, 1));
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(dialog->SetMapShow(1, 0), 1);
+    EXPECT_EQ(large->GetShowMode() & 64u, 0u);
+    EXPECT_EQ(dialog->SetMapShow(1, 1), 1);
+    EXPECT_EQ(minimap->GetShowMode() & 64u, 64u);
     EXPECT_EQ(KOrvanUIOptionDlg::MapMarkBit(0), 4u);
     EXPECT_EQ(KOrvanUIOptionDlg::MapMarkBit(6), 32768u);
     EXPECT_EQ(KOrvanUIOptionDlg::MapMarkBit(7), 0u);

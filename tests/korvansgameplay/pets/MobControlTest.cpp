@@ -140,10 +140,11 @@ TEST_F(MobControlTest, TheBarsCommandsSendTheirMessages) {
         EXPECT_TRUE(m_pBar->OnHotKeyCmd(c.slot));
         EXPECT_EQ(Sent().Sent(), std::vector<SSentGameMessage>{c.sent});
     }
-    // The input mapper's hot keys reach the bar; an empty slot does nothing.
+    // The input mapper's hot keys reach the bar; an empty slot does nothing
+    // but still takes the key.
     Sent().Clear();
     EXPECT_TRUE(KInputCommandTargets::Get()->MobControlHotKey(0));
-    EXPECT_FALSE(KInputCommandTargets::Get()->MobControlHotKey(8));
+    EXPECT_TRUE(KInputCommandTargets::Get()->MobControlHotKey(8));
     EXPECT_FALSE(m_pBar->OnHotKeyCmd(10));
     EXPECT_EQ(Sent().Sent().size(), 1u);
     // The first attack mode is not offered in region 2.
