@@ -227,7 +227,9 @@ public:
     // The setup index the camera takes now (0-6; 7 the overview camera).
     int32_t GetLoginCameraSetupIndex(int32_t race);
     const SLoginCameraSetup& GetLoginCameraSetup(int32_t race);
-    void GetLoginModelCamera(int32_t race, KVector3& target, KRotation& rotation, float& distance);
+    // The camera setup of the current model: 0, or -1 (an ERROR line, the
+    // outputs untouched) when the current model slot is empty.
+    int GetLoginModelCamera(int32_t race, KVector3& target, KRotation& rotation, float& distance);
     void DirectSetLoginModelCamera(int32_t race);
     void FadeInLoginModel(int32_t race, int32_t ignored);
     void ZoomLoginModel(int32_t zoomIn);

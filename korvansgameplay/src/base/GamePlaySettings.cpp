@@ -66,5 +66,7 @@ int SGamePlaySettings::CheckServerProgramVersion(uint32_t serverVersion) {
     CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory, u"%s\n", text.c_str());
     if (SGamePlaySettings* game = GamePlaySettings()) game->RequestShutdown();
     return -1;
-    K_GUARD_END(u"SGamePlaySettings::CheckServerProgramVersion")
+    // The check is the login game state's (GameState_Login forwards here):
+    // the exception history names it so.
+    K_GUARD_END(u"GameState_Login::CheckServerProgramVersion")
 }

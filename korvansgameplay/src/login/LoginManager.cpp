@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <string>
-#include <vector>
 
 #include "bridge/GameClientBridge.h"
 #include "core/KException.h"
@@ -473,9 +474,18 @@ int CLoginManager::IDPwdProcess(const KBasicString& account, const KBasicString&
     LoginLog(LOG_ERROR, u"IDPwdProcess nMemberCount[%d] m_nNumIDSCServers[%d] szIDSCAddr[%s], nForClientPort[%d]\n",
              int32_t(ComputeMemberCount(narrowAccount)), m_nNumIDSCServers, address.c_str(), server->nPort);
 
-    std::vector<uint8_t> text(size_t(kWorldTextBytes), 0);
+    // The world list text's buffer; a login without room for it is refused
+    // with its message, not carried on.
+    std::unique_ptr<uint8_t[]> text(new (std::nothrow) uint8_t[size_t(kWorldTextBytes)]());
+    if (!text) {
+        WipeBytes(narrowPassword, sizeof(narrowPassword));
+        const KBasicString message = LoginUIString(11013);
+        LoginLog(LOG_ERROR, u"%s\n", message.c_str());
+        KOrvanVerIDDlg::MessageBox_LoginError(message, 0);
+        return 0;
+    }
     SLoginReplyHeader header;
-    const int result = client ? client->GameLogin(narrowAccount, narrowPassword, kTimeout, &header, text.data(),
+    const int result = client ? client->GameLogin(narrowAccount, narrowPassword, kTimeout, &header, text.get(),
                                                   kWorldTextLimit, m_pVWorldStateList, &m_AccountInfo,
                                                   m_nLauncherValue1, m_nLauncherValue2, uint8_t(m_nLauncherValue3))
                               : int(eLoginClientRes_ConnectError);
@@ -496,7 +506,7 @@ int CLoginManager::IDPwdProcess(const KBasicString& account, const KBasicString&
     }
     // The world list text: UTF-16 units, ended at the buffer's zero fill.
     std::u16string worlds;
-    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    for (size_t i = 0; i + 1 < size_t(kWorldTextBytes); i += 2) {
         const char16_t unit = char16_t(text[i] | text[i + 1] << 8);
         if (!unit) break;
         worlds.push_back(unit);

@@ -431,14 +431,21 @@ const SLoginCameraSetup& CLoginManager::GetLoginCameraSetup(int32_t race) {
     K_GUARD_END(u"CLoginManager::GetLoginCameraSetup")
 }
 
-void CLoginManager::GetLoginModelCamera(int32_t race, KVector3& target, KRotation& rotation, float& distance) {
+int CLoginManager::GetLoginModelCamera(int32_t race, KVector3& target, KRotation& rotation, float& distance) {
     K_GUARD_BEGIN
     m_nCurModel &= 1;
+    // The camera looks at the current model: without one it stays where it is.
+    if (!m_pLoginModel[m_nCurModel]) {
+        SceneLog(LOG_ERROR, u"CLoginManager::SetLoginModelCamera error! model %d is missing: the camera stays\n",
+                 m_nCurModel);
+        return -1;
+    }
     const SLoginCameraSetup& setup = GetLoginCameraSetup(race);
     target = setup.vTarget;
     const KVector3 direction = setup.vTarget - setup.vEye;
     rotation = direction.ToRotation();
     distance = std::sqrt(direction.LengthSquared());
+    return 0;
     K_GUARD_END(u"CLoginManager::GetLoginModelCamera")
 }
 
@@ -447,8 +454,7 @@ void CLoginManager::DirectSetLoginModelCamera(int32_t race) {
     KVector3 target;
     KRotation rotation;
     float distance = 0.0f;
-    GetLoginModelCamera(race, target, rotation, distance);
-    if (!g_pActiveViewport) return;
+    if (GetLoginModelCamera(race, target, rotation, distance) != 0 || !g_pActiveViewport) return;
     g_pActiveViewport->StopMoveBlend();
     g_pActiveViewport->SetCamera(target, rotation, distance);
     K_GUARD_END(u"CLoginManager::DirectSetLoginModelCamera")
@@ -464,8 +470,7 @@ void CLoginManager::FadeInLoginModel(int32_t race, int32_t) {
     KVector3 target;
     KRotation rotation;
     float distance = 0.0f;
-    GetLoginModelCamera(race, target, rotation, distance);
-    if (!g_pActiveViewport) return;
+    if (GetLoginModelCamera(race, target, rotation, distance) != 0 || !g_pActiveViewport) return;
     g_pActiveViewport->StopMoveBlend();
     const KRotation raised{rotation.roll, rotation.pitch + 1024, rotation.yaw - 2400};
     g_pActiveViewport->SetCamera(KVector3(target.x, target.y, target.z + 12.0f), raised, distance);
@@ -483,7 +488,7 @@ void CLoginManager::ZoomLoginModel(int32_t zoomIn) {
     KVector3 target;
     KRotation rotation;
     float distance = 0.0f;
-    GetLoginModelCamera(model->GetRace(), target, rotation, distance);
+    if (GetLoginModelCamera(model->GetRace(), target, rotation, distance) != 0) return;
     const KVector3 eye = target - rotation.GetXAxis() * distance;
     float blend = 0.05f;
     if (!m_bFirstChoose) {

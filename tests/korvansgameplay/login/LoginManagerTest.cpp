@@ -13,6 +13,7 @@
 #include "KSingletonScope.h"
 #include "ValueScope.h"
 #include "WindowTestSupport.h"
+#include "core/KException.h"
 #include "engine/GameStates.h"
 #include "engine/KGamePlayEngine.h"
 #include "files/KOptionConfig.h"
@@ -283,6 +284,26 @@ TEST_F(LoginManagerTest, TheServerVersionCheck) {
     ValueScope<int32_t> off(m_pConfig->m_bCheckVersion, 0);
     EXPECT_EQ(GameState_Login::CheckServerProgramVersion(7), 0);
     GameState_Shutdown::ReleaseInstance();
+}
+
+// An engine whose shutdown request fails: the version check's failure
+// names the login game state's check in the exception history.
+class ThrowingShutdownEngine : public KGamePlayEngine {
+public:
+    void RequestShutdown() override { throw u"shutdown refused"; }
+};
+
+TEST_F(LoginManagerTest, TheServerVersionCheckNamesItselfInTheExceptionHistory) {
+    LoginTexts();
+    ThrowingShutdownEngine engine;
+    ValueScope<KEngine*> mainEngine(g_pKEngine, &engine);
+    ValueScope<int32_t> check(m_pConfig->m_bCheckVersion, 1);
+    ResetExceptionHistory();
+    EXPECT_ANY_THROW(GameState_Login::CheckServerProgramVersion(1049));
+    const std::u16string history = GetExceptionHistory();
+    ResetExceptionHistory();
+    EXPECT_NE(history.find(u"GameState_Login::CheckServerProgramVersion"), std::u16string::npos)
+        << std::string(history.begin(), history.end());
 }
 
 TEST(AccountFolderTest, NamesAreCheckedCappedAndKeptUnderTheAccountFolder) {

@@ -204,7 +204,8 @@ TEST_F(LoginSceneTest, TheCameraSetupFollowsStateModelZoomAndCharacterType) {
     EXPECT_EQ(m_pLogin->m_nLookCharIndex, 0);
     m_pLogin->m_pCurLoginState = nullptr;
 
-    // The camera looks from the eye at the target.
+    // The camera looks from the eye at the target (of the current model).
+    Models();
     m_pLogin->m_RaceCamera[1][3] = SLoginCameraSetup{KVector3(0.0f, 0.0f, 0.0f), KVector3(30.0f, 40.0f, 0.0f)};
     m_pLogin->m_nCurModel = 1;
     m_pLogin->m_bFirstChoose = 0;
@@ -481,6 +482,28 @@ TEST_F(LoginSceneTest, ABadCharacterTypeShowsTheDefaultLookWithALine) {
     EXPECT_EQ(m_pLogin->m_pLoginModel[0]->GetCharacterType(), 0);
     m_pLogin->SetLoginModelLook(3);
     EXPECT_TRUE(log.Contains(u"character 3 of 1")) << log.Dump();
+}
+
+// Without the current model the camera stays where it is and a line says
+// why; with it, the same call moves the camera to the model's setup.
+TEST_F(LoginSceneTest, TheModelCameraStaysWithoutTheCurrentModel) {
+    KViewport view;
+    ValueScope<KViewport*> active(g_pActiveViewport, &view);
+    m_pLogin->m_RaceCamera[1][4] = SLoginCameraSetup{KVector3(0.0f, 0.0f, 0.0f), KVector3(30.0f, 40.0f, 0.0f)};
+    view.m_vLookAt = KVector3(7.0f, 8.0f, 9.0f);
+    KLogCapture log;
+    m_pLogin->DirectSetLoginModelCamera(1);
+    EXPECT_FLOAT_EQ(view.m_vLookAt.x, 7.0f);
+    EXPECT_TRUE(log.Contains(u"CLoginManager::SetLoginModelCamera error!")) << log.Dump();
+    KVector3 target(1.0f, 2.0f, 3.0f);
+    KRotation rotation;
+    float distance = 5.0f;
+    EXPECT_EQ(m_pLogin->GetLoginModelCamera(1, target, rotation, distance), -1);
+    EXPECT_FLOAT_EQ(target.x, 1.0f);
+    EXPECT_FLOAT_EQ(distance, 5.0f);
+    Models();
+    m_pLogin->DirectSetLoginModelCamera(1);
+    EXPECT_FLOAT_EQ(view.m_vLookAt.x, 30.0f);
 }
 
 }  // namespace
