@@ -164,6 +164,14 @@ TEST_F(FightStatesTest, TheStrongBlowPlays104OrWithTheTwoBlowWord100AndLeavesThe
     EXPECT_EQ(Motion(m_pMain), 104);
     EXPECT_EQ(attack.m_byCombo, 5);
     EXPECT_EQ(attack.m_byComboStep, 2);
+    // A used-up order stays as it is through a strong blow: only the next
+    // ordinary blow draws a new one.
+    attack.m_byComboStep = 4;
+    Main()->SetCurrentState(1, 1, 0.0f);
+    EXPECT_EQ(Motion(m_pMain), 104);
+    EXPECT_EQ(attack.m_byCombo, 5);
+    EXPECT_EQ(attack.m_byComboStep, 4);
+    attack.m_byComboStep = 2;
     STurnData turn;
     turn.wTwoBlow = 1;
     m_pMain->m_pNowTurnAttr = &turn;
