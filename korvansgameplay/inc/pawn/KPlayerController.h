@@ -15,6 +15,7 @@
 #include "core/KMath.h"
 #include "pawn/KOrvansController.h"
 #include "pawn/PlayerState.h"
+#include "pawn/PlayerStateIds.h"
 
 class KActor;
 class KEmitterActor;
@@ -26,11 +27,11 @@ struct SSkillAttr;
 
 class KPlayerController : public KOrvansController {
 public:
-    // Player-state ids that have no name in EPLAYERSTATE's short list.
-    static constexpr int32_t kStateIBService = 4;
-    static constexpr int32_t kStateSitDown = 8;
-    static constexpr int32_t kStatePause = 9;
-    static constexpr int32_t kStateForce = 255;
+    // Player-state ids (EPLAYERSTATE) as ints.
+    static constexpr int32_t kStateIBService = EPS_IBService;
+    static constexpr int32_t kStateSitDown = EPS_SitDown;
+    static constexpr int32_t kStatePause = EPS_Pause;
+    static constexpr int32_t kStateForce = EPS_ForceState;
     // The server's change-state action that forces the dead state.
     static constexpr int32_t kActionForceDead = 129;
     // The player flag word's bit while a run state runs.

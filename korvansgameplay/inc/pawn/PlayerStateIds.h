@@ -15,6 +15,7 @@ enum EPLAYERSTATE : uint8_t {
     EPS_Trade = 5,
     EPS_Talk = 7,
     EPS_SitDown = 8,
+    EPS_Pause = 9,
     EPS_Gather = 10,
     EPS_Stall = 11,
     EPS_Logout = 12,
@@ -23,4 +24,7 @@ enum EPLAYERSTATE : uint8_t {
     EPS_StallBuy = 17,
     EPS_Cast = 36,
     EPS_Launch = 37,
+    // Only in the server's change-state message: it ends a state the server
+    // forced (KPlayerController::SetCurrentType); no state object has it.
+    EPS_ForceState = 255,
 };

@@ -130,7 +130,7 @@ int KPlayerController::SetCurrentType(int32_t action, int32_t type, float param)
     K_GUARD_BEGIN
     m_dwAction = uint32_t(action);
     if (type == m_eCurPlayerState) return 0;
-    if (type == kStateForce) {
+    if (type == EPS_ForceState) {
         if (action == kActionForceDead) SetCurrentState(3, 1, 0.0f);
         else if (ExecuteCmd() == 0) SetCurrentState(2, 1, 0.0f);
         return 0;
@@ -174,7 +174,7 @@ void KPlayerController::StartWarpThePawn() {
 
 void KPlayerController::StopWarpThePawn() {
     K_GUARD_BEGIN
-    if (m_eCurPlayerState != kStatePause) SetCurrentState(2, 1, 0.0f);
+    if (m_eCurPlayerState != EPS_Pause) SetCurrentState(EPS_Stand, 1, 0.0f);
     K_GUARD_END(u"KPlayerController::StopWarpThePawn")
 }
 

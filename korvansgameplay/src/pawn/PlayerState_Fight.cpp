@@ -171,7 +171,8 @@ void PlayerState_AttackM::BeginState(float param) {
         return;
     }
     m_pPawn->HideWeapon(0);
-    ResetOrderWhenUsedUp();
+    // The blow choice alone: a strong blow leaves the order as it is, even
+    // a used-up one (the next ordinary blow draws the new order).
     NextMotion();
     K_GUARD_END(u"PlayerState_AttackM::BeginState")
 }

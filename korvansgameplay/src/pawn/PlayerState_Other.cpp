@@ -3,6 +3,8 @@
 // do is mostly side work around the change: the motion shown, the seated
 // camera, and the local player's windows and flags (docs/fight-input.md).
 // Every window is found by its kind and skipped when it does not exist.
+#include <cmath>
+
 #include "character/KOrvanTimeBarDlg.h"
 #include "base/GamePlaySettings.h"
 #include "base/PlayerChatHooks.h"
@@ -230,10 +232,15 @@ void PlayerState_Sitdown::Process(double* dt) {
     KViewport* camera = g_pActiveViewport;
     m_vCamTarget = camera->GetChasingTarget();
     m_vBonePos = m_pPawn->GetBonePosition(m_wBone);
-    // The camera sinks in steps of 0.2 until it looks no higher than the
-    // seated body's height; it never rises.
-    if (m_vBonePos.z + m_fCamHeight < m_vCamTarget.z) {
-        m_vCamTarget.z -= kCameraSinkStep;
+    // Within the frame the camera sinks in steps of 0.2 until it looks no
+    // higher than the seated body's height; it never rises. The steps are
+    // counted rather than walked one by one (each step's chase would only
+    // overwrite the one before), so a look-at far above the body costs no
+    // long loop.
+    const float bound = m_vBonePos.z + m_fCamHeight;
+    if (bound < m_vCamTarget.z && std::isfinite(bound) && std::isfinite(m_vCamTarget.z)) {
+        const float steps = std::ceil((m_vCamTarget.z - bound) / kCameraSinkStep);
+        m_vCamTarget.z -= steps * kCameraSinkStep;
         camera->ChasePoint(KVector3{m_vBonePos.x, m_vBonePos.y, m_vCamTarget.z}, camera->m_Rot, camera->m_fDist,
                            KVector3{});
     }

@@ -27,6 +27,7 @@
 #include "input/InputManager.h"
 #include "minigames/PlayerMiniGameState.h"
 #include "pawn/PlayerPawnState.h"
+#include "scene/KViewport.h"
 #include "skills/SkillManager.h"
 #include "skills/TurnManager.h"
 #include "team/TeamManager.h"
@@ -164,6 +165,14 @@ TEST_F(FightStatesTest, TheStrongBlowPlays104OrWithTheTwoBlowWord100AndLeavesThe
     EXPECT_EQ(Motion(m_pMain), 104);
     EXPECT_EQ(attack.m_byCombo, 5);
     EXPECT_EQ(attack.m_byComboStep, 2);
+    // A used-up order stays as it is through a strong blow: only the next
+    // ordinary blow draws a new one.
+    attack.m_byComboStep = 4;
+    Main()->SetCurrentState(1, 1, 0.0f);
+    EXPECT_EQ(Motion(m_pMain), 104);
+    EXPECT_EQ(attack.m_byCombo, 5);
+    EXPECT_EQ(attack.m_byComboStep, 4);
+    attack.m_byComboStep = 2;
     STurnData turn;
     turn.wTwoBlow = 1;
     m_pMain->m_pNowTurnAttr = &turn;
@@ -516,6 +525,45 @@ TEST_F(FightStatesTest, SetTypeShowsTheNewPostureOnlyWhileSeated) {
     EXPECT_EQ(Motion(m_pMain), 30);
     Main()->SetCurrentState(2, 1, 0.0f);
     EXPECT_EQ(Main()->m_SitdownState.m_bySitType, 0);  // EndState clears it
+}
+
+// The seated main player's camera sinks within the frame, in steps of 0.2,
+// to the first step at or below the root bone's height + 8 (race 0) or + 10
+// (the other races); race 2 leaves the camera alone, and it never rises.
+TEST_F(FightStatesTest, TheSeatedCameraSinksWithinTheFrameToTheSeatedBody) {
+    ValueScope<KViewport*> active(g_pActiveViewport, nullptr);
+    auto* camera = static_cast<KViewport*>(KObject::CreateObject(KRUNTIME_CLASS(KViewport)));
+    ASSERT_NE(camera, nullptr);
+    g_pActiveViewport = camera;
+    const struct {
+        const char* what;
+        uint8_t charType;
+        float lookAt;
+        float low;
+        float high;
+    } cases[] = {
+        {"race 0: 8 above the bone", 0, 100.0f, 7.8f, 8.0f},
+        {"race 1: 10 above the bone", 3, 100.0f, 9.8f, 10.0f},
+        {"race 2: untouched", 4, 100.0f, 100.0f, 100.0f},
+        {"already below the bound: it never rises", 0, 5.0f, 5.0f, 5.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pMain->m_byCharType = c.charType;
+        // Without a loaded skeleton the bone lies at the pawn's centre.
+        m_pMain->m_vWorldCenter = KVector3{m_pMain->m_Pos.x, m_pMain->m_Pos.y, 0.0f};
+        camera->ChasePoint(KVector3{m_pMain->m_Pos.x, m_pMain->m_Pos.y, c.lookAt}, camera->m_Rot, camera->m_fDist,
+                           KVector3{});
+        Main()->SetCurrentState(8, 1, 0.0f);
+        double dt = 0.02;
+        Main()->GetCurPlayerState()->Process(&dt);
+        const float z = camera->GetChasingTarget().z;
+        EXPECT_GE(z, c.low - 1e-3f);
+        EXPECT_LE(z, c.high + 1e-3f);
+        Main()->SetCurrentState(2, 1, 0.0f);
+    }
+    m_pMain->m_byCharType = 0;
+    camera->Destroy();
 }
 
 TEST_F(FightStatesTest, APauseLocksTheInputOfATeamMemberWhoDoesNotLead) {
