@@ -634,9 +634,11 @@ void KRaceHelpWindow::RenderWindow(const KPoint& origin, int32_t mode) {
     const float alpha = float(m_byAlphaLevel) * factor;
     if (m_pBackground) {
         m_pBackground->m_byAlphaLevel = uint8_t(alpha * (CreateRegion() == 6 ? 0.9f : 0.6f));
+        // At the help window's corner, whatever place the layout gives the
+        // background window: it is given the help window's size.
         KColor white{255, 255, 255, 255};
-        m_pBackground->DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white, 0,
-                                        0, 0);
+        DrawWindowPictureAt(*m_pBackground, 0, float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white,
+                            0, 0, 0);
     }
     if (m_pHelpViewer) m_pHelpViewer->m_byAlphaLevel = uint8_t(alpha);
     KWindowBase::RenderWindow(origin, mode);

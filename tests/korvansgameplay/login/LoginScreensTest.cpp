@@ -352,6 +352,41 @@ TEST_F(LoginScreensTest, TheCreationHighlightsSitBesideTheirButtonsWhereverTheLa
     }
 }
 
+// The race help window draws its background window's picture at its own
+// corner, whatever place the layout gives the background window (which takes
+// the help window's size), at 60 % of the help's alpha, 90 % in region 6.
+TEST_F(LoginScreensTest, TheRaceHelpBackgroundLiesAtTheHelpCornerWithTheRegionsAlpha) {
+    ASSERT_NE(m_pCreate, nullptr);
+    KRaceHelpWindow* help = m_pCreate->m_pRaceHelp;
+    ASSERT_TRUE(help && help->m_pBackground && help->m_pBackground->m_pSpellTile);
+    help->m_pBackground->m_pSpellTile->CutPicSetName(u"T.RACEBACK");
+    help->m_pBackground->m_nX = 12;  // away from the help window's corner
+    help->m_pBackground->m_nY = 34;
+    help->m_pBackground->m_bHidden = 1;  // drawn by the help window only
+    m_pCreate->SetRaceHelpFade(1);
+    m_pCreate->m_fRaceHelpFadeTime = 0.0f;  // the fade in is over: full alpha
+    struct Case {
+        int32_t region;
+        uint32_t alpha;
+    } const cases[] = {{0, 153}, {6, 229}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        EngineTestRenderer renderer;
+        help->RenderWindow(KPoint{5, 7}, 0);
+        bool found = false;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text != u"T.RACEBACK") continue;
+            found = true;
+            EXPECT_EQ(call.args[2], double(help->m_nX + 5));
+            EXPECT_EQ(call.args[3], double(help->m_nY + 7));
+            EXPECT_EQ(uint32_t(call.args[9]) >> 24, c.alpha);
+            break;
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(LoginScreensTest, TheSummaryLinesNameLevelMapAndCountdown) {
     // The unit texts bring their own gaps (the time windows write a number
     // straight before them); the deletion line spaces its parts once.
