@@ -23,6 +23,7 @@
 #include "login/KOrvanCreateCharDlg.h"
 #include "login/KOrvanSelectVWDlg.h"
 #include "login/LoginManager.h"
+#include "render/Font.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KListCtrl.h"
@@ -469,8 +470,12 @@ TEST_F(LoginScreensTest, RegionFourNameRules) {
         Region().Set(c.region);
         EXPECT_EQ(setting->CheckCreateName(KBasicString(c.name)), c.accepted);
     }
-    EXPECT_EQ(KCharSettingDlg::NameDisplayWidth(KBasicString(u"\u30A2a"), 2), 3);
-    EXPECT_EQ(KCharSettingDlg::NameDisplayWidth(KBasicString(u"\u30A2a"), 4), 2);
+    // The rules measure with the font's column count, which counts kana
+    // double only in region 2.
+    Region().Set(2);
+    EXPECT_EQ(CD3DCacheFont::CalcTextWidth(u"\u30A2a"), 3);
+    Region().Set(4);
+    EXPECT_EQ(CD3DCacheFont::CalcTextWidth(u"\u30A2a"), 2);
 }
 
 TEST_F(LoginScreensTest, FacesAndHairStylesWrapAndTheTypeFollowsGender) {
