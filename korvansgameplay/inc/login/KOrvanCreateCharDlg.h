@@ -85,8 +85,6 @@ public:
     const SCharAppearanceEntry& CurrentHair() const;
     // The name rules (region 4); 1 accepted, 0 refused (message shown).
     int CheckCreateName(const KBasicString& name);
-    // The display width the name rules measure (region 2 counts kana wide).
-    static int32_t NameDisplayWidth(const KBasicString& name, int32_t region);
     void RefreshGenderLabel();
     void SetAppearanceButtons(int32_t state);
 

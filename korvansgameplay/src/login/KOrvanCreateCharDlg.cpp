@@ -15,6 +15,7 @@
 #include "items/ItemManager.h"
 #include "login/LoginManager.h"
 #include "pawn/KPlayerBase.h"
+#include "render/Font.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "scene/KViewport.h"
@@ -573,19 +574,6 @@ void KCharSettingDlg::SetEditObtainFocus() {
 
 KBasicString KCharSettingDlg::GetCharName() { K_GUARD_BEGIN return m_pNameEdit ? m_pNameEdit->GetWindowText() : KBasicString();  K_GUARD_END(u"KCharSettingDlg::GetCharName") }
 
-int32_t KCharSettingDlg::NameDisplayWidth(const KBasicString& name, int32_t region) {
-    K_GUARD_BEGIN
-    int32_t width = 0;
-    for (char16_t unit : name.View()) {
-        bool wide = (unit >= 0x4E00 && unit <= 0x9FA3) || (unit >= 0xFF01 && unit <= 0xFF5E) ||
-                    (unit >= 0x3001 && unit <= 0x301E);
-        if (region == 2) wide = wide || (unit >= 0x3040 && unit <= 0x30FF) || (unit >= 0x31F0 && unit <= 0x31FF);
-        width += wide ? 2 : 1;
-    }
-    return width;
-    K_GUARD_END(u"KCharSettingDlg::NameDisplayWidth")
-}
-
 int KCharSettingDlg::CheckCreateName(const KBasicString& name) {
     K_GUARD_BEGIN
     const int32_t region = CreateRegion();
@@ -595,7 +583,7 @@ int KCharSettingDlg::CheckCreateName(const KBasicString& name) {
         OnCheckCharNameState(0);
         return 0;
     };
-    if (NameDisplayWidth(name, region) < 4) return refuse(CreateUIText(29130));
+    if (CD3DCacheFont::CalcTextWidth(name.c_str()) < 4) return refuse(CreateUIText(29130));
     const std::u16string_view view = name.View();
     if (!view.empty() && view[0] >= u'0' && view[0] <= u'9') return refuse(CreateUIText(29131));
     for (size_t i = 2; i < view.size(); ++i)
@@ -634,9 +622,11 @@ void KRaceHelpWindow::RenderWindow(const KPoint& origin, int32_t mode) {
     const float alpha = float(m_byAlphaLevel) * factor;
     if (m_pBackground) {
         m_pBackground->m_byAlphaLevel = uint8_t(alpha * (CreateRegion() == 6 ? 0.9f : 0.6f));
+        // At the help window's corner, whatever place the layout gives the
+        // background window: it is given the help window's size.
         KColor white{255, 255, 255, 255};
-        m_pBackground->DrawCacheBackPic(float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white, 0,
-                                        0, 0);
+        DrawWindowPictureAt(*m_pBackground, 0, float(origin.x + m_nX), float(origin.y + m_nY), 1.0f, 1.0f, 0, &white,
+                            0, 0, 0);
     }
     if (m_pHelpViewer) m_pHelpViewer->m_byAlphaLevel = uint8_t(alpha);
     KWindowBase::RenderWindow(origin, mode);

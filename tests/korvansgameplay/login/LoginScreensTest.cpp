@@ -23,6 +23,7 @@
 #include "login/KOrvanCreateCharDlg.h"
 #include "login/KOrvanSelectVWDlg.h"
 #include "login/LoginManager.h"
+#include "render/Font.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
 #include "ui/KListCtrl.h"
@@ -352,6 +353,41 @@ TEST_F(LoginScreensTest, TheCreationHighlightsSitBesideTheirButtonsWhereverTheLa
     }
 }
 
+// The race help window draws its background window's picture at its own
+// corner, whatever place the layout gives the background window (which takes
+// the help window's size), at 60 % of the help's alpha, 90 % in region 6.
+TEST_F(LoginScreensTest, TheRaceHelpBackgroundLiesAtTheHelpCornerWithTheRegionsAlpha) {
+    ASSERT_NE(m_pCreate, nullptr);
+    KRaceHelpWindow* help = m_pCreate->m_pRaceHelp;
+    ASSERT_TRUE(help && help->m_pBackground && help->m_pBackground->m_pSpellTile);
+    help->m_pBackground->m_pSpellTile->CutPicSetName(u"T.RACEBACK");
+    help->m_pBackground->m_nX = 12;  // away from the help window's corner
+    help->m_pBackground->m_nY = 34;
+    help->m_pBackground->m_bHidden = 1;  // drawn by the help window only
+    m_pCreate->SetRaceHelpFade(1);
+    m_pCreate->m_fRaceHelpFadeTime = 0.0f;  // the fade in is over: full alpha
+    struct Case {
+        int32_t region;
+        uint32_t alpha;
+    } const cases[] = {{0, 153}, {6, 229}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        Region().Set(c.region);
+        EngineTestRenderer renderer;
+        help->RenderWindow(KPoint{5, 7}, 0);
+        bool found = false;
+        for (const auto& call : renderer.Calls("DrawTileName")) {
+            if (call.text != u"T.RACEBACK") continue;
+            found = true;
+            EXPECT_EQ(call.args[2], double(help->m_nX + 5));
+            EXPECT_EQ(call.args[3], double(help->m_nY + 7));
+            EXPECT_EQ(uint32_t(call.args[9]) >> 24, c.alpha);
+            break;
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(LoginScreensTest, TheSummaryLinesNameLevelMapAndCountdown) {
     // The unit texts bring their own gaps (the time windows write a number
     // straight before them); the deletion line spaces its parts once.
@@ -434,8 +470,12 @@ TEST_F(LoginScreensTest, RegionFourNameRules) {
         Region().Set(c.region);
         EXPECT_EQ(setting->CheckCreateName(KBasicString(c.name)), c.accepted);
     }
-    EXPECT_EQ(KCharSettingDlg::NameDisplayWidth(KBasicString(u"\u30A2a"), 2), 3);
-    EXPECT_EQ(KCharSettingDlg::NameDisplayWidth(KBasicString(u"\u30A2a"), 4), 2);
+    // The rules measure with the font's column count, which counts kana
+    // double only in region 2.
+    Region().Set(2);
+    EXPECT_EQ(CD3DCacheFont::CalcTextWidth(u"\u30A2a"), 3);
+    Region().Set(4);
+    EXPECT_EQ(CD3DCacheFont::CalcTextWidth(u"\u30A2a"), 2);
 }
 
 TEST_F(LoginScreensTest, FacesAndHairStylesWrapAndTheTypeFollowsGender) {
