@@ -141,7 +141,8 @@ int PawnState_Idle::BeginState(uint8_t previous) {
     K_GUARD_BEGIN
     (void)previous;
     if (!m_pPawn || !m_pController) return 0;
-    if (m_pPawn->m_pLevel) m_pPawn->FallingDown();
+    // Down onto the ground, from as far as 5000 units above it.
+    if (m_pPawn->m_pLevel) m_pPawn->FallingDown(kIdleFallReach);
     m_bGuard = 0;
     NextMotion();
     return 1;
