@@ -259,10 +259,12 @@ int KOrvansController::SetCurrentState(int32_t id, int32_t force, float param) {
     m_pCurState = state;
     if (previous) previous->EndState(static_cast<uint8_t>(id));
     if (state->BeginState(m_byPrevState) != 1) SetCurrentState(ePawnState_Idle, 1, 0.0f);
-    // The pet on duty's sit button follows its state.
-    if (const KPlayerFace main = KPlayerFace::MainPlayer();
-        main && main.GetOnDutyPetActorID() && GetPawn() && uint64_t(GetPawn()->m_nObjectID) == main.GetOnDutyPetActorID())
-        SPlayerPetHooks::RefreshBotSitButton();
+    // The summoned pet's sit button follows its state: a pet whose pawn is
+    // the one the local player's pet id leads to.
+    if (KPawnBase* pawn = GetPawn(); pawn && pawn->GetActorKind() == KPawnBase::kPetActorKind)
+        if (const KPlayerFace main = KPlayerFace::MainPlayer();
+            main && main.GetOnDutyPetActorID() && GetPawnByID(main.GetOnDutyPetActorID()) == pawn)
+            SPlayerPetHooks::RefreshBotSitButton();
     return 0;
     K_GUARD_END(u"KOrvansController::SetCurrentState")
 }
