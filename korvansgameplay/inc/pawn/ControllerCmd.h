@@ -37,7 +37,8 @@ public:
     virtual void Interrupt() { m_bDone = 1; }
     virtual void Process(double dt) { (void)dt; }
     virtual void Exit() {}
-    virtual void Merge(ControllerCmdBase* other) { (void)other; }
+    // Takes what it can of another command; answers a command type (0 here).
+    virtual uint8_t Merge(ControllerCmdBase* other) { (void)other; return 0; }
     virtual int IsTargetPawn(KPawnBase* pawn) { (void)pawn; return 0; }
     virtual int ConfirmCmd(uint16_t serial) { return serial == m_wSerial ? 1 : 0; }
 
@@ -61,8 +62,8 @@ public:
     uint8_t GetType() override { return eCtrlCmd_UpdatePos; }
     uint8_t Init() override;
     int Execute() override;
-    // Answers the other command's type and changes nothing.
-    void Merge(ControllerCmdBase* other) override { (void)other; }
+    // Answers the other command's type (0 for none) and changes nothing.
+    uint8_t Merge(ControllerCmdBase* other) override { return other ? other->GetType() : 0; }
     // The point with its height (the collision map's, or the mean of the
     // pawn's and the ground under it): 1, or 0 without a pawn.
     int CheckPos(float x, float y);
@@ -205,8 +206,9 @@ public:
     int Execute() override;
     void Interrupt() override {}
     void Exit() override;
-    // This command's point becomes the other's when it is a MoveCmd too.
-    void Merge(ControllerCmdBase* other) override;
+    // This command's point becomes the other's when it is a MoveCmd too;
+    // answers this command's type either way.
+    uint8_t Merge(ControllerCmdBase* other) override;
     // 1 for this command's serial (the walk may start), else 0.
     int ConfirmCmd(uint16_t serial) override;
 

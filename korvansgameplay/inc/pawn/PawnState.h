@@ -54,6 +54,9 @@ public:
 
 class PawnState_Idle : public PawnStateBase {
 public:
+    // How far below its point an idling pawn looks for the ground it drops
+    // onto (KActor::FallingDown).
+    static constexpr float kIdleFallReach = 5000.0f;
     int BeginState(uint8_t previous) override;
     void Process(double dt) override;
     virtual void NextMotion();

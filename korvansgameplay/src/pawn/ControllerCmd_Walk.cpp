@@ -190,9 +190,10 @@ void MoveCmd::Exit() {
     K_GUARD_END(u"MoveCmd::Exit")
 }
 
-void MoveCmd::Merge(ControllerCmdBase* other) {
+uint8_t MoveCmd::Merge(ControllerCmdBase* other) {
     K_GUARD_BEGIN
     if (other && other->GetType() == GetType()) m_vPoint = static_cast<MoveCmd*>(other)->m_vPoint;
+    return GetType();
     K_GUARD_END(u"MoveCmd::Merge")
 }
 

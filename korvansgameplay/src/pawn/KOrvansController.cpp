@@ -238,6 +238,7 @@ void KOrvansController::ClearTargetCmd(KPawnBase* pawn) {
 }
 
 PawnStateBase* KOrvansController::GetPawnState(uint8_t id) {
+    K_GUARD_BEGIN
     switch (id) {
         case ePawnState_UpdatePos: return &m_UpdatePosState;
         case ePawnState_Motion: return &m_MotionState;
@@ -245,6 +246,7 @@ PawnStateBase* KOrvansController::GetPawnState(uint8_t id) {
         case ePawnState_Sitdown: return &m_SitdownState;
         default: return &m_IdleState;
     }
+    K_GUARD_END(u"KOrvansController::GetPawnState")
 }
 
 int KOrvansController::SetCurrentState(int32_t id, int32_t force, float param) {
@@ -259,10 +261,12 @@ int KOrvansController::SetCurrentState(int32_t id, int32_t force, float param) {
     m_pCurState = state;
     if (previous) previous->EndState(static_cast<uint8_t>(id));
     if (state->BeginState(m_byPrevState) != 1) SetCurrentState(ePawnState_Idle, 1, 0.0f);
-    // The pet on duty's sit button follows its state.
-    if (const KPlayerFace main = KPlayerFace::MainPlayer();
-        main && main.GetOnDutyPetActorID() && GetPawn() && uint64_t(GetPawn()->m_nObjectID) == main.GetOnDutyPetActorID())
-        SPlayerPetHooks::RefreshBotSitButton();
+    // The summoned pet's sit button follows its state: a pet whose pawn is
+    // the one the local player's pet id leads to.
+    if (KPawnBase* pawn = GetPawn(); pawn && pawn->GetActorKind() == KPawnBase::kPetActorKind)
+        if (const KPlayerFace main = KPlayerFace::MainPlayer();
+            main && main.GetOnDutyPetActorID() && GetPawnByID(main.GetOnDutyPetActorID()) == pawn)
+            SPlayerPetHooks::RefreshBotSitButton();
     return 0;
     K_GUARD_END(u"KOrvansController::SetCurrentState")
 }
@@ -303,6 +307,7 @@ void KOrvansController::StartChasePos(float x, float y, uint16_t range, Controll
 }
 
 void KOrvansController::StopChase(ControllerCmdBase* command) {
+    K_GUARD_BEGIN
     if (m_pChaseCmd != command) return;
     m_fChaseX = 0.0f;
     m_fChaseY = 0.0f;
@@ -310,6 +315,7 @@ void KOrvansController::StopChase(ControllerCmdBase* command) {
     m_wChaseRange = 0;
     m_dwChaseRangeSq = 0;
     m_bChase = 0;
+    K_GUARD_END(u"KOrvansController::StopChase")
 }
 
 void KOrvansController::StartAtk() {

@@ -36,10 +36,12 @@ void PawnStateBase::Init(KOrvansController* controller) {
 }
 
 void PawnStateBase::Process(double dt) {
+    K_GUARD_BEGIN
     if (m_fTimer != 0.0f) {
         m_fTimer -= static_cast<float>(dt);
         if (m_fTimer < 0.0f) m_fTimer = 0.0f;
     }
+    K_GUARD_END(u"PawnStateBase::Process")
 }
 
 int PawnStateBase::CheckDifference(const KVector3& dest, float range, KVector3& direction, float& distance) {
@@ -124,8 +126,10 @@ int PawnState_Motion::BeginState(uint8_t previous) {
 }
 
 void PawnState_Motion::EndState(uint8_t next) {
+    K_GUARD_BEGIN
     (void)next;
     if (m_bAttack) m_pController->m_bAttacking = 0;
+    K_GUARD_END(u"PawnState_Motion::EndState")
 }
 
 void PawnState_Motion::Process(double dt) {
@@ -141,7 +145,8 @@ int PawnState_Idle::BeginState(uint8_t previous) {
     K_GUARD_BEGIN
     (void)previous;
     if (!m_pPawn || !m_pController) return 0;
-    if (m_pPawn->m_pLevel) m_pPawn->FallingDown();
+    // Down onto the ground, from as far as 5000 units above it.
+    if (m_pPawn->m_pLevel) m_pPawn->FallingDown(kIdleFallReach);
     m_bGuard = 0;
     NextMotion();
     return 1;

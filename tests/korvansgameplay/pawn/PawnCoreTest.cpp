@@ -707,6 +707,22 @@ TEST_F(PawnCoreTest, TheIdleActionSwitchStopsIdleButNotSitdown) {
     }
 }
 
+// Idle and Sitdown drop the pawn onto the ground from up to 5000 units
+// above it: under (0, 0) the collision map holds 2000 over the flat
+// terrain at 0, a drop from 2020 the usual 1000-unit reach would miss.
+TEST_F(PawnCoreTest, IdleAndSitdownDropThePawnFromFarAboveTheGround) {
+    m_pLevel->m_vecnCollisionHeight.Resize((256 / 4) * (256 / 4));
+    for (int32_t& h : m_pLevel->m_vecnCollisionHeight) h = 0;
+    m_pLevel->m_vecnCollisionHeight[(128 >> 2) + (128 >> 2) * (256 / 4)] = 2000;
+    for (const uint8_t state : {uint8_t(ePawnState_Idle), uint8_t(ePawnState_Sitdown)}) {
+        SCOPED_TRACE(int(state));
+        m_pNPC->SetPosition(KVector3{0.0f, 0.0f, 2500.0f});
+        ASSERT_EQ(AI().SetCurrentState(state, 1, 0.0f), 0);
+        EXPECT_LT(m_pNPC->m_Pos.z, 30.0f);
+        EXPECT_GE(m_pNPC->m_Pos.z, 0.0f);
+    }
+}
+
 TEST_F(PawnCoreTest, MotionNumbersFindTheirLists) {
     struct {
         int32_t motion;
