@@ -702,6 +702,47 @@ TEST_F(IconItemInfoLettersTest, OnlyASlotWithAnOwnerCoolsAndMobControlKindsCoolO
     }
 }
 
+TEST_F(IconItemInfoLettersTest, AMobControlSlotsSweepWaitsWhileTheBarIsHiddenAndShinesOnceItIsShown) {
+    ValueScope<KAcceleratePicture::TimerLookup> mob{KAcceleratePicture::s_pfnMobControlTimer, IconTestTimer};
+    g_IconTestTimer = SAccelCountDown{12, 4.0f, 1.0f, 1};
+    g_bIconTestTimerRuns = 1;
+    KTestDialog* bar = UI().Dialog(1039, 0, 0, 466, 48, 2);
+    ASSERT_NE(bar, nullptr);
+    for (uint16_t type : {uint16_t(24), uint16_t(25)}) {
+        bar->ShowWindow(eShow_Show, 0);
+        g_bIconTestTimerRuns = 1;
+        auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+        slot->m_nDialogKind = 1039;
+        slot->SetInitData(type, 40, 0, 1, KBasicString(u"ICON.SKILL"));
+        slot->m_nCoolDownId = 12;
+        slot->TickWindow(nullptr, 0.0);
+        ASSERT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Cooling) << type;
+        slot->TickWindow(nullptr, 0.0);
+        EXPECT_FLOAT_EQ(slot->m_fCoolDownAlpha, 255.0f / 4.0f) << type;
+        // The bar is hidden and the timer runs out meanwhile: the slot keeps
+        // its sweep as it was.
+        bar->ShowWindow(eShow_Hide, 0);
+        g_bIconTestTimerRuns = 0;
+        for (int32_t k = 0; k < 3; ++k) slot->TickWindow(nullptr, 0.5);
+        EXPECT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Cooling) << type;
+        EXPECT_FLOAT_EQ(slot->m_fCoolDownAlpha, 255.0f / 4.0f) << type;
+        // Shown again: the sweep ends and the shine plays.
+        bar->ShowWindow(eShow_Show, 0);
+        slot->TickWindow(nullptr, 0.0);
+        EXPECT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Ended) << type;
+        slot->TickWindow(nullptr, 0.0);
+        EXPECT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Shining) << type;
+        EXPECT_FLOAT_EQ(slot->m_fCoolDownAlpha, 0.0f) << type;
+        // A shine in progress waits for a hidden bar too.
+        bar->ShowWindow(eShow_Hide, 0);
+        slot->TickWindow(nullptr, 0.5);
+        EXPECT_FLOAT_EQ(slot->m_fShineTime, 0.0f) << type;
+        bar->ShowWindow(eShow_Show, 0);
+        slot->TickWindow(nullptr, 0.5);
+        EXPECT_FLOAT_EQ(slot->m_fShineTime, 0.5f) << type;
+    }
+}
+
 TEST_F(IconItemInfoLettersTest, TheShortcutBarsTimersReachTheSlotsWithoutATestTimer) {
     ValueScope<KAcceleratePicture::TimerLookup> real{KAcceleratePicture::s_pfnShortcutTimer, m_ShortcutTimer.Previous()};
     ASSERT_NE(KAcceleratePicture::s_pfnShortcutTimer, nullptr);
