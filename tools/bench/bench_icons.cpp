@@ -2,8 +2,8 @@
 // against 120 plain KSimplePicture draws, in one run, on the renderer over
 // the null graphics device.
 //
-// Each slot is a skill of the mob-control bar at half of a 4-second
-// cool-down: it draws its icon and then the icon's "A" form at the alpha
+// Each slot is a skill of the (shown) mob-control bar at half of a
+// 4-second cool-down: it draws its icon and then the icon's "A" form at the alpha
 // reference of the sweep, and ticks its cool-down state every frame. The
 // plain pictures draw the same icon once. Every named picture is the same
 // 32 x 32 texture (the sprite's fallback).
@@ -60,7 +60,14 @@ struct IconBenchWorld : BenchNullScreen {
         picture->SetFullPkgName(u"SYS.005");
         picture->m_pResource = t;
         CCommonResource::s_pSpriteMaterial = picture;
-        KWindowManager::Instance()->Init();
+        KWindowManager* windows = KWindowManager::Instance();
+        windows->Init();
+        // The mob-control bar's slots cool only while the bar is there and
+        // shown: an empty one of its kind stands in for it.
+        SLayoutRecord layout;
+        layout.abyGroupSize[4] = 16;
+        windows->SetDlgSize(1, &layout);
+        if (!windows->CreateKDialog(u"KOrvanMobControlDlg", 0, 0, 8, 8, 2, 0, 0)) return;
 
         KAcceleratePicture::s_pfnMobControlTimer = &IconBenchTimer;
         for (int32_t i = 0; i < kIconBenchCount; ++i) {

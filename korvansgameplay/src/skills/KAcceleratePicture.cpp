@@ -60,6 +60,14 @@ bool AccelKindIn(int32_t kind, std::initializer_list<int32_t> kinds) {
 
 KPlayerFace AccelMainPlayer() { return KPlayerFace::MainPlayer(); }
 
+// The mob-control bar is there and shown: its slots' sweeps wait while the
+// bar is closed or hidden and go on (ending in the shine) once it is shown.
+bool AccelMobControlBarShown() {
+    if (!KWindowManager::Exists()) return false;
+    const KDialogBase* bar = KWindowManager::Instance()->GetDialog(uint16_t(kAccelMobControlKind));
+    return bar && !bar->IsHidden();
+}
+
 int32_t AccelSkillCoolDownGroup(uint32_t skill, uint32_t level, int32_t& out) {
     if (!CSkillManager::Exists() || skill > 0xFFFF || level > 0xFF) return 0;
     SSkillAttr* attr = CSkillManager::Instance()->GetSkillData(uint16_t(skill), uint8_t(level));
@@ -310,7 +318,7 @@ void KAcceleratePicture::TickWindow(KViewport* viewport, double elapsed) {
         return;
     }
     const bool mobControl = t == 24 || t == 25;
-    if (mobControl && !s_pfnMobControlTimer) return;
+    if (mobControl && (!s_pfnMobControlTimer || !AccelMobControlBarShown())) return;
     // Items and skills cool for their owner only: a slot whose owner cannot
     // be found (the grow-weapon windows have none) keeps its state.
     if (t != 24 && !QueryOwner()) return;

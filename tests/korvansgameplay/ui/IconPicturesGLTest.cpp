@@ -30,7 +30,7 @@ protected:
         m_pGL = std::make_unique<GLRendererFixture>(kIconGLW, kIconGLH, true);
         if (m_pGL->NoDevice()) GTEST_SKIP() << m_pGL->Why();
         ASSERT_TRUE(m_pGL->Ready()) << m_pGL->Why();
-        m_pUI->Layouts({{8, 0, 8}});
+        m_pUI->Layouts({{8, 0, 8, 0, 16}});
         // Every named picture: pure red whose alpha rises 4 per column.
         std::vector<uint8_t> texels;
         for (int32_t y = 0; y < 64; ++y)
@@ -46,6 +46,9 @@ protected:
         m_pSlot->SetInitData(24, 40, 0, 1, KBasicString(u"ICONS.SKILL"));
         m_pSlot->m_nCoolDownId = 3;
         KAcceleratePicture::s_pfnMobControlTimer = &IconGLTimer;
+        // The mob-control bar's slots cool only while the bar is shown: a
+        // shown one of its kind, off the screen.
+        ASSERT_NE(m_pUI->Dialog(1039, kIconGLW, kIconGLH, 8, 8, 2), nullptr);
     }
     void TearDown() override {
         KAcceleratePicture::s_pfnMobControlTimer = nullptr;

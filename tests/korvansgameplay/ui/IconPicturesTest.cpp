@@ -658,12 +658,17 @@ TEST_F(IconItemInfoLettersTest, OnlyASlotWithAnOwnerCoolsAndMobControlKindsCoolO
     ValueScope<KAcceleratePicture::TimerLookup> mob{KAcceleratePicture::s_pfnMobControlTimer, IconTestTimer};
     g_IconTestTimer = SAccelCountDown{12, 4.0f, 0.0f, 1};
     g_bIconTestTimerRuns = 1;
+    // The mob-control bar's slots cool only while the bar is there and shown.
+    KTestDialog* bar = UI().Dialog(1039, 0, 0, 466, 48, 2);
+    ASSERT_NE(bar, nullptr);
+    enum EBar { eShown, eHidden, eGone };
     struct SCase {
         int32_t kind;
         uint16_t type;
         uint32_t id;
         int32_t key;
         int32_t state;
+        EBar bar = eShown;
     } const cases[] = {
         {527, 3, 40, 12, KAcceleratePicture::eCD_Cooling},    // the shortcut bar: the main player's skill
         {807, 3, 40, 12, KAcceleratePicture::eCD_Idle},       // the grow-weapon windows have no owner
@@ -671,17 +676,70 @@ TEST_F(IconItemInfoLettersTest, OnlyASlotWithAnOwnerCoolsAndMobControlKindsCoolO
         {807, 1, 610, -1, KAcceleratePicture::eCD_Idle},
         {527, 1, 610, -1, KAcceleratePicture::eCD_Cooling},   // an item without a key: its item cool-down
         {1039, 25, 40, 12, KAcceleratePicture::eCD_Cooling},  // the mob-control bar's timer
+        {1039, 24, 40, 12, KAcceleratePicture::eCD_Cooling},
         {1039, 25, 610, -1, KAcceleratePicture::eCD_Idle},    // no key: its id is a skill, not the item
         {1039, 24, 610, -1, KAcceleratePicture::eCD_Idle},
+        {1039, 25, 40, 12, KAcceleratePicture::eCD_Idle, eHidden},  // a hidden bar: its slots wait
+        {1039, 24, 40, 12, KAcceleratePicture::eCD_Idle, eHidden},
+        {527, 3, 40, 12, KAcceleratePicture::eCD_Cooling, eHidden},  // the shortcut bar's do not
+        {1039, 25, 40, 12, KAcceleratePicture::eCD_Idle, eGone},     // no bar at all
+        {1039, 24, 40, 12, KAcceleratePicture::eCD_Idle, eGone},
     };
     for (const SCase& c : cases) {
+        if (c.bar == eGone && bar) {
+            ASSERT_EQ(UI().Manager()->DestroyKDialog(bar), 0);
+            bar = nullptr;
+        }
+        if (bar) bar->ShowWindow(c.bar == eHidden ? eShow_Hide : eShow_Show, 0);
         auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
         slot->m_nDialogKind = c.kind;
         slot->SetInitData(c.type, c.id, 0, 1, KBasicString(u"ICON.SKILL"));
         slot->m_nCoolDownId = c.key;
         slot->TickWindow(nullptr, 0.0);
         slot->TickWindow(nullptr, 0.0);
-        EXPECT_EQ(slot->m_byCoolDownState, c.state) << c.kind << " type " << c.type << " key " << c.key;
+        EXPECT_EQ(slot->m_byCoolDownState, c.state)
+            << c.kind << " type " << c.type << " key " << c.key << " bar " << int(c.bar);
+    }
+}
+
+TEST_F(IconItemInfoLettersTest, AMobControlSlotsSweepWaitsWhileTheBarIsHiddenAndShinesOnceItIsShown) {
+    ValueScope<KAcceleratePicture::TimerLookup> mob{KAcceleratePicture::s_pfnMobControlTimer, IconTestTimer};
+    g_IconTestTimer = SAccelCountDown{12, 4.0f, 1.0f, 1};
+    g_bIconTestTimerRuns = 1;
+    KTestDialog* bar = UI().Dialog(1039, 0, 0, 466, 48, 2);
+    ASSERT_NE(bar, nullptr);
+    for (uint16_t type : {uint16_t(24), uint16_t(25)}) {
+        bar->ShowWindow(eShow_Show, 0);
+        g_bIconTestTimerRuns = 1;
+        auto* slot = Add<KAcceleratePicture>(u"KAcceleratePicture");
+        slot->m_nDialogKind = 1039;
+        slot->SetInitData(type, 40, 0, 1, KBasicString(u"ICON.SKILL"));
+        slot->m_nCoolDownId = 12;
+        slot->TickWindow(nullptr, 0.0);
+        ASSERT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Cooling) << type;
+        slot->TickWindow(nullptr, 0.0);
+        EXPECT_FLOAT_EQ(slot->m_fCoolDownAlpha, 255.0f / 4.0f) << type;
+        // The bar is hidden and the timer runs out meanwhile: the slot keeps
+        // its sweep as it was.
+        bar->ShowWindow(eShow_Hide, 0);
+        g_bIconTestTimerRuns = 0;
+        for (int32_t k = 0; k < 3; ++k) slot->TickWindow(nullptr, 0.5);
+        EXPECT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Cooling) << type;
+        EXPECT_FLOAT_EQ(slot->m_fCoolDownAlpha, 255.0f / 4.0f) << type;
+        // Shown again: the sweep ends and the shine plays.
+        bar->ShowWindow(eShow_Show, 0);
+        slot->TickWindow(nullptr, 0.0);
+        EXPECT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Ended) << type;
+        slot->TickWindow(nullptr, 0.0);
+        EXPECT_EQ(slot->m_byCoolDownState, KAcceleratePicture::eCD_Shining) << type;
+        EXPECT_FLOAT_EQ(slot->m_fCoolDownAlpha, 0.0f) << type;
+        // A shine in progress waits for a hidden bar too.
+        bar->ShowWindow(eShow_Hide, 0);
+        slot->TickWindow(nullptr, 0.5);
+        EXPECT_FLOAT_EQ(slot->m_fShineTime, 0.0f) << type;
+        bar->ShowWindow(eShow_Show, 0);
+        slot->TickWindow(nullptr, 0.5);
+        EXPECT_FLOAT_EQ(slot->m_fShineTime, 0.5f) << type;
     }
 }
 
