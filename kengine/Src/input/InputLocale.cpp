@@ -1,5 +1,7 @@
 #include "input/InputLocale.h"
 
+#include "core/KException.h"
+
 #include "PlatformLocale.h"
 
 uint32_t CurrentInputLocale = 0;
@@ -13,4 +15,8 @@ uint32_t GetSubLanguage() { return (CurrentInputLocale & 0xFFFFu) >> 10; }
 
 uint32_t GetReadingStringStub(void*, uint32_t, char16_t*, int32_t*, uint32_t*, uint32_t*) { return 0; }
 
-void CheckInputLocale() { CurrentInputLocale = Platform::GetInputLocaleWord(); }
+void CheckInputLocale() {
+    K_GUARD_BEGIN
+    CurrentInputLocale = Platform::GetInputLocaleWord();
+    K_GUARD_END(u"CheckInputLocale")
+}

@@ -86,19 +86,23 @@ KSceneMap::~KSceneMap() {
 // ---- lists ---------------------------------------------------------------------------
 
 void KSceneMap::ProcessAlphaActor(KActor* actor) {
+    K_GUARD_BEGIN
     if (!actor) return;
     for (KActor* listed : m_vecpAlphaActor)
         if (listed == actor) return;
     m_vecpAlphaActor.PushBack(nullptr);
     for (int32_t i = m_vecpAlphaActor.Count() - 1; i > 0; --i) m_vecpAlphaActor[i] = m_vecpAlphaActor[i - 1];
     m_vecpAlphaActor[0] = actor;
+    K_GUARD_END(u"KSceneMap::ProcessAlphaActor")
 }
 
 void KSceneMap::ProcessSkelActor(KActor* actor) {
+    K_GUARD_BEGIN
     if (!actor) return;
     m_vecpSkelActor.PushBack(nullptr);
     for (int32_t i = m_vecpSkelActor.Count() - 1; i > 0; --i) m_vecpSkelActor[i] = m_vecpSkelActor[i - 1];
     m_vecpSkelActor[0] = actor;
+    K_GUARD_END(u"KSceneMap::ProcessSkelActor")
 }
 
 namespace {
@@ -669,7 +673,12 @@ void KSceneMap::RenderScene(KLevelBase* level) {
     K_GUARD_END(u"KSceneMap::RenderScene")
 }
 
-void KSceneMap::Tick(KLevelBase*, double) {}
+// The scene map keeps no per-frame state of its own; the body still carries
+// its name for the exception history.
+void KSceneMap::Tick(KLevelBase*, double) {
+    K_GUARD_BEGIN
+    K_GUARD_END(u"KSceneMap::Tick")
+}
 
 // ---- the emitter registry ------------------------------------------------------------
 

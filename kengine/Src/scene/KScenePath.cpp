@@ -89,8 +89,10 @@ int KScenePathControlNode::Render(KViewport* viewport, void*, int32_t) {
 }
 
 void KScenePathControlNode::SetPosition(const KVector3& position) {
+    K_GUARD_BEGIN
     KActor::SetPosition(position);
     m_bMoved = 1;
+    K_GUARD_END(u"KScenePathControlNode::SetPosition")
 }
 
 void KScenePathControlNode::SetNodeRotation() {
@@ -102,12 +104,25 @@ void KScenePathControlNode::SetNodeRotation() {
     K_GUARD_END(u"KScenePathControlNode::SetNodeRotation")
 }
 
-void KScenePathControlNode::CallBackFun(KObject* node) { static_cast<KScenePathControlNode*>(node)->SetNodeRotation(); }
+void KScenePathControlNode::CallBackFun(KObject* node) {
+    K_GUARD_BEGIN
+    static_cast<KScenePathControlNode*>(node)->SetNodeRotation();
+    K_GUARD_END(u"KScenePathControlNode::CallBackFun")
+}
 
 // ---- the path ----------------------------------------------------------------------
 
-void KScenePath::SetControllActorCallBack(KObject* path) { static_cast<KScenePath*>(path)->SetControllActor(); }
-void KScenePath::ScenePathCallBack(KObject* path) { static_cast<KScenePath*>(path)->AddControlNode(); }
+void KScenePath::SetControllActorCallBack(KObject* path) {
+    K_GUARD_BEGIN
+    static_cast<KScenePath*>(path)->SetControllActor();
+    K_GUARD_END(u"KScenePath::SetControllActorCallBack")
+}
+
+void KScenePath::ScenePathCallBack(KObject* path) {
+    K_GUARD_BEGIN
+    static_cast<KScenePath*>(path)->AddControlNode();
+    K_GUARD_END(u"KScenePath::ScenePathCallBack")
+}
 
 void KScenePath::class_PropertiesSetup() {
     K_GUARD_BEGIN
@@ -173,11 +188,13 @@ int KScenePath::Render(KViewport* viewport, void*, int32_t) {
 }
 
 int KScenePath::Stop() {
+    K_GUARD_BEGIN
     m_dSegmentTime = 0.0;
     m_nSegment = 0;
     m_bRunning = 0;
     m_bStartTriggered = 0;
     return 0;
+    K_GUARD_END(u"KScenePath::Stop")
 }
 
 KVector3 KScenePath::NodePos(int32_t i) const {
@@ -372,6 +389,7 @@ void KScenePath::AddControlNode() {
 }
 
 void KScenePath::AddBSplinePathNode() {
+    K_GUARD_BEGIN
     m_vecSplinePoint.Resize(0);
     const int32_t n = m_vecControlNode.Count();
     if (n < 4) return;
@@ -379,28 +397,35 @@ void KScenePath::AddBSplinePathNode() {
         const int32_t sub = m_vecControlNode[d + 3] ? m_vecControlNode[d + 3]->m_nSubdivision : 0;
         for (int32_t k = 1; k <= sub && sub > 0; ++k) m_vecSplinePoint.PushBack(CurvePoint(d, double(k) / sub));
     }
+    K_GUARD_END(u"KScenePath::AddBSplinePathNode")
 }
 
 void KScenePath::AddFirstLink() {
+    K_GUARD_BEGIN
     m_vecFirstLinkPoint.Resize(0);
     if (m_vecControlNode.Count() < 1) return;
     m_vecFirstLinkPoint.PushBack(m_Pos);
     m_vecFirstLinkPoint.PushBack(NodePos(0));
+    K_GUARD_END(u"KScenePath::AddFirstLink")
 }
 
 void KScenePath::AddSecondLink() {
+    K_GUARD_BEGIN
     m_vecSecondLinkPoint.Resize(0);
     if (m_vecControlNode.Count() < 1) return;
     m_vecSecondLinkPoint.PushBack(NodePos(0));
     if (m_vecControlNode.Count() >= 2) m_vecSecondLinkPoint.PushBack(NodePos(1));
+    K_GUARD_END(u"KScenePath::AddSecondLink")
 }
 
 void KScenePath::AddLastLink() {
+    K_GUARD_BEGIN
     m_vecLastLinkPoint.Resize(0);
     const int32_t n = m_vecControlNode.Count();
     if (n < 2) return;
     m_vecLastLinkPoint.PushBack(NodePos(n - 2));
     m_vecLastLinkPoint.PushBack(NodePos(n - 1));
+    K_GUARD_END(u"KScenePath::AddLastLink")
 }
 
 // ---- samplers -------------------------------------------------------------------
@@ -449,6 +474,7 @@ int KScenePath::GetPos(double distance, KVector3& outPosition) const {
 }
 
 KVector3& KScenePath::GetNetToPos(KVector3& outPosition, float t) const {
+    K_GUARD_BEGIN
     const int32_t n = m_vecControlNode.Count();
     if (n == 0) return outPosition = m_Pos;
     int32_t i;
@@ -457,9 +483,11 @@ KVector3& KScenePath::GetNetToPos(KVector3& outPosition, float t) const {
     else i = int32_t(t * float(n));
     if (i > n - 1) i = n - 1;
     return outPosition = NodePos(i);
+    K_GUARD_END(u"KScenePath::GetNetToPos")
 }
 
 KVector3& KScenePath::GetNetToPos(KVector3& outPosition, uint32_t a, uint32_t b, uint32_t c, uint32_t d) const {
+    K_GUARD_BEGIN
     const int32_t n = m_vecControlNode.Count();
     if (n == 0) return outPosition = m_Pos;
     if (n < 3) return outPosition = NodePos(0);
@@ -475,6 +503,7 @@ KVector3& KScenePath::GetNetToPos(KVector3& outPosition, uint32_t a, uint32_t b,
         z += p.z * w[k];
     }
     return outPosition = KVector3(float(x / divisor), float(y / divisor), float(z / divisor));
+    K_GUARD_END(u"KScenePath::GetNetToPos")
 }
 
 KVector3& KScenePath::GetTimeToPos(KVector3& outPosition, float time, float span, int32_t count,

@@ -161,7 +161,10 @@ int KPopupMenu::XMLSetProperties(TiXmlElement* element) {
     int32_t v = 0;
     if (LayoutReadInt(element, "DockingTargetPosX", v)) m_nDockX = v;
     if (LayoutReadInt(element, "DockingTargetPosY", v)) m_nDockY = v;
-    return KMenu::XMLSetProperties(element);
+    // The window's own keys only: a menu takes none of a dialog's ("SystemSound",
+    // "CanMove", "Act", "Exclusive"), so it opens silently, at once and
+    // without closing other dialogs.
+    return KWindowBase::XMLSetProperties(element);
     K_GUARD_END(u"KPopupMenu::XMLSetProperties")
 }
 

@@ -10,9 +10,14 @@
 IMPLEMENT_KRUNTIME_CLASS(KSimpleLabel, KWindowBase, 0)
 
 namespace {
+// The renderer's width of a text, fractional pixels kept.
+double SimpleLabelTextWidthExact(const KBasicString& text, int32_t size) {
+    if (!g_KRenderInterface) return 0.0;
+    return double(g_KRenderInterface->CalcTextWidth(text.c_str(), size, 0));
+}
+
 int32_t SimpleLabelTextWidth(const KBasicString& text, int32_t size) {
-    if (!g_KRenderInterface) return 0;
-    return int32_t(g_KRenderInterface->CalcTextWidth(text.c_str(), size, 0));
+    return int32_t(SimpleLabelTextWidthExact(text, size));
 }
 }  // namespace
 
@@ -66,7 +71,9 @@ void KSimpleLabel::SetFontType(uint8_t style) {
 
 void KSimpleLabel::AdjustAlign() {
     if (!m_pText) return;
-    const double w = double(SimpleLabelTextWidth(m_pText->m_strText, m_nFontSize));
+    // The width stays fractional: only the final offset is truncated, so a
+    // text 40.5 wide on a label 100 wide starts at 59 ("right") or 79 ("center").
+    const double w = SimpleLabelTextWidthExact(m_pText->m_strText, m_nFontSize);
     if (m_nHAlign == 1)
         m_pText->m_nX = int32_t(double(m_nWidth) - w);
     else if (m_nHAlign == 4)

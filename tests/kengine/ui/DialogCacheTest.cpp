@@ -280,13 +280,18 @@ TEST_F(DialogCacheTest, LabelsMeasureAtSize14AlignRightOrOnTheirRightEdgeAndRest
     label->m_nWidth = 100;
     struct Case {
         int32_t align;
+        float charWidth;  // "ABCD" is four of these wide
         int32_t x;
-    } const aligns[] = {{4, 80}, {1, 60}, {0, 60}, {6, 60}};  // center: W - w / 2; others keep
+    } const aligns[] = {{4, 10.0f, 80}, {1, 10.0f, 60}, {0, 10.0f, 60}, {6, 10.0f, 60},  // center: W - w / 2; others keep
+                        // a fractional width is kept until the offset: 100 - 40.5 and 100 - 20.25, truncated
+                        {1, 10.125f, 59}, {4, 10.125f, 79}};
     for (const Case& c : aligns) {
+        m_Renderer.m_fCharWidth = c.charWidth;
         label->m_nHAlign = c.align;
         label->SetText(KBasicString(u"ABCD"));
-        EXPECT_EQ(label->m_pText->m_nX, c.x) << c.align;
+        EXPECT_EQ(label->m_pText->m_nX, c.x) << c.align << " " << c.charWidth;
     }
+    m_Renderer.m_fCharWidth = 10.0f;
     label->m_bMoneyColor = 1;
     label->SetText(KBasicString(u"1,234,567"));
     EXPECT_EQ(label->m_pText->m_Color.ToARGB(), KColor(255, 51, 102, 255).ToARGB());

@@ -2,6 +2,7 @@
 // the layout) and the pop-up menu (item records, panel layout and edges,
 // clicks, sub-menus, the report to the owner).
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <cstring>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "WindowTestSupport.h"
 #include "input/InputManager.h"
 #include "ui/KButton.h"
+#include "ui/KLayoutReader.h"
 #include "ui/KMessageBox.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KRichEditor.h"
@@ -446,6 +448,26 @@ TEST_F(PopupMenuTest, HoveringOpensASubMenuBesideItsRowAndASiblingClosesIt) {
 // The menu's own rectangle holds every panel it draws (a sub-menu's too),
 // so a lookup by rectangle finds the menu where the player sees it, and
 // the window dump lists its captions as rows at their click places.
+// The menu's layout element gives the dock point and the window's own keys;
+// the dialog keys (sound, movability, show act, exclusive dialogs) are not
+// read, so a menu opens silently and closes no other dialog.
+TEST_F(PopupMenuTest, TheLayoutElementGivesTheDockPointAndNoDialogKeys) {
+    TiXmlDocument document;
+    ASSERT_TRUE(LayoutParseText(document,
+                                "<M DockingTargetPosX=\"40\" DockingTargetPosY=\"50\" SystemSound=\"MENU.OPEN\" "
+                                "CanMove=\"1\" Act=\"7\"><Exclusive Kind=\"Owner\"/></M>",
+                                u"menu"));
+    const int32_t act = m_pMenu->m_nShowAct;
+    const int32_t excepted = m_pMenu->m_vecExceptDlg.Count();
+    m_pMenu->XMLSetProperties(document.RootElement());
+    EXPECT_EQ(m_pMenu->m_nDockX, 40);
+    EXPECT_EQ(m_pMenu->m_nDockY, 50);
+    EXPECT_TRUE(m_pMenu->GetOnShowSoundString().IsEmpty());
+    EXPECT_EQ(m_pMenu->m_nShowAct, act);
+    EXPECT_EQ(m_pMenu->m_vecExceptDlg.Count(), excepted);
+    EXPECT_EQ(m_pMenu->m_bCanMove, 0);
+}
+
 TEST_F(PopupMenuTest, TheMenusRectangleHoldsItsPanelsAndTheDumpListsItsRows) {
     Add(1, u"plain");
     SMenuItem* sub = Add(2, u"more", 1, 2);
