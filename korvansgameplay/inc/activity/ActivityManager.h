@@ -150,9 +150,12 @@ public:
     // ENABLESHRINKACTIVITYBTN is on (until the first logout): the notify
     // check.
     void Tick(double elapsedSeconds, int32_t) override { TickNotify(elapsedSeconds); }
-    // One login's data: the logout deletes the manager and registers a
-    // new one.
-    void Destroy() override { DeleteSelf(); }
+    // One login's data: the logout empties both prize lists and deletes the
+    // manager (a new one is registered).
+    void Destroy() override;
+    // The prize lists are emptied only here (run by Destroy).
+    void DestroyPlayerPrizeInfo();
+    void DestroyGuildPrizeInfo();
     // Applies an activity message (main type 67): 0 when applied, -1 when dropped.
     int ProcessActivityCommand(uint8_t byCmdType, CMessageReader& message);
 

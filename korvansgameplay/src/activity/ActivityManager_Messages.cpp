@@ -254,6 +254,26 @@ const SActivityPrize* CActivityManager::GetGuildPrizeByIndex(int32_t index) cons
     K_GUARD_END(u"CActivityManager::GetGuildPrizeByIndex")
 }
 
+void CActivityManager::DestroyPlayerPrizeInfo() {
+    K_GUARD_BEGIN
+    m_vecpPlayerPrize.clear();
+    K_GUARD_END(u"CActivityManager::DestroyPlayerPrizeInfo")
+}
+
+void CActivityManager::DestroyGuildPrizeInfo() {
+    K_GUARD_BEGIN
+    m_vecpGuildPrize.clear();
+    K_GUARD_END(u"CActivityManager::DestroyGuildPrizeInfo")
+}
+
+void CActivityManager::Destroy() {
+    K_GUARD_BEGIN
+    DestroyPlayerPrizeInfo();
+    DestroyGuildPrizeInfo();
+    DeleteSelf();
+    K_GUARD_END(u"CActivityManager::Destroy")
+}
+
 int CActivityManager::S2CActivityCommonProc(CMessageReader& message) {
     K_GUARD_BEGIN
     SActivityCommonNotice notice;

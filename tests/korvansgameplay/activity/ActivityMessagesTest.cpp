@@ -247,6 +247,12 @@ TEST_F(ActivityMessagesTest, APrizePageFillsItsOwnPositionsOfItsList) {
     EXPECT_EQ(DispatchBytes(67, 8, PrizePage(0, 3, 4, 1, 2)), -1);
     EXPECT_EQ(m_pActivities->GetPlayerPrizeCount(), 8);
     EXPECT_EQ(m_pActivities->m_nPlayerPrizePageCount, 3);
+    // Each list is emptied by its own step, the other kept.
+    m_pActivities->DestroyPlayerPrizeInfo();
+    EXPECT_EQ(m_pActivities->GetPlayerPrizeCount(), 0);
+    EXPECT_EQ(m_pActivities->GetGuildPrizeCount(), 4);
+    m_pActivities->DestroyGuildPrizeInfo();
+    EXPECT_EQ(m_pActivities->GetGuildPrizeCount(), 0);
 }
 
 TEST_F(ActivityMessagesTest, ThePrizeCountSetsTheCountAndTheShine) {

@@ -50,6 +50,17 @@ public:
 
 class SpawnMessagesTest : public GameTestFixture {
 protected:
+    // What the login record needs to dress the main player: a look for its
+    // character type and this client's version.
+    SSPAWNLOGINPLAYERINFO DressableLoginRecord() {
+        CPlayerAttrManager* looks = Singletons().Fresh<CPlayerAttrManager>();
+        SPCAttrData look;
+        look.m_strDefaultSkelAnim = KBasicString(u"MAN.ANIM");
+        looks->SetSkelMeshData(0, look);
+        SSPAWNLOGINPLAYERINFO record;
+        record.dwServerVersion = uint32_t(SGamePlaySettings::kClientVersion);
+        return record;
+    }
     int Send(const std::vector<uint8_t>& message) {
         CMessageWriter payload;
         payload.WriteBytes(message.data() + 4, message.size() - 4);
@@ -355,13 +366,7 @@ public:
 // reach of 5000, whatever its kind.
 TEST_F(SpawnMessagesTest, ANewActorDropsOntoGroundFarBelowItsPlace) {
     KObjectSystemScope objects;
-    // What the login record needs to dress the main player.
-    CPlayerAttrManager* looks = Singletons().Fresh<CPlayerAttrManager>();
-    SPCAttrData look;
-    look.m_strDefaultSkelAnim = KBasicString(u"MAN.ANIM");
-    looks->SetSkelMeshData(0, look);
-    SSPAWNLOGINPLAYERINFO login;
-    login.dwServerVersion = uint32_t(SGamePlaySettings::kClientVersion);
+    const SSPAWNLOGINPLAYERINFO login = DressableLoginRecord();
     Switches().Set(FO_ENABLETUTORIAL, 1);
     SSPAWNKNPCMONSTERINFO npc;
     npc.wNPCID = 10;
@@ -409,14 +414,7 @@ TEST_F(SpawnMessagesTest, TheMainPlayersSpawnRedrawsTheShortcutBar) {
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(KWindowManager::Instance()->FindDialog<KOrvanShortcutDlg>(KOrvanShortcutDlg::kKind), bar);
 
-    // What the login record needs to dress the main player: a look for its
-    // character type and this client's version.
-    CPlayerAttrManager* looks = Singletons().Fresh<CPlayerAttrManager>();
-    SPCAttrData look;
-    look.m_strDefaultSkelAnim = KBasicString(u"MAN.ANIM");
-    looks->SetSkelMeshData(0, look);
-    SSPAWNLOGINPLAYERINFO record;
-    record.dwServerVersion = uint32_t(SGamePlaySettings::kClientVersion);
+    const SSPAWNLOGINPLAYERINFO record = DressableLoginRecord();
 
     PlayerFactoryBridge login(0);
     ASSERT_EQ(login.Open(), 1);

@@ -613,18 +613,25 @@ TEST_F(FittingRoomTryOnTest, GlowsGrowthAndTransformationsWithoutTheirRowsAreSki
     EXPECT_EQ(K::TurnOfItem(0, 1, 0), nullptr);
 }
 
+// The grow-glow table for every record: one row from level 10 on, the
+// emitter "GLOW.B".
+SGrowWeaponTurn s_GlowRow;
+using GlowTableScope = ValueScope<decltype(SCharacterItemHooks::s_pfnGetUpgrateInfo)>;
+GlowTableScope GlowTable() {
+    s_GlowRow = SGrowWeaponTurn{};
+    s_GlowRow.nLowestLevel = 10;
+    return GlowTableScope(SCharacterItemHooks::s_pfnGetUpgrateInfo,
+                          [](const CCompItemData* item, const SGrowWeaponTurn*& out, KBasicString& name) -> int32_t {
+                              out = item ? &s_GlowRow : nullptr;
+                              name = KBasicString(item ? u"GLOW.B" : u"");
+                              return item ? 0 : -1;
+                          });
+}
+
 // The grow glow of a worn record comes with the glow row's emitter name from
 // the row's lowest level on; below it, or without a grow block, none.
 TEST_F(FittingRoomTryOnTest, TheGrowGlowShowsFromTheRowsLowestLevelOn) {
-    static SGrowWeaponTurn s_GlowRow;
-    s_GlowRow.nLowestLevel = 10;
-    ValueScope<decltype(SCharacterItemHooks::s_pfnGetUpgrateInfo)> table(
-        SCharacterItemHooks::s_pfnGetUpgrateInfo,
-        [](const CCompItemData* item, const SGrowWeaponTurn*& out, KBasicString& name) -> int32_t {
-            out = item ? &s_GlowRow : nullptr;
-            name = KBasicString(item ? u"GLOW.B" : u"");
-            return item ? 0 : -1;
-        });
+    const GlowTableScope table = GlowTable();
     struct Case {
         const char* name;
         bool growing;
@@ -663,15 +670,7 @@ TEST_F(FittingRoomTryOnTest, AnIconSlotTriesItsItemOnWithTheBackpackRecordAtItsI
     UI().Layouts({{8, 32, 24, 16, 16, 8, 8, 8, 8, 0}});  // slots for the room (269) and the bar (527)
     m_pRoom = static_cast<KOrvanDressUpDlg*>(UI().Manager()->CreateKDialog(u"KOrvanDressUpDlg", 0, 0, 354, 474, 2, 1, 1));
     ASSERT_NE(m_pRoom, nullptr);
-    static SGrowWeaponTurn s_GlowRow;
-    s_GlowRow.nLowestLevel = 10;
-    ValueScope<decltype(SCharacterItemHooks::s_pfnGetUpgrateInfo)> table(
-        SCharacterItemHooks::s_pfnGetUpgrateInfo,
-        [](const CCompItemData* item, const SGrowWeaponTurn*& out, KBasicString& name) -> int32_t {
-            out = item ? &s_GlowRow : nullptr;
-            name = KBasicString(item ? u"GLOW.B" : u"");
-            return item ? 0 : -1;
-        });
+    const GlowTableScope table = GlowTable();
     m_Main.CreateUnfixDBData_NonLogin();
     CItemAreaMain* pack = m_Main.GetItemAreaMain();
     pack->SetMaxArea(100);
