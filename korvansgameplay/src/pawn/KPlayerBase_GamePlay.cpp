@@ -38,6 +38,7 @@
 #include "base/StringInfoManager.h"
 #include "pawn/PlayerNamePlate.h"
 #include "pawn/PlayerPawnState.h"
+#include "scene/KLevel.h"
 #include "skills/PlayerSkillState.h"
 #include "team/PlayerTeamState.h"
 #include "ui/KOrvansWindowManager.h"
@@ -415,8 +416,15 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     // the pawn's own reading, not the actor's radius and half height.
     const uint16_t box[4] = {look.m_oBoxData.wHeight, look.m_oBoxData.wWidth, look.m_oBoxData.wValue3,
                               look.m_oBoxData.wValue4};
+    // A pawn its level lists (the spawn registers it before the record
+    // dresses it) leaves the level while its box changes and is registered
+    // again with the new box and matrix, so that its scene cell holds it.
+    KLevelBase* scene = m_pLevel && m_pLevel->ListsKActor(this) ? m_pLevel : nullptr;
+    if (scene) scene->UnRegKActor(this);
     SetupCollectionData(box);
     PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
+    ComputeCurrentWorldMatrix();
+    if (scene) scene->RegKActor(this, 1);
     // 14. The tail.
     ApplyLoginTail(*this, in);
     // 15. Derived values (the statistics), rates, HP and MP.

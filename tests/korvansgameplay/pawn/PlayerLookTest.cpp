@@ -1413,6 +1413,38 @@ level->UnRegKActor(m_pPlayer);
     level->Destroy();
 }
 
+// The main player is filed in its level's scene by the spawn before its
+// login record dresses it: the record's look gives it the build's box, and
+// it is filed again in the cell that holds the new box, with its matrix.
+TEST_F(PlayerLookTest, ALoginRecordRefilesTheMainPlayerInItsScene) {
+    Singletons().Fresh<CTerrainMaterialRiri>();
+    LevelTestMaps::AddGrassCodeBook();
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    SPCAttrData look;
+    ASSERT_EQ(m_pAttr->GetSkelMeshData(1, look), 0);
+    look.m_oBoxData = SBoundingBoxData{100, 1200, 100, 0};
+    m_pAttr->SetSkelMeshData(1, look);
+    const uint16_t small[4] = {10, 2, 10, 0};
+    m_pPlayer->SetPosition(KVector3{37.0f, 21.0f, 0.0f});
+    m_pPlayer->SetupCollectionData(small);
+    m_pPlayer->ComputeCurrentWorldMatrix();
+    level->m_vecpKActor[level->m_nActiveActorList].PushBack(m_pPlayer);
+    level->RegKActor(m_pPlayer, 1);
+    ASSERT_EQ(m_pPlayer->m_bInOctree, 1);
+    const KOctreeNode* smallCell = m_pPlayer->m_pOctreeCell;
+    ASSERT_EQ(Login(m_pPlayer, LoginRecord()), 0);
+    ASSERT_EQ(m_pPlayer->m_bInOctree, 1) << "filed again";
+    EXPECT_EQ(m_pPlayer->m_pLevel, level);
+    EXPECT_EQ(m_pPlayer->m_pOctreeCell, level->m_Octree.QueryLocate(m_pPlayer, m_pPlayer->m_Pos))
+        << "in the cell that holds the new box";
+    EXPECT_NE(m_pPlayer->m_pOctreeCell, smallCell);
+    EXPECT_FLOAT_EQ(m_pPlayer->PawnState().m_vCameraOffset.z, 100.0f / 10.0f * 0.3f) << "the chase offset";
+    level->UnRegKActor(m_pPlayer);
+    level->m_vecpKActor[level->m_nActiveActorList].Resize(0);
+    level->Destroy();
+}
+
 // The weapon's after-image: the worn weapon's record gives every after-image
 // its bone offset, length, fade, decay, colour and material; without a
 // weapon at slot 6 the after-image shows none; a weapon without a record
