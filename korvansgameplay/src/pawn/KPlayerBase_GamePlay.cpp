@@ -542,7 +542,10 @@ void KPlayerBase::SetPlayerScriptState(uint8_t state, uint8_t apply) {
         if (!PawnState().m_pActivityEmitter && CEmitterManager::Exists())
             PawnState().m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(
                 LinkHeadPosition(*this), KBasicString(u"SYSTEM.MMC00"), this, false, false, 0, 0, 0);
-        const bool show = !m_bMainPlayer && !KPawnBase::s_bHideAllPawns;
+        // The pawn's copy of the hide-all switch, which its frame keeps: a
+        // switch turned on since the last frame leaves the mark shown and
+        // following the pawn, and the frame hides it.
+        const bool show = !m_bMainPlayer && !PawnState().m_bHideAllPlayersCached;
         PawnState().m_bActivityMarkShown = show ? 1 : 0;
         if (PawnState().m_pActivityEmitter) PawnState().m_pActivityEmitter->SetEmitterVisible(show);
     } else if (state == 0) {

@@ -1251,6 +1251,42 @@ TEST_F(PlayerLookTest, HideAllPlayersHidesEveryPlayer) {
     EXPECT_EQ(m_pPlayer->CheckIntersect(KVector3{0, 0, 100}, KVector3{0, 0, -1}, distance, point, 1000.0f, 0, normal), 0);
 }
 
+// The scripted look's mark of another player is shown unless the pawn's
+// copy of the hide-all switch (the one its frame keeps) is on: a switch
+// turned on since the pawn's last frame still leaves the mark shown and
+// following the pawn, for the frame to hide; the main player never shows
+// its own.
+TEST_F(PlayerLookTest, TheScriptedLookMarkFollowsTheCopyOfTheHideAllSwitch) {
+    auto* mark = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    struct Case {
+        const char* name;
+        int32_t main, engineSwitch, copy, shown;
+    } const cases[] = {
+        {"another player, switch off", 0, 0, 0, 1},
+        {"switch turned on since the last frame", 0, 1, 0, 1},
+        {"switch on", 0, 1, 1, 0},
+        {"switch turned off since the last frame", 0, 0, 1, 0},
+        {"the main player", 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueScope<int32_t> hideAll(KPawnBase::s_bHideAllPawns, c.engineSwitch);
+        m_pPlayer->m_bMainPlayer = c.main;
+        m_pPlayer->PawnState().m_bHideAllPlayersCached = c.copy;
+        m_pPlayer->PawnState().m_pActivityEmitter = mark;
+        m_pPlayer->PawnState().m_bActivityMarkShown = 1 - c.shown;
+        mark->SetEmitterVisible(c.shown == 0);
+        m_pPlayer->SetPlayerScriptState(1, 1);
+        EXPECT_EQ(m_pPlayer->PawnState().m_bActivityMarkShown, c.shown);
+        EXPECT_EQ(mark->m_bHidden, c.shown ? 0 : 1);
+    }
+    m_pPlayer->m_bMainPlayer = 0;
+    m_pPlayer->PawnState().m_bHideAllPlayersCached = 0;
+    m_pPlayer->PawnState().m_pActivityEmitter = nullptr;
+    m_pPlayer->PawnState().m_bActivityMarkShown = 0;
+    mark->Destroy();
+}
+
 TEST_F(PlayerLookTest, BansEndAttackAndRunInTheStandState) {
     KPlayerController* controller = m_pPlayer->GetPlayerController();
     controller->SetCurrentState(EPS_Atk, 1, 0.0f);
