@@ -38,6 +38,7 @@
 #include "base/StringInfoManager.h"
 #include "pawn/PlayerNamePlate.h"
 #include "pawn/PlayerPawnState.h"
+#include "scene/KLevel.h"
 #include "skills/PlayerSkillState.h"
 #include "team/PlayerTeamState.h"
 #include "ui/KOrvansWindowManager.h"
@@ -415,8 +416,15 @@ int KPlayerBase::InitMainPlayerData(const uint8_t* data, int32_t length) {
     // the pawn's own reading, not the actor's radius and half height.
     const uint16_t box[4] = {look.m_oBoxData.wHeight, look.m_oBoxData.wWidth, look.m_oBoxData.wValue3,
                               look.m_oBoxData.wValue4};
+    // A pawn its level lists (the spawn registers it before the record
+    // dresses it) leaves the level while its box changes and is registered
+    // again with the new box and matrix, so that its scene cell holds it.
+    KLevelBase* scene = m_pLevel && m_pLevel->ListsKActor(this) ? m_pLevel : nullptr;
+    if (scene) scene->UnRegKActor(this);
     SetupCollectionData(box);
     PawnState().m_vCameraOffset = KVector3{0.0f, 0.0f, float(look.m_oBoxData.wHeight) / 10.0f * 0.3f};
+    ComputeCurrentWorldMatrix();
+    if (scene) scene->RegKActor(this, 1);
     // 14. The tail.
     ApplyLoginTail(*this, in);
     // 15. Derived values (the statistics), rates, HP and MP.
@@ -534,7 +542,10 @@ void KPlayerBase::SetPlayerScriptState(uint8_t state, uint8_t apply) {
         if (!PawnState().m_pActivityEmitter && CEmitterManager::Exists())
             PawnState().m_pActivityEmitter = CEmitterManager::Instance()->SpawnEmitterActorbyPackageName(
                 LinkHeadPosition(*this), KBasicString(u"SYSTEM.MMC00"), this, false, false, 0, 0, 0);
-        const bool show = !m_bMainPlayer && !KPawnBase::s_bHideAllPawns;
+        // The pawn's copy of the hide-all switch, which its frame keeps: a
+        // switch turned on since the last frame leaves the mark shown and
+        // following the pawn, and the frame hides it.
+        const bool show = !m_bMainPlayer && !PawnState().m_bHideAllPlayersCached;
         PawnState().m_bActivityMarkShown = show ? 1 : 0;
         if (PawnState().m_pActivityEmitter) PawnState().m_pActivityEmitter->SetEmitterVisible(show);
     } else if (state == 0) {

@@ -1251,6 +1251,42 @@ TEST_F(PlayerLookTest, HideAllPlayersHidesEveryPlayer) {
     EXPECT_EQ(m_pPlayer->CheckIntersect(KVector3{0, 0, 100}, KVector3{0, 0, -1}, distance, point, 1000.0f, 0, normal), 0);
 }
 
+// The scripted look's mark of another player is shown unless the pawn's
+// copy of the hide-all switch (the one its frame keeps) is on: a switch
+// turned on since the pawn's last frame still leaves the mark shown and
+// following the pawn, for the frame to hide; the main player never shows
+// its own.
+TEST_F(PlayerLookTest, TheScriptedLookMarkFollowsTheCopyOfTheHideAllSwitch) {
+    auto* mark = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    struct Case {
+        const char* name;
+        int32_t main, engineSwitch, copy, shown;
+    } const cases[] = {
+        {"another player, switch off", 0, 0, 0, 1},
+        {"switch turned on since the last frame", 0, 1, 0, 1},
+        {"switch on", 0, 1, 1, 0},
+        {"switch turned off since the last frame", 0, 0, 1, 0},
+        {"the main player", 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueScope<int32_t> hideAll(KPawnBase::s_bHideAllPawns, c.engineSwitch);
+        m_pPlayer->m_bMainPlayer = c.main;
+        m_pPlayer->PawnState().m_bHideAllPlayersCached = c.copy;
+        m_pPlayer->PawnState().m_pActivityEmitter = mark;
+        m_pPlayer->PawnState().m_bActivityMarkShown = 1 - c.shown;
+        mark->SetEmitterVisible(c.shown == 0);
+        m_pPlayer->SetPlayerScriptState(1, 1);
+        EXPECT_EQ(m_pPlayer->PawnState().m_bActivityMarkShown, c.shown);
+        EXPECT_EQ(mark->m_bHidden, c.shown ? 0 : 1);
+    }
+    m_pPlayer->m_bMainPlayer = 0;
+    m_pPlayer->PawnState().m_bHideAllPlayersCached = 0;
+    m_pPlayer->PawnState().m_pActivityEmitter = nullptr;
+    m_pPlayer->PawnState().m_bActivityMarkShown = 0;
+    mark->Destroy();
+}
+
 TEST_F(PlayerLookTest, BansEndAttackAndRunInTheStandState) {
     KPlayerController* controller = m_pPlayer->GetPlayerController();
     controller->SetCurrentState(EPS_Atk, 1, 0.0f);
@@ -1409,6 +1445,38 @@ TEST_F(PlayerLookTest, ASpawnRecordRefilesTheNewPawnInItsScene) {
         << "in the cell that holds the new box";
     EXPECT_NE(m_pPlayer->m_pOctreeCell, smallCell);
 level->UnRegKActor(m_pPlayer);
+    level->m_vecpKActor[level->m_nActiveActorList].Resize(0);
+    level->Destroy();
+}
+
+// The main player is filed in its level's scene by the spawn before its
+// login record dresses it: the record's look gives it the build's box, and
+// it is filed again in the cell that holds the new box, with its matrix.
+TEST_F(PlayerLookTest, ALoginRecordRefilesTheMainPlayerInItsScene) {
+    Singletons().Fresh<CTerrainMaterialRiri>();
+    LevelTestMaps::AddGrassCodeBook();
+    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+    ASSERT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
+    SPCAttrData look;
+    ASSERT_EQ(m_pAttr->GetSkelMeshData(1, look), 0);
+    look.m_oBoxData = SBoundingBoxData{100, 1200, 100, 0};
+    m_pAttr->SetSkelMeshData(1, look);
+    const uint16_t small[4] = {10, 2, 10, 0};
+    m_pPlayer->SetPosition(KVector3{37.0f, 21.0f, 0.0f});
+    m_pPlayer->SetupCollectionData(small);
+    m_pPlayer->ComputeCurrentWorldMatrix();
+    level->m_vecpKActor[level->m_nActiveActorList].PushBack(m_pPlayer);
+    level->RegKActor(m_pPlayer, 1);
+    ASSERT_EQ(m_pPlayer->m_bInOctree, 1);
+    const KOctreeNode* smallCell = m_pPlayer->m_pOctreeCell;
+    ASSERT_EQ(Login(m_pPlayer, LoginRecord()), 0);
+    ASSERT_EQ(m_pPlayer->m_bInOctree, 1) << "filed again";
+    EXPECT_EQ(m_pPlayer->m_pLevel, level);
+    EXPECT_EQ(m_pPlayer->m_pOctreeCell, level->m_Octree.QueryLocate(m_pPlayer, m_pPlayer->m_Pos))
+        << "in the cell that holds the new box";
+    EXPECT_NE(m_pPlayer->m_pOctreeCell, smallCell);
+    EXPECT_FLOAT_EQ(m_pPlayer->PawnState().m_vCameraOffset.z, 100.0f / 10.0f * 0.3f) << "the chase offset";
+    level->UnRegKActor(m_pPlayer);
     level->m_vecpKActor[level->m_nActiveActorList].Resize(0);
     level->Destroy();
 }
