@@ -283,7 +283,7 @@ public:
     KPawnBase* GetMotionFocusPawn();
     // Sets the pawn the current motion's hits land on (0) or clears it
     // (-1): null, or a function NPC that no follow mission leads, clears it.
-    int SetMotionFocusPawn(KPawnBase* pawn);
+    virtual int SetMotionFocusPawn(KPawnBase* pawn);
     // Sets (0) or clears (-1) the enemy. A new enemy other than the pawn
     // itself and the pawn observe each other's death (both registered in
     // CPawnDataChangeManager); the same enemy again changes nothing (0).
@@ -742,7 +742,7 @@ public:
     int IsHostile(KPawnBase* other);
     // The motion focus by object id: 0 set, -1 cleared (id 0, no actor, or
     // an actor that is not a pawn, the last logged).
-    int SetMotionFocusPawnByRid(uint64_t id);
+    virtual int SetMotionFocusPawnByRid(uint64_t id);
     // 1 and the guild id when the pawn belongs to a guild (players fill it).
     virtual int GetGuildID(uint64_t& id) {
         (void)id;

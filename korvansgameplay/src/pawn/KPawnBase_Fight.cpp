@@ -193,7 +193,7 @@ void KPawnBase::RelevantNotify_Death(KPawnBase* dead) {
     if (dead == m_pMotionFocusPawn) {
         m_vDeadFocusPos = dead->m_Pos;
         m_strDeadFocusName = dead->m_strNickName;
-        SetMotionFocusPawn(nullptr);
+        SetMotionFocusPawnByRid(0);
     }
     K_GUARD_END(u"KPawnBase::RelevantNotify_Death")
 }

@@ -181,8 +181,6 @@ TEST_F(PetPawnTest, AnInfoUpdateReadsThePetsLayoutKeepsMatchingStatesAndEndsTheO
     ASSERT_EQ(Send(Info({{1, 30, -2}, {2, 40, 0}}, 1.05f, u"Rusty", 5, 2)), 0);
     EXPECT_FLOAT_EQ(m_pPet->m_fAtkInterval, 1.5f);
     EXPECT_FLOAT_EQ(m_pPet->m_fMoveSpeed, 42.0f);
-    EXPECT_EQ(m_pPet->m_bShowHeadNumber, 1);
-    EXPECT_EQ(m_pPet->m_strHeadNumber, u"7");
     EXPECT_EQ(StateIds(), (std::vector<uint16_t>{1, 2}));
     KStateBase* first = m_pPet->m_vecpSkillState[0];
     const SPetAttrInfo& pet = *m_pPet->GetPetAttr();
@@ -195,6 +193,19 @@ TEST_F(PetPawnTest, AnInfoUpdateReadsThePetsLayoutKeepsMatchingStatesAndEndsTheO
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->m_strName, u"Rusty");
     EXPECT_EQ(plate->m_dwPetNameColour, 0x00FF00u);  // green: 0x00FF00FF without its alpha
+    // The head number is the head info's number text (drawn beside the key
+    // mark); 255 takes the mark away, a set keep byte leaves both.
+    EXPECT_EQ(plate->m_strKeyCount, u"7");
+    plate->m_bKeyFlag = 1;
+    std::vector<uint8_t> hide = Info({{1, 30, -2}, {2, 40, 0}}, 1.05f, u"Rusty", 5, 2);
+    hide[10] = 255;
+    hide[11] = 1;
+    ASSERT_EQ(Send(hide), 0);
+    EXPECT_EQ(plate->m_bKeyFlag, 1) << "byte 11 set: the number stays";
+    hide[11] = 0;
+    ASSERT_EQ(Send(hide), 0);
+    EXPECT_EQ(plate->m_bKeyFlag, 0);
+    EXPECT_EQ(plate->m_strKeyCount, u"7");
 
     // State 1 again (the same object, its new time), state 3 new, state 2 ended.
     ASSERT_EQ(Send(Info({{3, 10, 0}, {1, 99, -4}}, 1.2f, u"Rusty", 5, 2)), 0);
