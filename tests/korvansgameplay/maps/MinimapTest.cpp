@@ -792,11 +792,13 @@ TEST_F(MinimapTest, TheInterfaceOptionsTurnMarkKindsOnAndOff) {
     auto* minimap = MakeMinimap();
     ASSERT_NE(minimap, nullptr);
     EXPECT_TRUE(minimap->IsShown(16));
-    EXPECT_EQ(options->SetMapShow(2, 0), 1);  // NPC marks off
+    // The minimap takes each mark kind; the answer is the large map's, and
+    // there is none here.
+    EXPECT_EQ(options->SetMapShow(2, 0), 0);  // NPC marks off
     EXPECT_FALSE(minimap->IsShown(16));
-    EXPECT_EQ(options->SetMapShow(3, 0), 1);  // monsters off
+    EXPECT_EQ(options->SetMapShow(3, 0), 0);  // monsters off
     EXPECT_FALSE(minimap->IsShown(1));
-    EXPECT_EQ(options->SetMapShow(2, 1), 1);
+    EXPECT_EQ(options->SetMapShow(2, 1), 0);
     EXPECT_TRUE(minimap->IsShown(16));
     EXPECT_EQ(options->SetMapShow(7, 1), 0);
 }
