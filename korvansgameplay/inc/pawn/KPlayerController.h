@@ -261,7 +261,9 @@ public:
     int UseSkill(uint16_t skillId, uint8_t level, int32_t option);
     using KPlayerController::UseSkill;
     // ---- skill ground targets ----
-    void ConfirmSkillTarget(ControllerCmdBase* command, float areaRadius);
+    // The command waits for its ground point; its skill record gives the
+    // ground projector's size (twice the record's area radius).
+    void ConfirmSkillTarget(ControllerCmdBase* command, const SSkillAttr* skill);
     void ClearSkillConfirm(ControllerCmdBase* command);
     int ClearSkillCmd();
 
@@ -424,7 +426,7 @@ public:
     KActor* m_pTipActor = nullptr;
     KEmitterActor* m_pClickMark = nullptr;
     ControllerCmdBase* m_pSkillConfirmCmd = nullptr;  // not owned
-    float m_fSkillConfirmArea = 0.0f;  // the waiting skill's area radius
+    const SSkillAttr* m_pSkillConfirmData = nullptr;  // that command's skill record (not owned)
     KMenuItemData* m_pPlayerMenu = nullptr;
     KMenuItemData* m_pNpcMenu = nullptr;
     int32_t m_bSkipCursorUpdate = 0;

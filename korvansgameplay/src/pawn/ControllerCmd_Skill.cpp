@@ -124,7 +124,7 @@ uint8_t UseSkillCmd::Init() {
     }
     if (code == kSkillWaitTarget) {
         m_bWaiting = 1;
-        if (KMainPlayerController* main = Main()) main->ConfirmSkillTarget(this, float(m_pSkill->byRange1));
+        if (KMainPlayerController* main = Main()) main->ConfirmSkillTarget(this, m_pSkill);
         return kSkillTempSlot;
     }
     return 0;

@@ -22,6 +22,7 @@
 #include "scene/KLevel.h"
 #include "scene/KTerrain.h"
 #include "scene/KViewport.h"
+#include "skills/SkillManager.h"
 #include "ui/KPopupMenu.h"
 #include "ui/KDialogBase.h"
 #include "ui/KWindowManager.h"
@@ -131,7 +132,10 @@ void KMainPlayerController::EndSlot(ControllerCmdBase*& slot, bool interrupt) {
     // A skill command's Exit ends its ground-target confirmation (cursor
     // and operating type) while the confirmation still names it.
     command->Exit();
-    if (m_pSkillConfirmCmd == command) m_pSkillConfirmCmd = nullptr;
+    if (m_pSkillConfirmCmd == command) {
+        m_pSkillConfirmCmd = nullptr;
+        m_pSkillConfirmData = nullptr;
+    }
     delete command;
     K_GUARD_END(u"KMainPlayerController::EndSlot")
 }
@@ -266,11 +270,13 @@ void KMainPlayerController::ClearCmd() {
 }
 
 void KMainPlayerController::ClearTempCmd() {
+    K_GUARD_BEGIN
     if (!m_pTempCmd) return;
     if (m_pCurCmd == m_pTempCmd) m_pCurCmd = nullptr;
     if (m_pConfirmCmd == m_pTempCmd) m_pConfirmCmd = nullptr;
     delete m_pTempCmd;
     m_pTempCmd = nullptr;
+    K_GUARD_END(u"KMainPlayerController::ClearTempCmd")
 }
 
 void KMainPlayerController::ClearTargetCmd(KPawnBase* pawn) {
@@ -325,9 +331,11 @@ int16_t KMainPlayerController::SetConfirmCmd(ControllerCmdBase* command) {
 }
 
 int KMainPlayerController::ClearConfirmCmd(ControllerCmdBase* command) {
+    K_GUARD_BEGIN
     if (!command || command != m_pConfirmCmd) return 0;
     m_pConfirmCmd = nullptr;
     return 1;
+    K_GUARD_END(u"KMainPlayerController::ClearConfirmCmd")
 }
 
 // ---- frame -----------------------------------------------------------------------------
@@ -570,10 +578,10 @@ int KMainPlayerController::UseSkill(uint16_t skillId, uint8_t level, int32_t opt
     K_GUARD_END(u"KMainPlayerController::UseSkill")
 }
 
-void KMainPlayerController::ConfirmSkillTarget(ControllerCmdBase* command, float areaRadius) {
+void KMainPlayerController::ConfirmSkillTarget(ControllerCmdBase* command, const SSkillAttr* skill) {
     K_GUARD_BEGIN
     m_pSkillConfirmCmd = command;
-    m_fSkillConfirmArea = areaRadius;
+    m_pSkillConfirmData = skill;
     if (g_pActiveViewport) g_pActiveViewport->SetCursorType(6);
     SetControllerType(kTypeSkillTarget);
     K_GUARD_END(u"KMainPlayerController::ConfirmSkillTarget")
@@ -583,6 +591,7 @@ void KMainPlayerController::ClearSkillConfirm(ControllerCmdBase* command) {
     K_GUARD_BEGIN
     if (!command || command != m_pSkillConfirmCmd) return;
     m_pSkillConfirmCmd = nullptr;
+    m_pSkillConfirmData = nullptr;
     if (m_nControllerType == kTypeSkillTarget) {
         if (g_pActiveViewport) g_pActiveViewport->SetCursorType(uint8_t(m_nCursorType));
         SetControllerType(kTypeNormal);
@@ -598,6 +607,7 @@ int KMainPlayerController::ClearSkillCmd() {
     command->Exit();
     if (m_pCurCmd == command && ExecuteCmd() == 0) SetCurrentState(2, 1, 0.0f);
     m_pSkillConfirmCmd = nullptr;
+    m_pSkillConfirmData = nullptr;
     return 1;
     K_GUARD_END(u"KMainPlayerController::ClearSkillCmd")
 }
@@ -615,8 +625,8 @@ int KMainPlayerController::SetControllerType(uint32_t type) {
 void KMainPlayerController::BeginType(uint32_t type) {
     K_GUARD_BEGIN
     if (type != kTypeSkillTarget) return;
-    // The area radius is a byte of the skill record.
-    const float size = 2.0f * float(uint8_t(m_fSkillConfirmArea));
+    // The area radius is a byte of the waiting skill's record.
+    const float size = m_pSkillConfirmData ? 2.0f * float(m_pSkillConfirmData->byRange1) : 0.0f;
     m_bProjectorOn = 1;
     m_fProjectorSize = size;
     KLevelBase* level = m_pPawn ? m_pPawn->m_pLevel : nullptr;

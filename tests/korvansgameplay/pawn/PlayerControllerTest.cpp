@@ -213,7 +213,9 @@ TEST_F(PlayerControllerTest, SkillPhasesAttritionPlayMotionsAndWarps) {
 
     // The operating type 2 switches the ground projector on for twice the
     // skill's area; back to 1 switches it off; the same type changes nothing.
-    c->m_fSkillConfirmArea = 12.0f;
+    SSkillAttr area;
+    area.byRange1 = 12;
+    c->m_pSkillConfirmData = &area;
     EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeNormal), 0);
     EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeSkillTarget), 1);
     EXPECT_EQ(c->m_bProjectorOn, 1);
@@ -223,6 +225,7 @@ TEST_F(PlayerControllerTest, SkillPhasesAttritionPlayMotionsAndWarps) {
     EXPECT_EQ(c->SetControllerType(KMainPlayerController::kTypeLargeMap), 1);
     EXPECT_EQ(c->m_bProjectorOn, 0);
     c->SetControllerType(KMainPlayerController::kTypeNormal);
+    c->m_pSkillConfirmData = nullptr;
 
     // A play motion from the server: only while the state may change; it
     // stands the player first.

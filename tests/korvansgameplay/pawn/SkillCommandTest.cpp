@@ -109,13 +109,17 @@ TEST_F(SkillCommandTest, ACastOutOfRangeWalksIntoRangeThenCastsOnce) {
 }
 
 TEST_F(SkillCommandTest, AGroundSkillWaitsForItsPointThenCastsThere) {
-    AddSkill(ESFT_GroundPos, 60, 5);
+    SSkillAttr* skill = AddSkill(ESFT_GroundPos, 60, 5);
+    skill->byRange1 = 9;  // the area radius: the ground projector is twice as wide
     Sent().Clear();
     EXPECT_EQ(Main()->UseSkill(kCastSkillId, 1, 0), 0);
     UseSkillCmd* command = TempSkill();
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->m_bWaiting, 1);
     EXPECT_EQ(Main()->m_nControllerType, KMainPlayerController::kTypeSkillTarget);
+    EXPECT_EQ(Main()->m_pSkillConfirmData, command->m_pSkill) << "the waiting command's skill record is kept";
+    EXPECT_EQ(Main()->m_bProjectorOn, 1);
+    EXPECT_FLOAT_EQ(Main()->m_fProjectorSize, 18.0f);
     EXPECT_EQ(command->Execute(), 1);  // still waiting
     EXPECT_TRUE(Casts().empty());
     command->SetTargetPos(-110.0f, -150.0f);
@@ -126,6 +130,8 @@ TEST_F(SkillCommandTest, AGroundSkillWaitsForItsPointThenCastsThere) {
     EXPECT_FLOAT_EQ(F32(Casts()[0].payload, 12), -110.0f);
     EXPECT_FLOAT_EQ(F32(Casts()[0].payload, 16), -150.0f);
     EXPECT_EQ(Main()->m_nControllerType, KMainPlayerController::kTypeNormal);
+    EXPECT_EQ(Main()->m_pSkillConfirmData, nullptr) << "the record is forgotten with its command";
+    EXPECT_EQ(Main()->m_bProjectorOn, 0);
 }
 
 TEST_F(SkillCommandTest, AGroundPointAtTheEdgesCastsAndOneTooCloseEndsWithoutCast) {
