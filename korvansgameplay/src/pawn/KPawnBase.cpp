@@ -81,8 +81,11 @@ void KPawnBase::Tick(double dt) {
     const int ready = PossessResource();
     // The script runs around the animation step: commands freed by it (a
     // motion that ended) go on in the same frame.
-    if (ready && IsScriptRunning()) ScriptTick(dt);
-    if (CHeadInfo* headInfo = GetHeadInfo()) headInfo->Tick(dt);
+    if (ready) {
+        if (IsScriptRunning()) ScriptTick(dt);
+        // The plate goes with the body: none over a pawn still loading.
+        if (CHeadInfo* headInfo = GetHeadInfo()) headInfo->Tick(dt);
+    }
     if (m_bMeshTransformed) {
         if (m_pTransformMeshActor) m_pTransformMeshActor->Tick(dt);
     } else {
@@ -233,7 +236,6 @@ int KPawnBase::Render(KViewport* viewport, void* lights, int32_t pass) {
 int KPawnBase::PostRender(KViewport* viewport, void* lights) {
     K_GUARD_BEGIN
     if (m_bHide || s_bHideAllPawns || MiniGameHidesPawns()) return 0;
-    if (CHeadInfo* headInfo = GetHeadInfo()) headInfo->Render(viewport);
     const int ready = PossessResource();
     KStaticMeshActor* board = CCommonResource::s_pNameBoard;
     const SEngineSettings* settings = EngineSettings();
@@ -253,6 +255,9 @@ int KPawnBase::PostRender(KViewport* viewport, void* lights) {
             g_KRenderInterface->SetZWriteEnable(1);
         }
     }
+    // Over the shadow, and only over a body that is there.
+    if (ready)
+        if (CHeadInfo* headInfo = GetHeadInfo()) headInfo->Render(viewport);
     return KSkeletalMeshActor::PostRender(viewport, lights);
     K_GUARD_END(u"KPawnBase::PostRender")
 }

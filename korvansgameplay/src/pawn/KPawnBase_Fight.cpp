@@ -370,6 +370,8 @@ int KPawnBase::Riding(const KBasicString& anim, const KBasicString& mesh, const 
         if (section->m_vecpSectionMaterialProp[0]) section->m_vecpSectionMaterialProp[0]->SetFullPkgName(material);
     }
     if (m_pMountActor->m_pAnimResName) m_pMountActor->m_pAnimResName->SetFullPkgName(anim);
+    // The mount is there as the rider sits on it, not some frames later.
+    m_pMountActor->DirectQueryResource();
     m_pMountActor->SetPosition(m_Pos);
     m_pMountActor->SetRotation(m_Rot);
     TransferMotionSector();

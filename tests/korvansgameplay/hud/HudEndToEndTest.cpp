@@ -165,12 +165,13 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
     EXPECT_EQ(monster->GetHeadInfo(), monster->GetNPCHeadInfo()) << "the plate drawn is the NPC's";
     EXPECT_EQ(monster->GetNPCHeadInfo()->m_strName.View(), monster->m_strNickName.View());
 
-    // The monster's name floats over it (drawn after the pawn, as the
-    // scene's draw of each visible pawn does).
-    m_pRenderer->ClearCalls();
-    monster->PostRender(m_pViewport, nullptr);
-    const std::vector<std::u16string> names = m_pRenderer->WorldTexts();
-    EXPECT_NE(std::find(names.begin(), names.end(), monster->m_strNickName.View()), names.end());
+    // While its body loads no name floats over it.
+    if (!monster->PossessResource()) {
+        m_pRenderer->ClearCalls();
+        monster->PostRender(m_pViewport, nullptr);
+        const std::vector<std::u16string> early = m_pRenderer->WorldTexts();
+        EXPECT_EQ(std::find(early.begin(), early.end(), monster->m_strNickName.View()), early.end());
+    }
 
     // Clicked, the monster becomes the target and opens the target window
     // with its name. Its body must be in for the pick ray to meet it, and
@@ -184,6 +185,12 @@ TEST_F(HudEndToEndTest, TheWindowsShowThePlayerTheChosenMonsterAndTheirBuffs) {
         20000))
         << m_Log.Dump();
     for (int i = 0; i < 5; ++i) Frame(engine);
+    // With its body in, the monster's name floats over it (drawn after the
+    // pawn, as the scene's draw of each visible pawn does).
+    m_pRenderer->ClearCalls();
+    monster->PostRender(m_pViewport, nullptr);
+    const std::vector<std::u16string> names = m_pRenderer->WorldTexts();
+    EXPECT_NE(std::find(names.begin(), names.end(), monster->m_strNickName.View()), names.end());
     EXPECT_TRUE(target->IsHidden());
     EXPECT_EQ(ClickOn(engine, monster), KMainPlayerController::kCursorAttack);
     EXPECT_EQ(face.GetTargetPawn(), monster) << m_Log.Dump();

@@ -145,6 +145,9 @@ TEST_F(HudWindowsTest, NamesBubblesAndSignsFloatOverThePawns) {
     m_pWolf->m_Pos = KVector3{0, 50, 0};
     camera->m_Pos = KVector3{0, -100, 30};
     m_Renderer.m_byResizeLines = 1;
+    // Plates float over bodies that are there (a pawn still loading has none).
+    m_pHero->m_bPossessResource = 1;
+    m_pWolf->m_bPossessResource = 1;
     m_pHero->SetBubbleMsg(KBasicString(u"Hello"), 0, KColor{255, 255, 255, 255});
     CTeamSignManager::s_aTeamSignSlots[2].m_qwActorId = kWolfId;
     m_pWolf->GetHeadInfo()->SetTeamSign(2);

@@ -889,6 +889,10 @@ TEST_F(NpcPawnTest, RidingMountsRecoloursAndDismounts) {
     EXPECT_EQ(m_pNPC->GetMount()->m_vecpMeshSection[0]->m_strSkelMeshResname, u"NPCMESH.WOLF");
     KSkeletalMeshActor* mount = m_pNPC->GetMount();
     EXPECT_EQ(mount->m_pLevel, m_pLevel);
+    // Its packages are asked for at once on mounting, not left for a later
+    // frame (this fixture has none: the ask fails there and then).
+    ASSERT_NE(mount->m_pAnimResName, nullptr);
+    EXPECT_TRUE(mount->m_pAnimResName->IsFailed() || mount->m_pAnimResName->GetHeldResource());
     // The mount goes with its rider into a new level.
     auto* other = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
     m_pNPC->m_pLevel = other;

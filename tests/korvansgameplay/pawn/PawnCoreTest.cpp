@@ -20,6 +20,7 @@
 #include "ParticleTestSupport.h"
 #include "bridge/GameClientBridge.h"
 #include "character/CharacterMotionManager.h"
+#include "character/HeadInfo.h"
 #include "files/EngineManagers.h"
 #include "engine/KGamePlayEngine.h"
 #include "items/WeaponManager.h"
@@ -792,6 +793,45 @@ TEST_F(PawnCoreTest, TransparencyPhasesRunZeroTwoZeroOneFour) {
     phases.push_back(m_pNPC->m_nFadePhase);
     EXPECT_EQ(phases, (std::vector<int32_t>{0, 2, 0, 1, 4}));
     EXPECT_EQ(m_pNPC->m_byAlphaLevel, 255);
+}
+
+// A plate that counts what its pawn asks of it.
+class CountingPlate : public CHeadInfo {
+public:
+    explicit CountingPlate(KPawnBase* owner) : CHeadInfo(owner) {}
+    void Tick(double dt) override {
+        (void)dt;
+        ++ticks;
+    }
+    void Render(KViewport* viewport) override {
+        (void)viewport;
+        ++draws;
+    }
+    int32_t ticks = 0;
+    int32_t draws = 0;
+};
+
+// The name plate goes with the body: a pawn still loading shows no plate
+// (it neither ticks nor draws it); once the body is there it does both.
+TEST_F(PawnCoreTest, TheNamePlateTicksAndDrawsOnlyOverABodyThatIsThere) {
+    struct {
+        uint8_t ready;
+        int32_t ticks;
+        int32_t draws;
+    } const cases[] = {{0, 0, 0}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        auto* plate = new CountingPlate(m_pNPC);
+        m_pNPC->SetHeadInfo(plate);
+        // (The frame's own resource work, with no packages here, may drop
+        // the flag again: it is set for each step.)
+        m_pNPC->m_bPossessResource = c.ready;
+        m_pNPC->KPawnBase::Tick(0.0);
+        m_pNPC->m_bPossessResource = c.ready;
+        m_pNPC->KPawnBase::PostRender(nullptr, nullptr);
+        EXPECT_EQ(plate->ticks, c.ticks) << int(c.ready);
+        EXPECT_EQ(plate->draws, c.draws) << int(c.ready);
+        m_pNPC->m_bPossessResource = 0;
+    }
 }
 
 // Asked as a pawn, each pawn class answers its own MP, death and
