@@ -179,9 +179,6 @@ public:
     int32_t m_bInitialised = 0;
     int32_t m_nTargetYaw = 0;
     int32_t m_nQuestMarkRefreshes = 0;
-    // The head info's number (36/1, 29/4): shown flag and text.
-    int32_t m_bShowHeadNumber = 0;
-    KBasicString m_strHeadNumber;
     // 42/1 ends of a skill effect slot (the skills fill the slot work).
     int32_t m_nSkillEndSlot = -1;
     int32_t m_nSkillEnds = 0;

@@ -64,12 +64,15 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
     m_fRemainTime = info.fRemainTime;
     m_fAtkInterval = info.fAtkInterval;
     m_fMoveSpeed = info.fMoveSpeed;
+    // The number over the NPC is its head info's number (the key count
+    // beside the key mark): 255 takes the mark away, any other value becomes
+    // the number's text.
     if (info.byKeepHead == 0) {
-        if (info.byHeadNumber == 255) {
-            m_bShowHeadNumber = 0;
-        } else {
-            m_bShowHeadNumber = 1;
-            m_strHeadNumber.sprintf(u"%d", int32_t(info.byHeadNumber));
+        if (CHeadInfo* head = GetHeadInfo()) {
+            if (info.byHeadNumber == 255)
+                head->m_bKeyFlag = 0;
+            else
+                head->m_strKeyCount.sprintf(u"%d", int32_t(info.byHeadNumber));
         }
         if (info.byMotion >= 33) SetMotion(info.byMotion, 0.0, 0, 0.1f);
     }
@@ -262,7 +265,7 @@ int KNPCBase::S2CBattleGrabResource(CMessageReader& message) {
                                                       LeastRecordBytes<SBattleGrabResourceRecord>());
     if (record.byKind != 5) return 0;
     if (record.byHidden) {
-        m_bShowHeadNumber = 0;
+        if (CHeadInfo* head = GetHeadInfo()) head->m_bKeyFlag = 0;
         return 0;
     }
     const int32_t count = record.nCount;
@@ -279,8 +282,7 @@ int KNPCBase::S2CBattleGrabResource(CMessageReader& message) {
         CBattleGroundManager::Instance()->SpawnTrackParticle(record.qwPlayerID, grabber->m_Pos, uint8_t(count), 8191, 1);
         return 0;
     }
-    m_bShowHeadNumber = 1;
-    m_strHeadNumber.sprintf(u"%d", count);
+    if (CHeadInfo* head = GetHeadInfo()) head->m_strKeyCount.sprintf(u"%d", count);
     return 0;
     K_GUARD_END(u"KNPCBase::S2CBattleGrabResource")
 }

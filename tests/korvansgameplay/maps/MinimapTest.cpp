@@ -34,6 +34,7 @@
 #include "options/KOrvanUIOptionDlg.h"
 #include "pawn/KNPCBase.h"
 #include "pawn/KPlayerBase.h"
+#include "pawn/NPCHeadInfo.h"
 #include "render/KBoardTransition.h"
 #include "render/TransitionManager.h"
 #include "team/TeamManager.h"
@@ -1270,6 +1271,9 @@ TEST_F(MinimapTest, TheWorldsBattleResultAndGrabCountReachTheMinimapAndTheNpc) {
         EXPECT_TRUE(log.Contains(u"S2CBattleGroundResult"));
     }
     MinimapNpc npc;
+    auto* plate = new CNPCHeadInfo(&npc);
+    npc.SetHeadInfo(plate);
+    plate->m_bKeyFlag = 1;
     Bridge().BindKActor(0x200, 0, &npc);
     struct GrabCase {
         uint64_t to;
@@ -1281,16 +1285,17 @@ TEST_F(MinimapTest, TheWorldsBattleResultAndGrabCountReachTheMinimapAndTheNpc) {
     } const grabs[] = {
         {0x200, 5, false, 7, 1, u"7"},
         {0x200, 3, false, 9, 1, u"7"},  // another kind: the number stays
-        {0x200, 5, true, 9, 0, u"7"},   // hidden
-        {0x200, 5, false, -2, 1, u"-2"},
-        {0x100, 5, false, 4, 1, u"-2"},  // the player's grab: not the NPC's
-        {0x999, 5, false, 5, 1, u"-2"},  // nobody: nothing
+        {0x200, 5, true, 9, 0, u"7"},   // hidden: the mark goes
+        {0x200, 5, false, -2, 0, u"-2"},  // a count replaces the text only
+        {0x100, 5, false, 4, 0, u"-2"},  // the player's grab: not the NPC's
+        {0x999, 5, false, 5, 0, u"-2"},  // nobody: nothing
     };
     for (const GrabCase& c : grabs) {
         SCOPED_TRACE(c.count);
         dispatch(testserver::MapWorld::GrabResource(c.to, c.kind, c.hidden, c.count));
-        EXPECT_EQ(npc.m_bShowHeadNumber, c.shown);
-        EXPECT_EQ(std::u16string(npc.m_strHeadNumber.View()), c.number);
+        // The number is the head info's key count; hiding takes the mark away.
+        EXPECT_EQ(plate->m_bKeyFlag, c.shown);
+        EXPECT_EQ(std::u16string(plate->m_strKeyCount.View()), c.number);
     }
     Bridge().UnBind(0x200, 0);
 }

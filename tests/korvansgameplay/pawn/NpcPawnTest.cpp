@@ -475,7 +475,8 @@ TEST_F(NpcPawnTest, The36_1StatesMatchInOrder) {
     EXPECT_EQ(m_pNPC->m_vecpSkillState[1]->m_nRemainSec, 77u);
     EXPECT_FLOAT_EQ(m_pNPC->m_fMoveSpeed, 66.0f);
     EXPECT_FLOAT_EQ(m_pNPC->m_fRemainTime, 12.0f);
-    EXPECT_EQ(m_pNPC->m_strHeadNumber, KBasicString(u"7"));
+    ASSERT_NE(m_pNPC->GetHeadInfo(), nullptr);
+    EXPECT_EQ(m_pNPC->GetHeadInfo()->m_strKeyCount, KBasicString(u"7")) << "the head info's number";
     // The team sign the leader put on the NPC shows over it.
     CTeamSignManager* signs = Singletons().Fresh<CTeamSignManager>();
     signs->m_bEnabled = 1;

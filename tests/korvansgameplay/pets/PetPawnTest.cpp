@@ -301,7 +301,8 @@ TEST_F(PetPawnTest, TheNpcFormOfTheInfoUpdateReachesAPetToo) {
     ASSERT_EQ(Dispatch(36, 1, w), 0);
     EXPECT_FLOAT_EQ(m_pPet->m_fMoveSpeed, 77.0f);
     EXPECT_FLOAT_EQ(m_pPet->m_fAtkInterval, 2.5f);
-    EXPECT_EQ(m_pPet->m_bShowHeadNumber, 0);
+    ASSERT_NE(m_pPet->GetHeadInfo(), nullptr);
+    EXPECT_EQ(m_pPet->GetHeadInfo()->m_bKeyFlag, 0) << "255 takes the number's mark away";
 }
 
 // The pet takes the NPC's small updates (36/4) but the remaining time (33)

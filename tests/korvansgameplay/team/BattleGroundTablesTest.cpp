@@ -27,6 +27,7 @@
 #include "team/BattleGroundManager.h"
 #include "team/BattleGroundMessages.h"
 #include "pawn/KNPCBase.h"
+#include "pawn/NPCHeadInfo.h"
 #include "MessageReader.h"
 
 namespace {
@@ -451,25 +452,25 @@ TEST_F(KeyTrackTest, AGrabPointsCountFliesToTheCreditedPlayerFromAKnownGrabber) 
     m_Singletons.Fresh<CBattleGroundManager>();
     SNPCData data;
     KNPCBase* point = m_Pawns.NPC(u"Key point", 1, 0x2200000001ull, &data);
+    point->SetHeadInfo(new CNPCHeadInfo(point));
     const struct {
         uint64_t grabber;
-        int32_t keyTargetAfter, pointShowsNumber;
+        int32_t keyTargetAfter;
         const char16_t* pointNumber;
     } cases[] = {
-        {kId, 4, 0, u""},          // the player grabs: the keys go to him
-        {kId + 0x100, 0, 1, u"4"}, // nobody the bridge knows: over the point
+        {kId, 4, u""},          // the player grabs: the keys go to him
+        {kId + 0x100, 0, u"4"}, // nobody the bridge knows: the point's number
     };
     for (const auto& c : cases) {
         m_pPlayer->PawnState().m_nKeyTarget = 0;
-        point->m_bShowHeadNumber = 0;
-        point->m_strHeadNumber = KBasicString();
+        CHeadInfo* plate = point->GetHeadInfo();
+        plate->m_strKeyCount = KBasicString();
         SBattleGrabResourceRecord grab{uint64_t(point->m_nObjectID), 5, 0, 4, c.grabber, kId};
         std::vector<uint8_t> bytes = RecordBytes(grab);
         CMessageReader reader(bytes.data(), bytes.size());
         EXPECT_EQ(point->S2CBattleGrabResource(reader), 0);
         EXPECT_EQ(m_pPlayer->PawnState().m_nKeyTarget, c.keyTargetAfter) << std::hex << c.grabber;
-        EXPECT_EQ(point->m_bShowHeadNumber, c.pointShowsNumber) << std::hex << c.grabber;
-        EXPECT_EQ(point->m_strHeadNumber, KBasicString(c.pointNumber)) << std::hex << c.grabber;
+        EXPECT_EQ(plate->m_strKeyCount, KBasicString(c.pointNumber)) << std::hex << c.grabber;
     }
 }
 
