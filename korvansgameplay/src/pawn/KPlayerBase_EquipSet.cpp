@@ -23,7 +23,9 @@ int32_t KPlayerBase::GetPackageEquipMatchCount(uint32_t itemId) {
     int32_t count = 0;
     for (int32_t piece : set->arrnItemID) {
         const SITEMATTR* attr = nullptr;
-        if (piece <= 0 || items->GetItemData(uint32_t(piece), attr) != 0 || !attr) continue;
+        if (piece <= 0) continue;
+        // A piece the item table lacks is a missing row: the set counts 0.
+        if (items->GetItemData(uint32_t(piece), attr) != 0 || !attr) return 0;
         const int32_t position = CItemManager::TransEquipClassify2Index(attr->wClassify);
         CCompItemData* worn = nullptr;
         if (position < 0 || position >= kDollPositions || GetDollEquip(position, worn) != 100 || !worn) continue;

@@ -465,6 +465,10 @@ TEST_F(ItemTipTest, WornSetPiecesCountOnlyForTheSetOfThePawnsRace) {
         player.m_byCharType = row.byCharType;
         EXPECT_EQ(player.GetPackageEquipMatchCount(kHelm), row.nCount) << "character type " << int(row.byCharType);
     }
+    // A piece of the set that the item table lacks is a missing row: nothing counts.
+    player.m_byCharType = 2;
+    m_pItems->m_arrpEquipmentSetAttr[7]->arrnItemID[5] = 1199;
+    EXPECT_EQ(player.GetPackageEquipMatchCount(kHelm), 0);
 }
 
 TEST_F(ItemTipTest, ASetIdWithoutASetRecordIsLoggedAndLeavesTheSetOut) {
