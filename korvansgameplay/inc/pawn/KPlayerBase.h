@@ -209,6 +209,9 @@ public:
     void ReSpawnEffect() override;
     void OnUpdateBuildInfo(double dt) override { KPawnBase::OnUpdateBuildInfo(dt); }
     void OnUpdateReleaseResource(double dt) override;
+    // The routine work of the resource life cycle is the skeletal actor's
+    // own (animation, attachments, after-image), nothing more.
+    void OnUpdateRoutineWork(double dt) override { KPawnBase::OnUpdateRoutineWork(dt); }
 
     // ---- the pawn's slots ----
     KOrvansController* GetController() override;

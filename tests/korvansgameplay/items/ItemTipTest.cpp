@@ -439,6 +439,38 @@ TEST_F(ItemTipTest, ASetShowsItsWornPiecesStagesAndTalents) {
     EXPECT_EQ(player.GetPackageEquipMatchCount(kHelm), 0);
 }
 
+// The worn pieces count only for the set the piece names for the pawn's own
+// race: a race without one wears none of its pieces, even where the tip
+// names the piece's single set (`nSetID`).
+TEST_F(ItemTipTest, WornSetPiecesCountOnlyForTheSetOfThePawnsRace) {
+    for (uint32_t id : {uint32_t(kHelm), 1102u}) m_pItems->m_arrpEquipmentAttr[id]->nSetID = 7;
+    KPlayerBase player;
+    ASSERT_EQ(player.CreateUnfixDBData_NonLogin(), 0);
+    const uint32_t worn[] = {kHelm, 1102};
+    for (int32_t k = 0; k < 2; ++k) {
+        CCompItemData record;
+        record.SetItemID(worn[k]);
+        ASSERT_EQ(player.SetDollEquip(k, &record, 0), 0);
+    }
+    const struct {
+        uint8_t byCharType;
+        int32_t nCount;
+    } rows[] = {
+        {2, 2},  // race 1: the pieces' set 7
+        {3, 2},  // race 1, the other sex
+        {0, 0},  // race 0: no set of its own
+        {8, 0},  // race 4: no set of its own
+    };
+    for (const auto& row : rows) {
+        player.m_byCharType = row.byCharType;
+        EXPECT_EQ(player.GetPackageEquipMatchCount(kHelm), row.nCount) << "character type " << int(row.byCharType);
+    }
+    // A piece of the set that the item table lacks is a missing row: nothing counts.
+    player.m_byCharType = 2;
+    m_pItems->m_arrpEquipmentSetAttr[7]->arrnItemID[5] = 1199;
+    EXPECT_EQ(player.GetPackageEquipMatchCount(kHelm), 0);
+}
+
 TEST_F(ItemTipTest, ASetIdWithoutASetRecordIsLoggedAndLeavesTheSetOut) {
     KPlayerBase player;
     ASSERT_EQ(player.CreateUnfixDBData_NonLogin(), 0);
