@@ -146,14 +146,15 @@ void KSubItemBase::RenderWindow(const KPoint& origin, int32_t mode) {
         int32_t tx = x + m_nNameX;
         if (m_bNameCentred) tx -= int32_t(renderer->CalcTextWidth(m_strName.c_str(), 14, 0) / 2.0f);
         renderer->DrawText(tx, y + m_nNameY, m_strName.c_str(), &white, int32_t(0), 1, 14);
-        if (IsDebugOutputOn()) {
-            KBasicString debug;
-            debug.sprintf(u"(Debug)bTakeBind:%d", m_bTakeBind);
-            const KColor grey{0xFF, 0x82, 0x82, 0x8C};
-            renderer->DrawText(x, y, debug.c_str(), &grey, int32_t(0), 1, 14);
-        }
     }
     RenderChilds(KPoint{x, y}, mode);
+    // The debug line of the bind flag lies over the children.
+    if (KRenderInterface* renderer = g_KRenderInterface; contents && renderer && !m_strName.IsEmpty() && IsDebugOutputOn()) {
+        KBasicString debug;
+        debug.sprintf(u"(Debug)bTakeBind:%d", m_bTakeBind);
+        const KColor grey{0xFF, 0x82, 0x82, 0x8C};
+        renderer->DrawText(x, y, debug.c_str(), &grey, int32_t(0), 1, 14);
+    }
     K_GUARD_END(u"KSubItemBase::RenderWindow")
 }
 

@@ -378,7 +378,7 @@ int CTeamManager::RecvStates(CMessageReader& message) {
         STEAMMEMBERINFO_FORDLG record;
         BuildWindowRecord(index, shown ? shown->nLeader : 0, maxLevel, record);
         if (record.IsAbsent())
-            for (int32_t slot = 0; slot < KOrvanTeamMemberDlg::kStateSlots; ++slot) window->SetState(index, slot, 0);
+            for (int32_t slot = 0; slot < KOrvanTeamMemberDlg::kStateSlots; ++slot) STEAMMEMBERINFO_FORDLG::SetState(index, slot, 0);
         anyLeader |= record.nLeader;
         window->UpdateMemberUIState(record, line);
     }
@@ -438,7 +438,7 @@ int CTeamManager::RecvStateIcons(CMessageReader& message) {
                 key = uint16_t(p[12 + 2 * at] | (p[12 + 2 * at + 1] << 8));
                 ++at;
             }
-            window->SetState(index, slot, key);
+            STEAMMEMBERINFO_FORDLG::SetState(index, slot, key);
         }
     }
     return 0;
@@ -504,7 +504,7 @@ int CTeamManager::RecvTeamInfo(CMessageReader& message) {
         BuildWindowRecord(index, index == leaderIndex ? 1 : 0, maxLevel, record);
         const uint64_t id = m_aMemberInfo[index].qwUID;
         if (window && (m_bRefreshMarks || k >= oldCount || oldIds[k] != id || record.IsAbsent()))
-            for (int32_t slot = 0; slot < KOrvanTeamMemberDlg::kStateSlots; ++slot) window->SetState(index, slot, 0);
+            for (int32_t slot = 0; slot < KOrvanTeamMemberDlg::kStateSlots; ++slot) STEAMMEMBERINFO_FORDLG::SetState(index, slot, 0);
         if (window && k < KOrvanTeamMemberDlg::kLines) window->AddMember(record, k);
         ++k;
     }
