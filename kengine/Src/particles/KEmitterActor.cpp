@@ -332,7 +332,11 @@ int KEmitterActor::LoadActorProperties(CKArchive* archive) {
     KBasicString name;
     if (archive->KWStringLoadChecked(name) != 0) return -1;
     m_strPackageName = name;
-    if (!m_pParticleProperity) SetupProperties();
+    // An actor built by a level loader has not run SetupProperties; only the
+    // package reference is made here, the collision shape stays as it is.
+    if (!m_pParticleProperity)
+        m_pParticleProperity =
+            static_cast<KParticleProperity*>(KObject::CreateObject(&KParticleProperity::classKParticleProperity));
     if (m_pParticleProperity) {
         m_pParticleProperity->SetFullPkgName(m_strPackageName);
         m_pParticleProperity->DirectGetResource();

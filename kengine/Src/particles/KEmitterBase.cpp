@@ -119,7 +119,10 @@ void KEmitterBase::Destroy() {
     K_GUARD_BEGIN
     m_vecParticles.Resize(0);
     DestroyMaterialProperity(m_pMaterialProp);
-    KResource::Destroy();
+    // A procedure is owned by its emitter actor, never filed with the resource
+    // manager, so it ends as a plain object: no reference-count check and no
+    // resource-size accounting.
+    KObject::Destroy();
     K_GUARD_END(u"KEmitterBase::Destroy")
 }
 

@@ -44,4 +44,9 @@ public:
     KWindowBase* m_pTitle = nullptr;
     KWindowBase* m_pInputFrame = nullptr;
     KBasicString m_strMaxCharHint;
+
+protected:
+    // The frames' back pictures and the hint, into the cache under the
+    // prompt and the children.
+    void RenderCachedContent() override;
 };

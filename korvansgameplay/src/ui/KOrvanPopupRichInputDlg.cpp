@@ -180,10 +180,29 @@ void KOrvanPopupRichInputDlg::RenderWindow(const KPoint& origin, int32_t mode) {
     K_GUARD_BEGIN
     if (m_bHidden) return;
     KDialogBase::RenderWindow(origin, mode);
-    if (!g_KRenderInterface || m_strMaxCharHint.IsEmpty()) return;
-    const int32_t x = origin.x + m_nX, y = origin.y + m_nY;
-    const KColor yellow{GetAlphaLevel(0), 255, 255, 0};
-    const int32_t width = int32_t(g_KRenderInterface->CalcTextWidth(m_strMaxCharHint.c_str(), 12, 0));
-    g_KRenderInterface->DrawText(x + 247 - width, y + 127, m_strMaxCharHint.c_str(), &yellow, int32_t(0), 1, 12);
     K_GUARD_END(u"KOrvanPopupRichInputDlg::RenderWindow")
+}
+
+// The body, input and title frames are plain windows that draw nothing of
+// their own: their back pictures go into the cache here, each at its place
+// and size in the dialog, in white. Then the hint, its right end at x 247
+// and its top at y 127 whatever the dialog's size. The prompt and the
+// children are drawn over both; a new size or a show marks the dialog
+// dirty, so they are drawn again only then.
+void KOrvanPopupRichInputDlg::RenderCachedContent() {
+    K_GUARD_BEGIN
+    const KColor white{255, 255, 255, 255};
+    for (KWindowBase* frame : {m_pBody, m_pInputFrame, m_pTitle}) {
+        if (!frame || !frame->m_pSpellTile) continue;
+        const SCutPicData* picture = frame->m_pSpellTile->AccessCutPic();
+        if (!picture || picture->m_strPicName.IsEmpty()) continue;
+        frame->m_pSpellTile->DrawSpellTile(float(frame->m_nX), float(frame->m_nY), float(frame->m_nWidth),
+                                           float(frame->m_nHeight), 1.0f, 1.0f, 0, white, 1, -1, 1);
+    }
+    KRenderInterface* renderer = g_KRenderInterface;
+    if (!renderer || m_strMaxCharHint.IsEmpty()) return;
+    const KColor yellow{GetAlphaLevel(0), 255, 255, 0};
+    const int32_t width = int32_t(renderer->CalcTextWidth(m_strMaxCharHint.c_str(), 12, 0));
+    renderer->DrawText(247 - width, 127, m_strMaxCharHint.c_str(), &yellow, int32_t(0), 1, 12);
+    K_GUARD_END(u"KOrvanPopupRichInputDlg::RenderCachedContent")
 }

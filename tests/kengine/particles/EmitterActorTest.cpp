@@ -647,6 +647,31 @@ TEST_F(EmitterManagerTest, TheLevelRecordCarriesThePackageNameAndLoadingBuildsTh
     EXPECT_EQ(copy->m_strPackageName, u"EMITTER5000.FOUNTAIN");
     EXPECT_EQ(copy->m_vecpEmitterProcs.Count(), 1);
     EXPECT_EQ(copy->m_vecpEmitterProcs[0]->m_bReset, 1);
+
+    // A level loader's actor never ran SetupProperties: loading makes the
+    // package reference and takes the name, but leaves the collision shape
+    // alone (a package that cannot be found builds no box of its own).
+    placed->m_strPackageName = KBasicString(u"EMITTER5000.NOSUCH");
+    const std::vector<uint8_t> missing =
+        CKArchive::SaveToBytes([&](CKArchive* a) { EXPECT_EQ(placed->SaveActorProperties(a), 0); });
+    auto* bare = static_cast<KEmitterActor*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterActor)));
+    const KVector3 extent = bare->m_OBB.m_vExtent;
+    const float radius = bare->m_fBoundingRadius;
+    std::FILE* again = std::tmpfile();
+    ASSERT_NE(again, nullptr);
+    std::fwrite(missing.data() + 25, 1, missing.size() - 25, again);
+    std::rewind(again);
+    CKArchive bareArchive;
+    bareArchive.Attach(0, CKArchive::MODE_LOAD, again);
+    EXPECT_EQ(bare->LoadActorProperties(&bareArchive), 0);
+    std::fclose(again);
+    EXPECT_EQ(bare->m_strPackageName, u"EMITTER5000.NOSUCH");
+    ASSERT_NE(bare->m_pParticleProperity, nullptr);
+    EXPECT_EQ(bare->m_vecpEmitterProcs.Count(), 0);
+    EXPECT_EQ(bare->m_OBB.m_vExtent.x, extent.x);
+    EXPECT_EQ(bare->m_OBB.m_vExtent.y, extent.y);
+    EXPECT_EQ(bare->m_OBB.m_vExtent.z, extent.z);
+    EXPECT_EQ(bare->m_fBoundingRadius, radius);
 }
 
 TEST_F(EmitterManagerTest, TheSampleEffectsOfEveryKindPlayAndEnd) {

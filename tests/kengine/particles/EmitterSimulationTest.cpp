@@ -206,6 +206,24 @@ TEST(EmitterSimulation, AResetClearsTheRunKeepsTheCarryAndCopiesTheDefinition) {
     for (const SParticle& p : proc.m_vecParticles) EXPECT_EQ(p.m_nFlags, 0u);  // the ring starts dead
 }
 
+TEST(EmitterSimulation, DestroyEndsAProcedureAsAPlainObjectWhateverItsReferences) {
+    KObjectSystemScope objects(true);
+    KSingletonScope singletons;
+    ScopedRandomTables tables(0.5f);
+    EmitterSimDefinition def;
+    def.m_nNumParticles = 4;
+    FakeEmitterOwner owner;
+    auto* proc = static_cast<KEmitterBase*>(KObject::CreateObject(KRUNTIME_CLASS(KEmitterBase)));
+    ASSERT_NE(proc, nullptr);
+    proc->SetResourceRef(&def);
+    proc->ResetEmitter(&owner.m_Actor);
+    proc->AddRef();  // a holder's reference is no reason to refuse the end
+    EXPECT_NO_THROW(proc->Destroy());
+    EXPECT_TRUE(proc->IsDestroyed());
+    EXPECT_EQ(proc->m_vecParticles.Count(), 0);
+    EXPECT_EQ(proc->m_pMaterialProp, nullptr);
+}
+
 TEST(EmitterSimulation, InitialTimeBeyondTheLifeRespawnsWithTheOvershoot) {
     ScopedRandomTables tables(1.0f);
     EmitterSimDefinition def;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "BackPictureTestSupport.h"
 #include "EngineTestRenderer.h"
 #include "GameTestFixture.h"
 #include "KLogCapture.h"
@@ -651,6 +652,54 @@ TEST_F(PopupDialogsTest, TheRichInputFitsItsViewAndAnswersPlainText) {
     EXPECT_EQ(PopupText(m_Answers.records[0]), u"guild notice");
     EXPECT_EQ(m_Answers.records[1].nResult, 0);
     EXPECT_EQ(PopupText(m_Answers.records[1]), u"");
+}
+
+// The rich input's cache holds the body, input and title frames' back
+// pictures at their places in the dialog, in white, then the hint (right
+// end 247, top 127) under the prompt; the dialog's place on the screen
+// moves none of them, and a frame with a valid cache draws the hint no more.
+TEST_F(PopupDialogsTest, TheRichInputCachesItsFramesAndHintUnderThePrompt) {
+    EngineTestRenderer renderer;
+    auto* rich = Load<KOrvanPopupRichInputDlg>(kPopupRichInputLayout, KRUNTIME_CLASS(KOrvanPopupRichInputDlg));
+    ASSERT_NE(rich, nullptr);
+    ASSERT_NE(rich->m_pBody, nullptr);
+    ASSERT_NE(rich->m_pInputFrame, nullptr);
+    ASSERT_NE(rich->m_pTitle, nullptr);
+    rich->SetDlgEditorSize(100, 40);
+    rich->m_pTitle->SetRelativePos(3, 2);
+    ASSERT_TRUE(GiveBackPicture(rich->m_pBody, u"RICH.BODY"));
+    ASSERT_TRUE(GiveBackPicture(rich->m_pInputFrame, u"RICH.FRAME"));
+    ASSERT_TRUE(GiveBackPicture(rich->m_pTitle, u"RICH.TITLE"));
+    // The layout gives no prompt line: the dialog's first static text is
+    // where the prompt goes.
+    rich->AddStaticText(KBasicString(u""), 20, 30, KColor{255, 255, 255, 255}, KColor{255, 0, 0, 0});
+    rich->SetPromptString(KBasicString(u"Write the notice"));
+    ASSERT_NE(rich->m_pLeftButton, nullptr);
+    rich->m_pLeftButton->AddStaticText(KBasicString(u"OK"), 4, 4, KColor{255, 255, 255, 255}, KColor{255, 0, 0, 0});
+    rich->m_strMaxCharHint = KBasicString(u"At most 100");
+    Show(rich);
+    rich->m_nX = 100;
+    rich->m_nY = 60;
+    renderer.ClearCalls();
+    rich->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_TRUE(DrewTileAt(renderer, u"RICH.BODY", 0, 24));
+    EXPECT_TRUE(DrewTileAt(renderer, u"RICH.FRAME", (240 - 106) / 2, (111 - 46) / 2 + 6));
+    EXPECT_TRUE(DrewTileAt(renderer, u"RICH.TITLE", 3, 2));
+    for (const auto& call : renderer.Calls("DrawTileName"))
+        if (call.text.rfind(u"RICH.", 0) == 0) EXPECT_EQ(uint32_t(call.args[9]), 0xFFFFFFFFu);
+    const int64_t hint = CallIndex(renderer, "DrawText", u"At most 100");
+    ASSERT_GE(hint, 0);
+    const auto& drawn = renderer.m_vecCalls[size_t(hint)];
+    EXPECT_EQ(drawn.args[0], double(247 - int32_t(renderer.CalcTextWidth(drawn.text.c_str(), 12, 0))));
+    EXPECT_EQ(drawn.args[1], 127);
+    EXPECT_LT(CallIndex(renderer, "DrawTileName", u"RICH.TITLE"), hint);
+    EXPECT_LT(hint, CallIndex(renderer, "DrawText", u"Write the notice"));
+    EXPECT_LT(hint, CallIndex(renderer, "DrawText", u"OK"));
+
+    renderer.ClearCalls();
+    rich->RenderWindow(KPoint{0, 0}, 0);
+    EXPECT_EQ(CallIndex(renderer, "DrawText", u"At most 100"), -1);
+    EXPECT_EQ(CallIndex(renderer, "DrawTileName", u"RICH.BODY"), -1);
 }
 
 // The sample layout's rich input laid out around views of several sizes
