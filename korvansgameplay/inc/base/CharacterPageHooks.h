@@ -25,6 +25,12 @@ struct SCharacterPageHooks {
     static void UpdateShownLifeSkillPage() {
         if (s_pfnUpdateShownLifeSkillPage) s_pfnUpdateShownLifeSkillPage();
     }
+    // While the character window has its life-skill page (shown or not;
+    // with windowShown, only while the window is shown): the page's
+    // KLivingSkillPage::OnUpdate.
+    static void UpdateLifeSkillPage(bool windowShown) {
+        if (s_pfnUpdateLifeSkillPage) s_pfnUpdateLifeSkillPage(windowShown);
+    }
     static void SetNowKeyOfSoul(int32_t slot) {
         if (s_pfnSetNowKeyOfSoul) s_pfnSetNowKeyOfSoul(slot);
     }
@@ -40,6 +46,7 @@ struct SCharacterPageHooks {
     static inline void (*s_pfnUpdateStatePageExp)() = nullptr;
     static inline void (*s_pfnUpdateShownLifeSkillDetail)() = nullptr;
     static inline void (*s_pfnUpdateShownLifeSkillPage)() = nullptr;
+    static inline void (*s_pfnUpdateLifeSkillPage)(bool windowShown) = nullptr;
     static inline void (*s_pfnSetNowKeyOfSoul)(int32_t slot) = nullptr;
     static inline void (*s_pfnSetOpenKeyOfSoul)(int32_t slot) = nullptr;
     static inline void (*s_pfnShowSwitchTimer)(uint8_t count, double seconds) = nullptr;

@@ -35,6 +35,13 @@ const bool g_bCharacterPageHooksSet =
              auto* page = dynamic_cast<KLivingSkillPage*>(character->GetPage(KOrvanCharStateDlg::ePage_LifeSkill));
              if (page && !page->IsHidden()) page->OnUpdate();
          },
+     SCharacterPageHooks::s_pfnUpdateLifeSkillPage =
+         [](bool windowShown) {
+             KOrvanCharStateDlg* character = KOrvanCharStateDlg::Find();
+             if (!character || (windowShown && character->IsHidden())) return;
+             auto* page = dynamic_cast<KLivingSkillPage*>(character->GetPage(KOrvanCharStateDlg::ePage_LifeSkill));
+             if (page) page->OnUpdate();
+         },
      SCharacterPageHooks::s_pfnSetNowKeyOfSoul =
          [](int32_t slot) {
              if (KMultiCareer* page = CareerPage()) page->SetNowKeyOfSoul(slot);

@@ -4,6 +4,7 @@
 // the payload starts right after the four header bytes.
 #include "MessageReader.h"
 #include "PlayerProgressText.h"
+#include "base/CharacterPageHooks.h"
 #include "character/ModifyManager.h"
 #include "character/KOrvanCharStateDlg.h"
 #include "character/PlayerAttrManager.h"
@@ -22,8 +23,11 @@ constexpr uint8_t kNoProduct = 5;
 constexpr int32_t kLifeSkillLevels = 50;
 
 // The life-skill page of the character-state window shows the new
-// experience (the page's refresh of update type 28).
+// experience: the page's own refresh while the window has the page, and
+// the notice of update type 28 (whose page step runs only while the
+// mission record and NPC talk windows exist).
 void RefreshLifeSkillPage(KPlayerBase& player) {
+    SCharacterPageHooks::UpdateLifeSkillPage(false);
     if (CModifyManager::Exists()) CModifyManager::Instance()->RecvAllUpdateMessage(&player, 28);
 }
 
@@ -178,6 +182,7 @@ int KPlayerBase::S2CLearnLifeSkill(CMessageReader& message) {
         }
         for (uint16_t text : found->texts)
             if (text) PlayerProgress::Show(*this, text);
+        SCharacterPageHooks::UpdateLifeSkillPage(true);
     } else if (result == 2) {
         if (detail == 0) {
             PlayerProgress::Show(*this, 2343);
@@ -188,6 +193,7 @@ int KPlayerBase::S2CLearnLifeSkill(CMessageReader& message) {
             PlayerProgress::Debug(u"Debug：S2CLearnLifeSkill() eLearnLifeSkillRet_Reset");
             return -1;
         }
+        SCharacterPageHooks::UpdateLifeSkillPage(false);
     } else {
         PlayerProgress::Debug(u"Debug：S2CLearnLifeSkill() ELEARNLIFESKILLRESULT");
         return -1;

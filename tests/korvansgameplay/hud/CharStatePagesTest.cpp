@@ -901,6 +901,40 @@ TEST_F(LifeSkillPageTest, AStallSizeAnswerRefreshesTheShownDetailLines) {
     EXPECT_EQ(page->m_pBonusLabel->GetStaticText(0).View(), u"12");
 }
 
+// The life-skill experience reports (38/2, 38/4) refresh the page of the
+// character window themselves, also where no mission record or NPC talk
+// window would pass the refresh of update type 28 on.
+TEST_F(LifeSkillPageTest, TheExperienceReportsRefreshThePageWithoutTheRecordWindows) {
+    Flags({8});
+    Record(0, 3, 10);
+    KLivingSkillPage* page = ShownPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_vecBoxes.size(), 3u);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> message;  // from the sub command's payload
+        bool all;                      // 38/4, else 38/2
+        int32_t level;
+    } cases[] = {
+        {"38/2 a level drop", {0, 2, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, false, 2},
+        {"38/2 the same level", {0, 3, 0, 0, 4, 0, 0, 0, 14, 0, 0, 0}, false, 3},
+        {"38/4 the whole list", {1, 0, 0, 0, 0, 7, 0, 0, 20, 0, 0, 0}, true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player().m_pUnfixDBData->vecLifeSkill[0] = SLifeSkillEntry{0, 3, 0, 10};
+        page->OnUpdate();
+        KLivingSkillDataBox* manufact = page->m_vecBoxes[1];
+        ASSERT_EQ(manufact->m_vecRows.size(), 1u);
+        // A row of another level, so the report's refresh shows.
+        manufact->m_vecRows[0].nLevel = 99;
+        CMessageReader reader(c.message.data(), c.message.size());
+        ASSERT_EQ(c.all ? Player().S2CInitLifeSkillExp(reader) : Player().S2CSetLifeSkillExp(reader), 0);
+        ASSERT_EQ(manufact->m_vecRows.size(), 1u);
+        EXPECT_EQ(manufact->m_vecRows[0].nLevel, c.level);
+    }
+}
+
 }  // namespace
 
 // ---- the miscellaneous page ----
