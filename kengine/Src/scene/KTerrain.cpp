@@ -225,6 +225,7 @@ int KTerrain::CheckWalkableGrid(int32_t index, uint8_t level, uint32_t mask) con
 }
 
 int KTerrain::CheckRoughWalkableGrid(int32_t index, uint8_t level, uint32_t mask) const {
+    K_GUARD_BEGIN
     if (index < 0 || index >= m_vecRoughWalkableGrid.Count()) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
                                             u"KTerrain::CheckRoughWalkableGrid nRoughWalkableGridID = %d invalid!\n",
@@ -232,9 +233,11 @@ int KTerrain::CheckRoughWalkableGrid(int32_t index, uint8_t level, uint32_t mask
         return 0;
     }
     return TerrainCellPasses(m_vecRoughWalkableGrid.GetData()[index], level, mask) ? 1 : 0;
+    K_GUARD_END(u"KTerrain::CheckRoughWalkableGrid")
 }
 
 int KTerrain::CheckWalkable(const KVector3& position) const {
+    K_GUARD_BEGIN
     // Positions come from the server too: one off the grid is not walkable.
     const int32_t index = WalkCellOf(position.x, position.y);
     if (index < 0) {
@@ -245,9 +248,11 @@ int KTerrain::CheckWalkable(const KVector3& position) const {
         return 0;
     }
     return (m_vecWalkableGrid.GetData()[index] & 0x0F) != 0 ? 1 : 0;
+    K_GUARD_END(u"KTerrain::CheckWalkable")
 }
 
 uint8_t KTerrain::GetWalkableGridAttr(const KVector3& position) const {
+    K_GUARD_BEGIN
     const int32_t index = WalkCellOf(position.x, position.y);
     if (index < 0) {
         CLogManager::Instance()->LogMessage(LOG_ERROR, kLogCategory,
@@ -257,6 +262,7 @@ uint8_t KTerrain::GetWalkableGridAttr(const KVector3& position) const {
         return 0;
     }
     return m_vecWalkableGrid.GetData()[index];
+    K_GUARD_END(u"KTerrain::GetWalkableGridAttr")
 }
 
 int32_t KTerrain::SafeByte(int32_t index) const {
@@ -538,8 +544,10 @@ void KTerrain::SetWalkableAttr2(int32_t index, uint8_t keep) {
 }
 
 void KTerrain::ClearGuildTerriorWalkableGrid() {
+    K_GUARD_BEGIN
     for (uint8_t& cell : m_vecWalkableGrid)
         if (cell == 0x10) cell = 2;
+    K_GUARD_END(u"KTerrain::ClearGuildTerriorWalkableGrid")
 }
 
 void KTerrain::GenerateRoughTerrainWalkableGrid() {
@@ -672,6 +680,7 @@ int KTerrain::GetInterSectionTriangleBy2DBoundingBox(KVector<float>& outTriangle
 }
 
 STerrainCell* KTerrain::GetGridByGlobalIndex(int32_t a) {
+    K_GUARD_BEGIN
     const int32_t X = m_nSectionGridCountX, Y = m_nSectionGridCountY;
     const int32_t T = m_nGridSize > 0 ? m_nTerrainWidth / m_nGridSize : 0;
     if (a < 0 || a > m_nMaxGridIndex || X <= 0 || Y <= 0 || T <= 0) return nullptr;
@@ -680,18 +689,25 @@ STerrainCell* KTerrain::GetGridByGlobalIndex(int32_t a) {
     const int32_t record = ((a / T) % Y) * X + a % X;
     if (record < 0 || record >= section->m_vecCell.Count()) return nullptr;
     return &section->m_vecCell[record];
+    K_GUARD_END(u"KTerrain::GetGridByGlobalIndex")
 }
 
 void KTerrain::BuildTerrainSectionVertexNormal() {
+    K_GUARD_BEGIN
     for (KTerrainSection& section : m_Sections) section.BuildSectionVertexNormal();
+    K_GUARD_END(u"KTerrain::BuildTerrainSectionVertexNormal")
 }
 
 void KTerrain::ReBuildTerrainSectionRenderInfo() {
+    K_GUARD_BEGIN
     for (KTerrainSection& section : m_Sections) section.ReBuildSectionRenderInfo();
+    K_GUARD_END(u"KTerrain::ReBuildTerrainSectionRenderInfo")
 }
 
 void KTerrain::SetAllSectionsDirty(uint8_t dirty) {
+    K_GUARD_BEGIN
     for (KTerrainSection& section : m_Sections) section.m_bLightsDirty = dirty;
+    K_GUARD_END(u"KTerrain::SetAllSectionsDirty")
 }
 
 int KTerrain::GetShadowMapColor(const KVector3& position, uint32_t& outColor) {
@@ -704,10 +720,14 @@ int KTerrain::GetShadowMapColor(const KVector3& position, uint32_t& outColor) {
 }
 
 void KTerrain::SetWireFrame(int32_t wireFrame) {
+    K_GUARD_BEGIN
     m_bWireFrame = wireFrame == 0 ? 1 : 0;
     for (KTerrainSection& section : m_Sections) section.m_bWireFrame = m_bWireFrame;
+    K_GUARD_END(u"KTerrain::SetWireFrame")
 }
 
 void KTerrain::ShowBoundingMap() {
+    K_GUARD_BEGIN
     for (KTerrainSection& section : m_Sections) section.m_bShowBounding = m_bShowBounding;
+    K_GUARD_END(u"KTerrain::ShowBoundingMap")
 }

@@ -292,6 +292,7 @@ int KTerrainSection::BuildSectionVertexNormal() {
 // ---- queries -------------------------------------------------------------------------------------
 
 int KTerrainSection::CheckIntersectBoundingBox(const KVector3& origin, const KVector3& direction) const {
+    K_GUARD_BEGIN
     // A section not placed in a terrain is met by nothing.
     if (!m_pTerrain) return 0;
     const float x0 = MinFloat(m_vBox1.x, m_vBox2.x), x1 = MaxFloat(m_vBox1.x, m_vBox2.x);
@@ -306,6 +307,7 @@ int KTerrainSection::CheckIntersectBoundingBox(const KVector3& origin, const KVe
         if (IntersectRayTriangle(origin, direction, c[q[0]], c[q[2]], c[q[3]], t, u, v) && t >= 0.0f) return 1;
     }
     return 0;
+    K_GUARD_END(u"KTerrainSection::CheckIntersectBoundingBox")
 }
 
 bool KTerrainSection::HitFace(const STerrainFace& face, const KVector3& origin, const KVector3& direction,
@@ -358,6 +360,7 @@ void KTerrainSection::RebuildHeightFaces() {
 
 int KTerrainSection::CheckCollisionWithTriangle(const KVector3& origin, const KVector3& direction, float& outDistance,
                                                 KVector3& outPoint, float limit, KVector3& outNormal) const {
+    K_GUARD_BEGIN
     if (!m_pTerrain) return 0;
     float best = 1e8f;
     bool hit = false;
@@ -368,6 +371,7 @@ int KTerrainSection::CheckCollisionWithTriangle(const KVector3& origin, const KV
     outDistance = best;
     outPoint = origin + direction * best;
     return 1;
+    K_GUARD_END(u"KTerrainSection::CheckCollisionWithTriangle")
 }
 
 int32_t KTerrainSection::CellAtPosition(const KVector3& position) const {
@@ -451,6 +455,7 @@ int KTerrainSection::HeightOverCellFaces(const STerrainHeightFace* faces, const 
 
 int KTerrainSection::CheckCollisionWithTriangleHeight(const KVector3& position, float& outDistance,
                                                       KVector3& outPoint, float limit, KVector3& outNormal) const {
+    K_GUARD_BEGIN
     const int32_t cell = CellAtPosition(position);
     if (cell < 0) return 0;
     // The cell's two faces side by side (the same floats as the lists').
@@ -467,9 +472,11 @@ int KTerrainSection::CheckCollisionWithTriangleHeight(const KVector3& position, 
     outDistance = best;
     outPoint = position - KVector3{0.0f, 0.0f, best};
     return 1;
+    K_GUARD_END(u"KTerrainSection::CheckCollisionWithTriangleHeight")
 }
 
 int KTerrainSection::WhichSize(const KVector2& axis, const KVector<KVector2>& polygon, const KVector2& origin) {
+    K_GUARD_BEGIN
     int32_t positive = 0, negative = 0;
     for (const KVector2& p : polygon) {
         const KVector2 d = p - origin;
@@ -480,9 +487,11 @@ int KTerrainSection::WhichSize(const KVector2& axis, const KVector<KVector2>& po
         if (positive && negative) return 0;
     }
     return positive ? 1 : -1;
+    K_GUARD_END(u"KTerrainSection::WhichSize")
 }
 
 int KTerrainSection::IsInterection2D(const KVector<KVector2>& a, const KVector<KVector2>& b) {
+    K_GUARD_BEGIN
     // An edge separates only when every point of the other polygon lies
     // beyond it: a point on the edge's line (within one unit along the
     // axis) keeps the two touching, so polygons that share an edge overlap.
@@ -507,6 +516,7 @@ int KTerrainSection::IsInterection2D(const KVector<KVector2>& a, const KVector<K
     if (separated(b, a)) return 0;
     if (separated(a, b)) return 0;
     return 1;
+    K_GUARD_END(u"KTerrainSection::IsInterection2D")
 }
 
 int KTerrainSection::GetGlobalFaceList(KVector<int32_t>& out, const KVector<KVector2>& polygon) const {
