@@ -563,8 +563,11 @@ TEST_F(TopPanelTest, ItemLinksGoIntoTheChatEditOnceAndLeaveOutAMarkedForgeName) 
     edit->SetWindowText(KBasicString(u""), 0);
     UI().Manager()->SetFocus(edit);
     SHyperLinkData broken = link(u"", 0);
-    std::fill(broken.m_abyItemPack.begin(), broken.m_abyItemPack.end(), uint8_t(0));
-    for (size_t i = 0; i < 200; i += 2) broken.m_abyItemPack[i] = uint8_t(0x41 + (i / 2) % 20);
+    // Letters in every unit: a line could carry them, but they are no item.
+    for (size_t i = 0; i < broken.m_abyItemPack.size(); i += 2) {
+        broken.m_abyItemPack[i] = uint8_t(0x41 + (i / 2) % 20);
+        broken.m_abyItemPack[i + 1] = 0;
+    }
     EXPECT_EQ(panel->InsertHyperLink(nullptr), 0);
     DebugLevel().Show(true);
     const size_t before = ChatLines().size();
