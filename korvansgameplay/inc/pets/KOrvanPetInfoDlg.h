@@ -26,6 +26,7 @@
 
 struct SPetBlock;
 class KButtonBase;
+class KScrollBarBase;
 class KTextButton;
 
 class KOrvanPetInfoDlg : public KDialogBase {
@@ -61,6 +62,11 @@ public:
     int OnShowWindow(int32_t shown) override;
     int OnCommand(uint32_t command, intptr_t param) override;
     void OnCancel() override;
+    // The wheel moves the (hidden) list's scroll bar one line, down for a
+    // negative delta, within 0 to its range; the bar's notice keeps the
+    // top index and refreshes the texts, as the pet page does.
+    int OnMouseWheel(int32_t delta) override;
+    void OnScrollBarNotify(int32_t position) override;
     // By the hovered child's tip index: 0-7 the attribute tips (with a
     // record; the values only when the step and feed bonus is above 0),
     // 20-25 the skill tips of the skill slots, 120-122 texts 21114, 21115
@@ -108,6 +114,8 @@ public:
     KWindowBase* m_apSkillSlot[6] = {};
     KWindowBase* m_apAttrAnchor[8] = {};
     KWindowBase* m_apElementLabel[6] = {};
+    KScrollBarBase* m_pScrollBar = nullptr;  // position 11: the hidden list's bar
+    int32_t m_nTopIndex = 0;                 // top line of the hidden list
     KTextButton* m_pSkillListBtn = nullptr;  // position 12: hidden, disabled by every refresh
 
     KOrvanTipReferenceData m_TipData;

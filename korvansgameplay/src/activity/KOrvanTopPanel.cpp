@@ -624,9 +624,16 @@ int32_t KOrvanTopPanel::InsertHyperLink(const SHyperLinkData* link) {
         DebugLine(u"Debug: KOrvanTopPanel::InsertHyperLink() Link>1");
         return 0;
     }
+    // The link's item is packed again (CCompItemData::PackInChat_New through
+    // the item hooks): the line carries the item's own packing, not the bytes
+    // the link arrived with; bytes that hold no item insert nothing.
+    const SItemLinkHooks& hooks = SItemLinkHooks::Installed();
+    uint8_t packed[SHyperLinkData::kPackedBytes] = {};
     KBasicString text;
-    if (KItemLinkText::BuildLinkText(link->m_abyItemPack.data(), link->m_abyItemPack.size(), link->m_strForgeName.View(),
-                                     link->m_nLowerLevel, text) != KItemLinkText::kLinkDone) {
+    if (!hooks.RepackItem ||
+        hooks.RepackItem(link->m_abyItemPack.data(), packed, SHyperLinkData::kPackedBytes) < 0 ||
+        KItemLinkText::BuildLinkText(packed, sizeof(packed), link->m_strForgeName.View(), link->m_nLowerLevel, text) !=
+            KItemLinkText::kLinkDone) {
         DebugLine(u"Debug: KOrvanTopPanel::InsertHyperLink() Pack");
         return 0;
     }

@@ -15,6 +15,7 @@
 #include "skills/SkillManager.h"
 #include "skills/KAcceleratePicture.h"
 #include "ui/KButtonBase.h"
+#include "ui/KScrollBar.h"
 #include "ui/KSimpleLabel.h"
 #include "ui/KSpellTileFun.h"
 #include "ui/KTextButton.h"
@@ -92,6 +93,7 @@ void KOrvanPetInfoDlg::InitWindow() {
         CLogManager::Instance()->LogMessage(LOG_WARNING, 13,
                                             u"KOrvanPetInfoDlg::InitWindow() the layout gives %d of %d children\n",
                                             count, kChildren);
+    m_pScrollBar = dynamic_cast<KScrollBarBase*>(child(11));
     m_pSkillListBtn = dynamic_cast<KTextButton*>(child(12));
     for (int32_t hidden : {2, 6, 7, 8, 9, 10, 11, 12, 41})
         if (KWindowBase* w = child(hidden)) w->ShowWindow(eShow_Hide, 0);
@@ -358,6 +360,27 @@ int KOrvanPetInfoDlg::OnCommand(uint32_t command, intptr_t param) {
     K_GUARD_END(u"KOrvanPetInfoDlg::OnCommand")
 }
 
+void KOrvanPetInfoDlg::OnScrollBarNotify(int32_t position) {
+    K_GUARD_BEGIN
+    m_nTopIndex = std::max(0, position);
+    UpdateRenderString();
+    OnDirtyNotify();
+    K_GUARD_END(u"KOrvanPetInfoDlg::OnScrollBarNotify")
+}
+
+int KOrvanPetInfoDlg::OnMouseWheel(int32_t delta) {
+    K_GUARD_BEGIN
+    if (delta == 0 || !m_pScrollBar) return delta == 0 ? 0 : 1;
+    const int32_t position = m_pScrollBar->GetPosition();
+    if (delta < 0)
+        m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
+    else
+        m_pScrollBar->SetPosition(std::max(position - 1, 0));
+    OnScrollBarNotify(m_pScrollBar->GetPosition());
+    return 1;
+    K_GUARD_END(u"KOrvanPetInfoDlg::OnMouseWheel")
+}
+
 void KOrvanPetInfoDlg::OnCancel() {
     K_GUARD_BEGIN
     if (m_pCloseBtn && m_pCloseBtn->m_nButtonState == eButtonState_Disabled) return;
@@ -395,7 +418,10 @@ void KOrvanPetInfoDlg::RenderCachedContent() {
     width(m_pHPBar, kind ? pool(pet.nCurHP, pet.afAttrValue[8]) : 0);
     width(m_pMPBar, kind ? pool(pet.nCurMP, pet.afAttrValue[9]) : 0);
     const int32_t needed = pets ? pets->GetLevMaxGetExp(pet.byLevel) : 0;
-    width(m_pExpBar, needed <= 0 ? 0 : int64_t(pet.dwExp) >= needed ? kLongBar : int32_t(int64_t(pet.dwExp) * kLongBar / needed));
+    // Full once the experience reaches what the level needs, also when the
+    // table asks for none (a level past the table); the full case comes
+    // first, so the division never meets a needed value of 0 or less.
+    width(m_pExpBar, int64_t(pet.dwExp) >= needed ? kLongBar : int32_t(int64_t(pet.dwExp) * kLongBar / needed));
     auto outOf = [](int32_t v) { return v >= 10000 ? kShortBar : int32_t(double(v) / 10000.0 * kShortBar); };
     width(m_pFamiliarBar, outOf(pet.wFamiliar));
     width(m_pHungerBar, outOf(pet.wHunger));

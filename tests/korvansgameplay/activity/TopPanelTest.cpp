@@ -6,6 +6,7 @@
 // insert and show tips, and every button has its tip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -19,12 +20,15 @@
 #include "base/GamePlaySettings.h"
 #include "base/HyperLinkData.h"
 #include "base/MapRecords.h"
+#include "character/CharacterTables.h"
 #include "character/KOrvanDressUpDlg.h"
 #include "items/CompItemData.h"
+#include "items/ItemManager.h"
 #include "engine/KEngine.h"
 #include "engine/KGamePlayEngine.h"
 #include "input/InputManager.h"
 #include "pawn/KPlayerController.h"
+#include "team/BattleGroundManager.h"
 #include "resources/KTexture.h"
 #include "ui/KButtonBase.h"
 #include "ui/KEdit.h"
@@ -495,19 +499,39 @@ TEST_F(TopPanelTest, ItemLinksGoIntoTheChatEditOnceAndLeaveOutAMarkedForgeName) 
     KOrvanChannelSetDlg* chat = KOrvansWindowManager::s_pChannelSetDlg;
     auto* edit = dynamic_cast<KEdit*>(chat->AddClientWindow(u"KEdit", 0, 0, 200, 20, 0, 1));
     ASSERT_NE(edit, nullptr);
-    auto link = [](const char16_t* forger, int32_t level) {
+    // The panel packs the link's item again: the line carries the item's own
+    // packing, not the bytes a writer left behind the item's fields. The
+    // item table's link hooks are installed for the test and put back.
+    const SItemLinkHooks savedHooks = SItemLinkHooks::Installed();
+    const CharacterTables::FIdLookup savedLookup = CharacterTables::SetItemLookup(nullptr);
+    CharacterTables::SetItemLookup(savedLookup);
+    const auto savedKnown = CBattleGroundManager::s_pfnItemKnown;
+    m_pItems->InstallTableLookups();
+    SItemLinkHooks hooks = savedHooks;
+    hooks.RepackItem = SItemLinkHooks::Installed().RepackItem;
+    CharacterTables::SetItemLookup(savedLookup);
+    CBattleGroundManager::s_pfnItemKnown = savedKnown;
+    SItemLinkHooks::Install(hooks);
+    struct SRestore {
+        SItemLinkHooks hooks;
+        ~SRestore() { SItemLinkHooks::Install(hooks); }
+    } const restore{savedHooks};
+    ASSERT_NE(hooks.RepackItem, nullptr);
+    CCompItemData item;
+    item.SetItemID(1201);
+    uint8_t own[SHyperLinkData::kPackedBytes] = {};
+    ASSERT_GE(item.PackInChat_New(own, SHyperLinkData::kPackedBytes), 0);
+    auto link = [&own](const char16_t* forger, int32_t level) {
         SHyperLinkData l;
         l.m_wKind = 1;
-        for (size_t i = 0; i < l.m_abyItemPack.size(); i += 2) {
-            l.m_abyItemPack[i] = uint8_t(0x41 + (i / 2) % 20);
-            l.m_abyItemPack[i + 1] = 0;
-        }
+        std::memcpy(l.m_abyItemPack.data(), own, l.m_abyItemPack.size());
+        std::fill(l.m_abyItemPack.begin() + 200, l.m_abyItemPack.end(), uint8_t(0x11));
         l.m_strForgeName = KBasicString(forger);
         l.m_nLowerLevel = level;
         return l;
     };
     std::u16string packed;
-    for (int i = 0; i < 116; ++i) packed += char16_t(0x41 + i % 20);
+    for (int i = 0; i < 116; ++i) packed += char16_t(own[2 * i] | (own[2 * i + 1] << 8));
     struct Case {
         const char* why;
         SHyperLinkData record;
@@ -534,12 +558,23 @@ TEST_F(TopPanelTest, ItemLinksGoIntoTheChatEditOnceAndLeaveOutAMarkedForgeName) 
         EXPECT_EQ(panel->InsertHyperLink(&c.record), 0);
         EXPECT_EQ(std::u16string(edit->GetWindowText().View()), c.text);
     }
-    // Refusals: no record, a focus outside the chat, a broken pack.
+    // Refusals: no record, a focus outside the chat, bytes that hold no
+    // item (the debug line while debug texts are on, nothing inserted).
     edit->SetWindowText(KBasicString(u""), 0);
+    UI().Manager()->SetFocus(edit);
     SHyperLinkData broken = link(u"", 0);
-    broken.m_abyItemPack[10] = broken.m_abyItemPack[11] = 0;
+    // Letters in every unit: a line could carry them, but they are no item.
+    for (size_t i = 0; i < broken.m_abyItemPack.size(); i += 2) {
+        broken.m_abyItemPack[i] = uint8_t(0x41 + (i / 2) % 20);
+        broken.m_abyItemPack[i + 1] = 0;
+    }
     EXPECT_EQ(panel->InsertHyperLink(nullptr), 0);
+    DebugLevel().Show(true);
+    const size_t before = ChatLines().size();
     EXPECT_EQ(panel->InsertHyperLink(&broken), 0);
+    const std::vector<std::u16string> lines = NewLines(before);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(u"KOrvanTopPanel::InsertHyperLink() Pack"), std::u16string::npos) << "the refused pack";
     EXPECT_TRUE(edit->GetWindowText().IsEmpty());
     auto* outside = dynamic_cast<KEdit*>(m_pBackpack->AddClientWindow(u"KEdit", 0, 0, 100, 20, 0, 1));
     ASSERT_NE(outside, nullptr);

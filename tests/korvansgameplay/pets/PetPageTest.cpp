@@ -810,6 +810,66 @@ KOrvanPetInfoDlg* PetInfoWindowSpread(WindowTestScope& ui, bool turnButton) {
     return info;
 }
 
+// The information window's experience bar is full once the experience
+// reaches what the level needs, also at a level the table asks nothing for,
+// and a share of 189 below it.
+TEST_F(PetPageTest, TheInformationWindowsExperienceBarIsFullOnceTheNeedIsReached) {
+    KOrvanPetInfoDlg* info = PetInfoWindowSpread(UI(), false);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->m_pExpBar, nullptr);
+    struct SCase {
+        int32_t needed;  // -1: the level is past the table
+        uint32_t exp;
+        int32_t width;
+    } const cases[] = {{-1, 50, KOrvanPetInfoDlg::kLongBar},
+                       {-1, 0, KOrvanPetInfoDlg::kLongBar},
+                       {200, 50, 47},
+                       {200, 200, KOrvanPetInfoDlg::kLongBar}};
+    for (const SCase& c : cases) {
+        m_pPets->m_vecExp.clear();
+        if (c.needed >= 0) {
+            auto exp = std::make_unique<SPetExpData>();
+            exp->anValue[1] = c.needed;
+            m_pPets->m_vecExp.push_back(std::move(exp));
+        }
+        SPetBlock b = Block(0x77, kKind, 0, u"Stranger");
+        b.dwExp = c.exp;
+        info->RefreshUI(b);
+        info->m_pExpBar->m_nWidth = -1;
+        info->RenderCachedContent();
+        EXPECT_EQ(info->m_pExpBar->m_nWidth, c.width) << c.needed << " " << c.exp;
+    }
+}
+
+// The wheel over the information window moves its hidden list's scroll bar
+// one line at a time within its range and keeps the list's top index.
+TEST_F(PetPageTest, TheInformationWindowsWheelMovesItsListScrollBar) {
+    auto* info =
+        static_cast<KOrvanPetInfoDlg*>(UI().Manager()->CreateKDialog(u"KOrvanPetInfoDlg", 0, 0, 400, 470, 2, 0, 0));
+    ASSERT_NE(info, nullptr);
+    for (int32_t i = 0; i < KOrvanPetInfoDlg::kChildren; ++i)
+        if (i == 11)
+            info->AddClientWindow(u"KScrollBar", 300, 10, 15, 80, 0, 1);
+        else
+            info->AddClientWindow(u"KLabel", 10, 10, 60, 14, 0, 1);
+    info->InitWindow();
+    ASSERT_NE(info->m_pScrollBar, nullptr);
+    EXPECT_TRUE(info->m_pScrollBar->IsHidden());
+    info->m_pScrollBar->SetRange(2);
+    EXPECT_EQ(info->OnMouseWheel(-120), 1);
+    EXPECT_EQ(info->m_pScrollBar->GetPosition(), 1);
+    EXPECT_EQ(info->m_nTopIndex, 1);
+    info->OnMouseWheel(-120);
+    info->OnMouseWheel(-120);
+    EXPECT_EQ(info->m_pScrollBar->GetPosition(), 2) << "not past the range";
+    EXPECT_EQ(info->m_nTopIndex, 2);
+    info->OnMouseWheel(120);
+    info->OnMouseWheel(120);
+    info->OnMouseWheel(120);
+    EXPECT_EQ(info->m_pScrollBar->GetPosition(), 0) << "not above the first line";
+    EXPECT_EQ(info->m_nTopIndex, 0);
+}
+
 // The pet windows draw their doll at its yaw (a new pet faces yaw 0, not
 // the monster book's quarter turn on) and dress it in the model's first
 // material only, a second material of the NPC left off.
