@@ -20,7 +20,7 @@ struct SPlayerPetHooks {
         if (s_pfnRefreshShownBot2) s_pfnRefreshShownBot2();
     }
     // The pet-bot window's sit button follows the pet on duty's state
-    // (KOrvanPetBotDlg::UpdateSitState).
+    // (KOrvanPetBotDlg::RefreshSitBtnState).
     static void RefreshBotSitButton() {
         if (s_pfnRefreshBotSitButton) s_pfnRefreshBotSitButton();
     }

@@ -133,7 +133,7 @@ public:
     void UpDateShortcutTipWin();
     void RefreshPactButton();
     // The sit button is selected exactly while the pet's controller sits (5).
-    void UpdateSitState();
+    void RefreshSitBtnState();
     // 82/11 code 9 from its pet id on (the bytes after the 4-byte header):
     // nothing without a pet on duty, for another pet than the window's, or
     // from a short record.

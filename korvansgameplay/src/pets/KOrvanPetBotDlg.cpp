@@ -282,13 +282,13 @@ void KOrvanPetBotDlg::RefreshPactButton() {
     K_GUARD_END(u"KOrvanPetBotDlg::RefreshPactButton")
 }
 
-void KOrvanPetBotDlg::UpdateSitState() {
+void KOrvanPetBotDlg::RefreshSitBtnState() {
     K_GUARD_BEGIN
     KPawnBase* pawn = BotDutyPawn();
     if (!pawn) return;
     KOrvansController* controller = pawn->GetController();
     SelectButton(ePos_Sit, controller && controller->GetCurrentState() == ePawnState_Sitdown);
-    K_GUARD_END(u"KOrvanPetBotDlg::UpdateSitState")
+    K_GUARD_END(u"KOrvanPetBotDlg::RefreshSitBtnState")
 }
 
 void KOrvanPetBotDlg::SelectButton(int32_t position, bool selected) {
@@ -736,7 +736,7 @@ void KOrvanPetBotDlg::OnHotKeyCmd1(int32_t index) {
     SelectButton(ePos_PutAway, false);
     SelectButton(ePos_Sit + index, true);
     // The command's own step clears both marks again: the sit button then
-    // follows the pet's sitting (UpdateSitState), as after a click.
+    // follows the pet's sitting (RefreshSitBtnState), as after a click.
     RunCommandButton(index);
     K_GUARD_END(u"KOrvanPetBotDlg::OnHotKeyCmd1")
 }

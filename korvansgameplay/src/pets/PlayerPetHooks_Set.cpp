@@ -19,7 +19,7 @@ void PlayerPetRefreshShownBot2() {
 }
 
 void PlayerPetRefreshBotSitButton() {
-    if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find()) bot->UpdateSitState();
+    if (KOrvanPetBotDlg* bot = KOrvanPetBotDlg::Find()) bot->RefreshSitBtnState();
 }
 
 void PlayerPetStartBotCoolDown(uint64_t petId, const SSkillAttr* skill, float seconds) {
