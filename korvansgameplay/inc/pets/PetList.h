@@ -51,4 +51,9 @@ struct SLines {
 // Writes the count, the lines and the scroll range of a pet list.
 void Fill(const SLines& lines);
 
+// The mouse wheel over a pet list: a turn down (delta below 0) moves the
+// scroll bar one line down, no further than its range, a turn up one line
+// up, no lower than 0. False for no turn or no bar (nothing moved).
+bool WheelScrollBar(KScrollBarBase* bar, int32_t delta);
+
 }  // namespace pet_list

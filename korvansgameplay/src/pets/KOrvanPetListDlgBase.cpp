@@ -98,10 +98,7 @@ void KOrvanPetListDlgBase::OnScrollBarNotify(int32_t position) {
 int KOrvanPetListDlgBase::OnMouseWheel(int32_t delta) {
     K_GUARD_BEGIN
     if (delta == 0) return 0;
-    if (!m_pScrollBar) return 1;
-    const int32_t position = m_pScrollBar->GetPosition();
-    m_pScrollBar->SetPosition(delta < 0 ? std::min(position + 1, m_pScrollBar->m_nRange) : std::max(position - 1, 0));
-    OnScrollBarNotify(m_pScrollBar->GetPosition());
+    if (pet_list::WheelScrollBar(m_pScrollBar, delta)) OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
     K_GUARD_END(u"KOrvanPetListDlgBase::OnMouseWheel")
 }

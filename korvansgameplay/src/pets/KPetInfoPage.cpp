@@ -318,13 +318,8 @@ void KPetInfoPage::OnScrollBarNotify(int32_t position) {
 
 int KPetInfoPage::OnMouseWheel(int32_t delta) {
     K_GUARD_BEGIN
-    if (delta == 0 || !m_pScrollBar) return delta == 0 ? 0 : 1;
-    const int32_t position = m_pScrollBar->GetPosition();
-    if (delta < 0)
-        m_pScrollBar->SetPosition(std::min(position + 1, m_pScrollBar->m_nRange));
-    else
-        m_pScrollBar->SetPosition(std::max(position - 1, 0));
-    OnScrollBarNotify(m_pScrollBar->GetPosition());
+    if (delta == 0) return 0;
+    if (pet_list::WheelScrollBar(m_pScrollBar, delta)) OnScrollBarNotify(m_pScrollBar->GetPosition());
     return 1;
     K_GUARD_END(u"KPetInfoPage::OnMouseWheel")
 }

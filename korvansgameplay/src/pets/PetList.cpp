@@ -5,6 +5,7 @@
 
 #include "base/KPlayerFace.h"
 #include "core/KBasicString.h"
+#include "core/KException.h"
 #include "pets/PetManager.h"
 #include "pets/PlayerPetState.h"
 #include "ui/KScrollBar.h"
@@ -60,6 +61,15 @@ void Fill(const SLines& lines) {
         const int32_t rows = lines.pScrollBar->m_nViewRange > 0 ? lines.pScrollBar->m_nViewRange : lines.nLines;
         lines.pScrollBar->SetRange(std::max(0, pets - rows));
     }
+}
+
+bool WheelScrollBar(KScrollBarBase* bar, int32_t delta) {
+    K_GUARD_BEGIN
+    if (delta == 0 || !bar) return false;
+    const int32_t position = bar->GetPosition();
+    bar->SetPosition(delta < 0 ? std::min(position + 1, bar->m_nRange) : std::max(position - 1, 0));
+    return true;
+    K_GUARD_END(u"pet_list::WheelScrollBar")
 }
 
 }  // namespace pet_list

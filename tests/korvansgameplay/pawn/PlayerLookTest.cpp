@@ -121,6 +121,26 @@ std::unique_ptr<SITEMATTR> LookItem(uint32_t id, uint16_t cls) {
 
 class PlayerLookTest : public GameTestFixture {
 protected:
+    // A flat level that lists the player and files it in its octree with a
+    // small box, where the look of the character type has a wide one.
+    KLevel* FileWithASmallBoxInAFlatLevel(int32_t characterType) {
+        Singletons().Fresh<CTerrainMaterialRiri>();
+        LevelTestMaps::AddGrassCodeBook();
+        auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
+        EXPECT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
+        SPCAttrData look;
+        EXPECT_EQ(m_pAttr->GetSkelMeshData(characterType, look), 0);
+        look.m_oBoxData = SBoundingBoxData{100, 1200, 100, 0};
+        m_pAttr->SetSkelMeshData(characterType, look);
+        const uint16_t small[4] = {10, 2, 10, 0};
+        m_pPlayer->SetPosition(KVector3{37.0f, 21.0f, 0.0f});
+        m_pPlayer->SetupCollectionData(small);
+        m_pPlayer->ComputeCurrentWorldMatrix();
+        level->m_vecpKActor[level->m_nActiveActorList].PushBack(m_pPlayer);
+        level->RegKActor(m_pPlayer, 1);
+        EXPECT_EQ(m_pPlayer->m_bInOctree, 1);
+        return level;
+    }
     PlayerLookTest() {
         Bridge();
         m_pItems = Singletons().Fresh<CItemManager>();
@@ -1420,20 +1440,7 @@ TEST_F(PlayerLookTest, TheDefaultModelLeavesTheBoxOfAPawnNoLevelLists) {
 // spawn record gives it the build's box: it moves to the cell that holds
 // the new box.
 TEST_F(PlayerLookTest, ASpawnRecordRefilesTheNewPawnInItsScene) {
-    Singletons().Fresh<CTerrainMaterialRiri>();
-    LevelTestMaps::AddGrassCodeBook();
-    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-    ASSERT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
-    SPCAttrData look;
-    ASSERT_EQ(m_pAttr->GetSkelMeshData(3, look), 0);
-    look.m_oBoxData = SBoundingBoxData{100, 1200, 100, 0};
-    m_pAttr->SetSkelMeshData(3, look);
-    const uint16_t small[4] = {10, 2, 10, 0};
-    m_pPlayer->SetPosition(KVector3{37.0f, 21.0f, 0.0f});
-    m_pPlayer->SetupCollectionData(small);
-    m_pPlayer->ComputeCurrentWorldMatrix();
-    level->m_vecpKActor[level->m_nActiveActorList].PushBack(m_pPlayer);
-    level->RegKActor(m_pPlayer, 1);
+    KLevel* level = FileWithASmallBoxInAFlatLevel(3);
     ASSERT_EQ(m_pPlayer->m_bInOctree, 1);
     const KOctreeNode* smallCell = m_pPlayer->m_pOctreeCell;
     std::vector<uint8_t> record(76 + 260, 0);
@@ -1444,7 +1451,7 @@ TEST_F(PlayerLookTest, ASpawnRecordRefilesTheNewPawnInItsScene) {
     EXPECT_EQ(m_pPlayer->m_pOctreeCell, level->m_Octree.QueryLocate(m_pPlayer, m_pPlayer->m_Pos))
         << "in the cell that holds the new box";
     EXPECT_NE(m_pPlayer->m_pOctreeCell, smallCell);
-level->UnRegKActor(m_pPlayer);
+    level->UnRegKActor(m_pPlayer);
     level->m_vecpKActor[level->m_nActiveActorList].Resize(0);
     level->Destroy();
 }
@@ -1453,20 +1460,7 @@ level->UnRegKActor(m_pPlayer);
 // login record dresses it: the record's look gives it the build's box, and
 // it is filed again in the cell that holds the new box, with its matrix.
 TEST_F(PlayerLookTest, ALoginRecordRefilesTheMainPlayerInItsScene) {
-    Singletons().Fresh<CTerrainMaterialRiri>();
-    LevelTestMaps::AddGrassCodeBook();
-    auto* level = static_cast<KLevel*>(KObject::CreateObject(KRUNTIME_CLASS(KLevel)));
-    ASSERT_EQ(level->NewTerrain(KBasicString(u"FLAT"), 16, 256, 256, KBasicString(u"Grass")), 0);
-    SPCAttrData look;
-    ASSERT_EQ(m_pAttr->GetSkelMeshData(1, look), 0);
-    look.m_oBoxData = SBoundingBoxData{100, 1200, 100, 0};
-    m_pAttr->SetSkelMeshData(1, look);
-    const uint16_t small[4] = {10, 2, 10, 0};
-    m_pPlayer->SetPosition(KVector3{37.0f, 21.0f, 0.0f});
-    m_pPlayer->SetupCollectionData(small);
-    m_pPlayer->ComputeCurrentWorldMatrix();
-    level->m_vecpKActor[level->m_nActiveActorList].PushBack(m_pPlayer);
-    level->RegKActor(m_pPlayer, 1);
+    KLevel* level = FileWithASmallBoxInAFlatLevel(1);
     ASSERT_EQ(m_pPlayer->m_bInOctree, 1);
     const KOctreeNode* smallCell = m_pPlayer->m_pOctreeCell;
     ASSERT_EQ(Login(m_pPlayer, LoginRecord()), 0);
