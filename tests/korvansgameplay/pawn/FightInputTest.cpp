@@ -114,6 +114,19 @@ protected:
         }
         return m_pCamera;
     }
+    // The camera 100 above (40, 40), looking straight down through the
+    // screen's centre.
+    void LookDownAt40() {
+        KViewport* camera = Camera();
+        KMatrix eye;
+        eye.m[1][1] = -1.0f;
+        eye.m[2][2] = -1.0f;
+        eye.m[3][0] = 40.0f;
+        eye.m[3][1] = 40.0f;
+        eye.m[3][2] = 100.0f;
+        eye.Inverse(camera->m_matView);
+        camera->m_matProj = KMatrix{};
+    }
     int32_t Cursor(KActor* actor) {
         KActor* recorded = nullptr;
         KActor* tip = nullptr;
@@ -552,15 +565,7 @@ TEST_F(FightInputTest, HoveringAPawnAtDebugLevelOneSaysTheTipWasShown) {
     ASSERT_EQ(monster->m_bInOctree, 1);
     // A camera 100 above the monster, looking straight down through the
     // screen's centre.
-    KViewport* camera = Camera();
-    KMatrix eye;
-    eye.m[1][1] = -1.0f;
-    eye.m[2][2] = -1.0f;
-    eye.m[3][0] = 40.0f;
-    eye.m[3][1] = 40.0f;
-    eye.m[3][2] = 100.0f;
-    eye.Inverse(camera->m_matView);
-    camera->m_matProj = KMatrix{};
+    LookDownAt40();
     SClientPoint at{320, 240};
     for (const auto& [level, shown] : {std::pair{1, true}, std::pair{kDebugMessageLevelOn, false}}) {
         DebugMessageLevelScope debug(level);
@@ -599,15 +604,7 @@ TEST_F(FightInputTest, AnActorsTextTipFollowsTheCursor) {
     point->m_bIntersectable = 1;
     m_pLevel->AddKActor(point);
     m_pLevel->RegKActor(point, 1);
-    KViewport* camera = Camera();
-    KMatrix eye;
-    eye.m[1][1] = -1.0f;
-    eye.m[2][2] = -1.0f;
-    eye.m[3][0] = 40.0f;
-    eye.m[3][1] = 40.0f;
-    eye.m[3][2] = 100.0f;
-    eye.Inverse(camera->m_matView);
-    camera->m_matProj = KMatrix{};
+    LookDownAt40();
     CTipManager::Instance()->m_bFollowCursor = 0;
     KActor* actor = nullptr;
     int32_t cursor = 0;
