@@ -137,6 +137,10 @@ public:
     int32_t m_bSkillProcessFinished = 0;
     int S2CPlayMotion(CMessageReader& message) override;
     int S2CSetMotion(CMessageReader& message);
+    // The update's head number (36/1, a pet's 36/6): the head info's number
+    // (the key count beside the key mark); 255 takes the mark away, any other
+    // value becomes the number's text and leaves the mark as it is.
+    void ApplyHeadNumber(uint8_t number);
     int S2CBattleGrabResource(CMessageReader& message);
     int S2CSpawnBGEffect(CMessageReader& message);
     // The effect package of a battleground NPC id ("" for others).

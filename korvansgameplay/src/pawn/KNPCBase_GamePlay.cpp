@@ -64,16 +64,8 @@ int KNPCBase::S2CUpdateInfo(CMessageReader& message) {
     m_fRemainTime = info.fRemainTime;
     m_fAtkInterval = info.fAtkInterval;
     m_fMoveSpeed = info.fMoveSpeed;
-    // The number over the NPC is its head info's number (the key count
-    // beside the key mark): 255 takes the mark away, any other value becomes
-    // the number's text.
     if (info.byKeepHead == 0) {
-        if (CHeadInfo* head = GetHeadInfo()) {
-            if (info.byHeadNumber == 255)
-                head->m_bKeyFlag = 0;
-            else
-                head->m_strKeyCount.sprintf(u"%d", int32_t(info.byHeadNumber));
-        }
+        ApplyHeadNumber(info.byHeadNumber);
         if (info.byMotion >= 33) SetMotion(info.byMotion, 0.0, 0, 0.1f);
     }
     std::vector<SNPCStateEntry> entries(static_cast<size_t>(count));
@@ -255,6 +247,17 @@ int KNPCBase::S2CSpawnBGEffect(CMessageReader& message) {
     if (!name.IsEmpty()) SpawnEffectAttachment(name, KBasicString(u"NONE"), KVector3{}, 1);
     return 0;
     K_GUARD_END(u"KNPCBase::S2CSpawnBGEffect")
+}
+
+void KNPCBase::ApplyHeadNumber(uint8_t number) {
+    K_GUARD_BEGIN
+    CHeadInfo* head = GetHeadInfo();
+    if (!head) return;
+    if (number == 255)
+        head->m_bKeyFlag = 0;
+    else
+        head->m_strKeyCount.sprintf(u"%d", int32_t(number));
+    K_GUARD_END(u"KNPCBase::ApplyHeadNumber")
 }
 
 int KNPCBase::S2CBattleGrabResource(CMessageReader& message) {

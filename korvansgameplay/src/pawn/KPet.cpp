@@ -130,17 +130,7 @@ int KPet::S2CUpdateInfo(CMessageReader& message) {
     }
     m_fAtkInterval = info.fAtkInterval;
     m_fMoveSpeed = info.fMoveSpeed;
-    // The number over the pet is its head info's number (the key count
-    // beside the key mark): 255 takes the mark away, any other value becomes
-    // the number's text; whoever shows the mark raises it.
-    if (info.byKeepHead == 0) {
-        if (CHeadInfo* head = GetHeadInfo()) {
-            if (info.byHeadNumber == 255)
-                head->m_bKeyFlag = 0;
-            else
-                head->m_strKeyCount.sprintf(u"%d", int32_t(info.byHeadNumber));
-        }
-    }
+    if (info.byKeepHead == 0) ApplyHeadNumber(info.byHeadNumber);
     std::vector<SNPCStateEntry> entries(static_cast<size_t>(count));
     for (SNPCStateEntry& entry : entries) entry.Read(message);  // the length is checked above
     MergeStateEntries(entries);
